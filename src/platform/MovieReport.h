@@ -1,0 +1,26 @@
+// What this process's movie work came to, kept apart from the operations' OSErr results so the
+// process can end with the right exit status and one readable line on stderr.
+#pragma once
+
+#include <string>
+
+namespace veltrano::platform {
+
+struct MovieReport {
+    bool exportWritten = false; // an export completed and its file is in place
+    std::string failedPath;     // the file the last failure concerned, empty when none
+    std::string failureReason;  // e.g. "not a movie the platform can open", empty when none
+};
+
+// Records a failure where it happens: the path it concerns and a short reason naming the cause.
+void reportMovieFailure(const std::string& path, const std::string& reason);
+
+// Records that an export wrote `path` completely.
+void reportExportWritten(const std::string& path);
+
+MovieReport currentMovieReport();
+
+// Forgets everything recorded; for tests that run several conversions in one process.
+void resetMovieReport();
+
+} // namespace veltrano::platform
