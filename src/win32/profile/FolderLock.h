@@ -1,0 +1,32 @@
+// An advisory lock on a folder, held by every writer of a profile file in it.
+//
+// The folder is locked rather than the file, because each write renames a new file over the old
+// one: a lock on the old file's inode would not stop a writer that opened the new one, and a lock
+// file beside it would be a stray file. The folder's inode outlives every rename, exists before
+// the profile file does, and is already open for syncing the rename.
+#pragma once
+
+#include <chrono>
+#include <optional>
+
+namespace veltrano::win32::profile {
+
+class FolderLock {
+public:
+    // Takes the exclusive lock on the open folder, waiting at most `patience` for another holder:
+    // a hung process must not hang this one. Nothing when the lock could not be had.
+    static std::optional<FolderLock> acquire(int folderFd, std::chrono::milliseconds patience);
+
+    FolderLock(FolderLock&& other) noexcept;
+    FolderLock& operator=(FolderLock&&) = delete;
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+    ~FolderLock();
+
+private:
+    explicit FolderLock(int folderFd) : m_folderFd(folderFd) {}
+
+    int m_folderFd;
+};
+
+} // namespace veltrano::win32::profile
