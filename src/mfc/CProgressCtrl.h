@@ -1,0 +1,16 @@
+// Wrapper of a progress bar control.
+#pragma once
+
+#include "mfc/CWnd.h"
+
+class CProgressCtrl : public CWnd {
+public:
+    int SetPos(int nPos); // the previous position
+    int GetPos() const;
+    int OffsetPos(int nPos);
+    int SetStep(int nStep);
+    int StepIt();
+    void SetRange(short nLower, short nUpper);
+    void SetRange32(int nLower, int nUpper);
+    void GetRange(int& nLower, int& nUpper) const;
+};

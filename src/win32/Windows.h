@@ -1,0 +1,12 @@
+// The window system as the program sees it: types, messages, styles, controls, dialogs, painting,
+// resources and the profile functions.
+#pragma once
+
+#include "win32/CommCtrl.h"
+#include "win32/CommDlg.h"
+#include "win32/WinTypes.h"
+#include "win32/WinUser.h"
+
+#if __has_include("win32/profile/WinProfile.h")
+#include "win32/profile/WinProfile.h"
+#endif
