@@ -1,0 +1,15 @@
+// The application object: runs the converter dialog once, modally, and ends.
+#pragma once
+
+#include "mfc/Afx.h"
+
+class CConverterApp : public CWinApp {
+public:
+    CConverterApp();
+
+    BOOL InitInstance() override;
+
+    DECLARE_MESSAGE_MAP()
+};
+
+extern CConverterApp theApp;

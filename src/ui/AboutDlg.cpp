@@ -1,0 +1,9 @@
+#include "ui/AboutDlg.h"
+
+// No parent: the framework makes the main window the owner, which stays disabled meanwhile.
+CAboutDlg::CAboutDlg() : CDialog(CAboutDlg::IDD) {}
+
+CAboutDlg::~CAboutDlg() = default;
+
+BEGIN_MESSAGE_MAP(CAboutDlg, CDialog)
+END_MESSAGE_MAP()
