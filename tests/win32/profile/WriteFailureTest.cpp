@@ -1,0 +1,139 @@
+// Writes that cannot be done: each returns FALSE, changes no byte and leaves no file behind.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <functional>
+
+#include "win32/profile/ProfileTestSupport.h"
+#include "win32/profile/WinProfile.h"
+
+namespace veltrano::test {
+namespace {
+
+constexpr std::string_view kStored = "; keep me\n[A]\nX=1\n";
+
+struct FailingWrite {
+    const char* name;
+    // Prepares the scratch folder and returns the path to write to.
+    std::function<std::string(const ScratchFolder&)> arrange;
+    bool unprivileged = false;                 // root would pass every permission check
+    std::function<void()> limitChild = nullptr; // applied in the writing process only
+};
+
+void PrintTo(const FailingWrite& write, std::ostream* out) {
+    *out << write.name;
+}
+
+std::string storedFile(const ScratchFolder& scratch, mode_t mode) {
+    const std::string file = scratch.file("p.ini");
+    writeBytes(file, kStored);
+    ::chmod(file.c_str(), mode);
+    return file;
+}
+
+const FailingWrite kFailingWrites[] = {
+    {"ReadOnlyFile", [](const auto& s) { return storedFile(s, 0444); }, true},
+    {"ReadOnlyFolder",
+     [](const auto& s) {
+         const std::string file = storedFile(s, 0644);
+         ::chmod(s.path().c_str(), 0555);
+         return file;
+     },
+     true},
+    {"MissingFolder", [](const auto& s) { return s.file("missing/p.ini"); }},
+    {"NameLongerThanTheFileSystemTakes",
+     [](const auto& s) { return s.file(std::string(NAME_MAX + 1, 'n')); }},
+    {"PathLongerThanTheSystemTakes",
+     [](const auto& s) { return s.path() + std::string(PATH_MAX, '/') + "p.ini"; }},
+    {"FolderOfThatName",
+     [](const auto& s) {
+         ::mkdir(s.file("p.ini").c_str(), 0755);
+         return s.file("p.ini");
+     }},
+    {"FifoOfThatName",
+     [](const auto& s) {
+         ::mkfifo(s.file("p.ini").c_str(), 0644);
+         return s.file("p.ini");
+     }},
+    {"DanglingSymbolicLink",
+     [](const auto& s) {
+         ::symlink("nowhere/p.ini", s.file("p.ini").c_str());
+         return s.file("p.ini");
+     }},
+    {"DiskFull",
+     [](const auto& s) { return storedFile(s, 0644); }, false,
+     [] {
+         // A file size limit makes write() fail as a full disk does.
+         ::signal(SIGXFSZ, SIG_IGN);
+         const rlimit limit{8, 8};
+         ::setrlimit(RLIMIT_FSIZE, &limit);
+     }},
+};
+
+class FailingWriteTest : public testing::TestWithParam<FailingWrite> {};
+
+TEST_P(FailingWriteTest, ReturnsFalseAndChangesNothing) {
+    ScratchFolder scratch;
+    const std::string path = GetParam().arrange(scratch);
+    const auto entriesBefore = folderEntries(scratch.path());
+    const auto bytesBefore = readBytes(path);
+
+    const int status = runInChild(
+        [&] {
+            if (GetParam().limitChild)
+                GetParam().limitChild();
+            const BOOL written = WritePrivateProfileStringA("A", "X", "123456789", path.c_str());
+            return written == FALSE ? 0 : 1;
+        },
+        GetParam().unprivileged, scratch.path());
+
+    EXPECT_EQ(status, 0) << "the write returns FALSE";
+    EXPECT_EQ(folderEntries(scratch.path()), entriesBefore) << "no file added or removed";
+    EXPECT_EQ(readBytes(path), bytesBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Profile, FailingWriteTest, testing::ValuesIn(kFailingWrites),
+                         [](const testing::TestParamInfo<FailingWrite>& param) {
+                             return std::string(param.param.name);
+                         });
+
+TEST(FailingWrite, ReadOnlyFileStillReads) {
+    ScratchFolder scratch;
+    const std::string file = storedFile(scratch, 0444);
+    EXPECT_EQ(GetPrivateProfileIntA("A", "X", 0, file.c_str()), 1u);
+}
+
+TEST(FailingWrite, UnreadableFileReadsDefaultsAndIsNotReplaced) {
+    ScratchFolder scratch;
+    const std::string file = storedFile(scratch, 0200);
+    const int status = runInChild(
+        [&] {
+            const bool readDefault = GetPrivateProfileIntA("A", "X", 7, file.c_str()) == 7;
+            const bool refused = WritePrivateProfileStringA("A", "X", "2", file.c_str()) == FALSE;
+            return readDefault && refused ? 0 : 1;
+        },
+        true, scratch.path());
+    EXPECT_EQ(status, 0);
+    ::chmod(file.c_str(), 0644);
+    EXPECT_EQ(readBytes(file), kStored) << "a file it could not read is never overwritten";
+}
+
+TEST(FailingWrite, NullArgumentsAreRefused) {
+    ScratchFolder scratch;
+    const std::string file = storedFile(scratch, 0644);
+    EXPECT_EQ(WritePrivateProfileStringA(nullptr, "X", "2", file.c_str()), FALSE);
+    EXPECT_EQ(WritePrivateProfileStringA("A", nullptr, "2", file.c_str()), FALSE);
+    EXPECT_EQ(WritePrivateProfileStringA("A", "X", nullptr, file.c_str()), FALSE);
+    EXPECT_EQ(WritePrivateProfileStringA("A", "X", "2", nullptr), FALSE);
+    EXPECT_EQ(GetPrivateProfileIntA(nullptr, "X", 5, file.c_str()), 5u);
+    EXPECT_EQ(GetPrivateProfileIntA("A", "X", 5, nullptr), 5u);
+    EXPECT_EQ(readBytes(file), kStored);
+}
+
+} // namespace
+} // namespace veltrano::test
