@@ -1,0 +1,72 @@
+// Where a settings record's file lies, and what happens when that path cannot be built.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "settings/ConverterSettings.h"
+#include "settings/SettingsFixture.h"
+
+namespace veltrano::test {
+namespace {
+
+// A record that only shows the path its base built.
+class PathProbe final : public CProfileFile {
+public:
+    using CProfileFile::CProfileFile;
+    BOOL Load() override { return TRUE; }
+    BOOL Save() override { return TRUE; }
+    std::string path() const { return m_szPath; }
+};
+
+// A folder whose full path is exactly `length` characters, below the scratch folder.
+std::string folderOfLength(const ScratchFolder& scratch, std::size_t length) {
+    std::string path = scratch.path();
+    while (path.size() < length) {
+        const std::size_t room = length - path.size() - 1;
+        path += "/" + std::string(std::min<std::size_t>(room, 100), 'd');
+    }
+    return path;
+}
+
+TEST_F(SettingsTest, PathIsTheWindowsDirectorySlashAndTheName) {
+    EXPECT_EQ(PathProbe(kSettingsName).path(), m_folder.path() + "/" + kSettingsName);
+}
+
+TEST_F(SettingsTest, SlashIsAppendedEvenAfterATrailingOne) {
+    const ConfigHomeOverride trailing(m_folder.path() + "/");
+    EXPECT_EQ(PathProbe(kSettingsName).path(), m_folder.path() + "//" + kSettingsName);
+}
+
+TEST_F(SettingsTest, DirectoryOf255CharactersStillFits) {
+    const std::string folder = folderOfLength(m_folder, 255);
+    ASSERT_EQ(folder.size(), 255u);
+    const ConfigHomeOverride longHome(folder);
+    EXPECT_EQ(PathProbe(kSettingsName).path(), folder + "/" + kSettingsName);
+    { const CConverterSettings settings(kSettingsName); }
+    EXPECT_TRUE(readBytes(folder + "/" + kSettingsName).has_value());
+}
+
+// A directory that does not fit must not give a cut-off path that names some other file: the
+// record then reads its defaults and writes nowhere.
+TEST_F(SettingsTest, DirectoryTooLongLeavesNoPathAndWritesNothing) {
+    const std::string folder = folderOfLength(m_folder, 256);
+    const ConfigHomeOverride longHome(folder);
+    EXPECT_EQ(PathProbe(kSettingsName).path(), "");
+    {
+        CConverterSettings settings(kSettingsName);
+        EXPECT_EQ(settings.m_nExportX, 120);
+        settings.m_nExportX = 5;
+    }
+    EXPECT_FALSE(readBytes(folder + "/" + kSettingsName).has_value());
+    EXPECT_FALSE(readBytes(kSettingsName).has_value()) << "nothing in the working folder";
+}
+
+TEST_F(SettingsTest, MissingWindowsDirectoryIsCreatedOnFirstUse) {
+    const std::string folder = m_folder.file("new/config");
+    const ConfigHomeOverride fresh(folder);
+    { const CConverterSettings settings(kSettingsName); }
+    EXPECT_TRUE(readBytes(folder + "/" + kSettingsName).has_value());
+}
+
+} // namespace
+} // namespace veltrano::test
