@@ -58,7 +58,7 @@ enum : short {
     newMovieActive = 1,
 };
 
-// Error codes. Each failing operation also records a readable reason (MovieErrorReason.h).
+// Error codes. Each failing operation also records a readable reason (MovieReport.h).
 enum : OSErr {
     noErr = 0,
     paramErr = -50,
@@ -76,7 +76,19 @@ enum : OSErr {
     gestaltUndefSelectorErr = -5551,
     cannotExportErr = -2041, // nothing the exporter can write (no track it can convert)
     qtmlUnavailableErr = -2095, // the engine lacks a library part it needs
+    notAFileErr = -1302,     // the path names a folder, not a file
+    invalidAtomErr = -2102,  // no such atom in the container
+    duplicateAtomTypeAndIDErr = -2105, // the parent already holds an atom of that type and ID
 };
+
+// The operation code the exporter passes to the progress procedure.
+enum : short {
+    progressOpExportMovie = 12,
+};
+
+// Movies made by this platform count time in milliseconds: GetMovieDuration answers in it and
+// MovieExportToFile takes its start and duration in it.
+inline constexpr TimeValue kMovieTimeScale = 1000;
 
 inline constexpr OSType kQuickTimeComponentType_MovieExport = 'spit';
 inline constexpr OSType kQTFileTypeAVI = 'VfW ';

@@ -1,0 +1,41 @@
+#include "platform/MovieReport.h"
+
+#include <mutex>
+
+namespace veltrano::platform {
+namespace {
+
+// The engine records from the calling thread, but a helper thread may report a failure of its
+// own, so the record is guarded.
+std::mutex g_reportMutex;
+MovieReport g_report;
+
+} // namespace
+
+void reportMovieFailure(const std::string& path, const std::string& reason)
+{
+    std::lock_guard lock(g_reportMutex);
+    g_report.failedPath = path;
+    g_report.failureReason = reason;
+}
+
+void reportExportWritten(const std::string& path)
+{
+    std::lock_guard lock(g_reportMutex);
+    g_report.exportWritten = true;
+    g_report.writtenPath = path;
+}
+
+MovieReport currentMovieReport()
+{
+    std::lock_guard lock(g_reportMutex);
+    return g_report;
+}
+
+void resetMovieReport()
+{
+    std::lock_guard lock(g_reportMutex);
+    g_report = {};
+}
+
+} // namespace veltrano::platform

@@ -1,0 +1,62 @@
+// Audio: the decoded sound as the AVI's 16-bit PCM at the source rate, mono or stereo (more
+// channels mixed down), and its place on the output's timeline, which follows the sample count:
+// gaps in the source's time become silence, and nothing passes the export's end.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/engine/Ffmpeg.h"
+
+namespace veltrano::platform::engine {
+
+class AudioConverter {
+public:
+    AudioConverter(int sampleRate, int channels);
+    ~AudioConverter();
+    AudioConverter(const AudioConverter&) = delete;
+    AudioConverter& operator=(const AudioConverter&) = delete;
+
+    int sampleRate() const { return m_sampleRate; }
+    int channels() const { return m_layout.nb_channels; }
+
+    // Converts `frame` (nullptr: the end, drain) into 16-bit interleaved blocks.
+    EngineError convert(const AVFrame* frame, std::vector<FramePtr>& blocks);
+
+    // A block of silence of `samples` samples.
+    FramePtr silence(int samples, EngineError& error) const;
+
+private:
+    EngineError configure(const AVFrame& frame);
+    FramePtr outputTemplate() const;
+
+    int m_sampleRate;
+    AVChannelLayout m_layout{};
+    ResamplerPtr m_resampler;
+    AVChannelLayout m_inputLayout{};
+    int m_inputRate = 0;
+    int m_inputFormat = AV_SAMPLE_FMT_NONE;
+};
+
+class AudioTimeline {
+public:
+    // `length`: microseconds the export covers.
+    AudioTimeline(int sampleRate, std::int64_t length);
+
+    // Silence needed before a block that starts at `time` (microseconds from the export's
+    // start; AV_NOPTS_VALUE: right after the previous block) so the block lands in place.
+    std::int64_t gapBefore(std::int64_t time) const;
+
+    // Places `samples` at the current position: the number that fits before the end.
+    std::int64_t take(std::int64_t samples);
+
+    std::int64_t position() const { return m_position; }
+    std::int64_t timeOf(std::int64_t position) const;
+
+private:
+    int m_sampleRate;
+    std::int64_t m_endPosition;
+    std::int64_t m_position = 0;
+};
+
+} // namespace veltrano::platform::engine

@@ -1,0 +1,45 @@
+// Decoding the source's sound track, every frame of it. AMR samples in 3GP hold several frames
+// and the decoders read only the first frame of a packet, so packets are split by the codec's
+// parser first. A frame the decoder refuses (AMR silence descriptors, no-data frames, damage)
+// becomes silence of its length, so the sound stays in sync.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "platform/engine/Ffmpeg.h"
+
+namespace veltrano::platform::engine {
+
+class AudioDecoder {
+public:
+    struct Sink {
+        std::function<EngineError(AVFrame&)> frame;
+        // `samples` of silence at the decoder's rate; `pts` in the stream's time base or
+        // AV_NOPTS_VALUE.
+        std::function<EngineError(int samples, std::int64_t pts)> silence;
+    };
+
+    // Fails (cannotExportErr) when the libraries cannot decode the track's codec.
+    static std::unique_ptr<AudioDecoder> open(const AVStream& stream, EngineError& error);
+
+    // Decodes `packet` (nullptr: the end, flush).
+    EngineError decode(const AVPacket* packet, const Sink& sink);
+
+    const AVCodecContext& context() const { return *m_context; }
+
+private:
+    AudioDecoder(CodecContextPtr context, ParserPtr parser, AVRational timeBase);
+    EngineError decodeWhole(const AVPacket& packet, const Sink& sink);
+    EngineError decodeSplit(const AVPacket& packet, const Sink& sink);
+    EngineError receiveFrames(const Sink& sink);
+    int packetSamples(const AVPacket& packet) const;
+
+    CodecContextPtr m_context;
+    ParserPtr m_parser;
+    AVRational m_timeBase;
+    FramePtr m_frame;
+    PacketPtr m_part;
+};
+
+} // namespace veltrano::platform::engine

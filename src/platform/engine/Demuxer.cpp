@@ -1,0 +1,116 @@
+#include "platform/engine/Demuxer.h"
+
+#include <cerrno>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace veltrano::platform::engine {
+namespace {
+
+constexpr int kReadBufferSize = 256 * 1024;
+
+} // namespace
+
+Demuxer::Demuxer(int fd) : m_fd(fd) {}
+
+Demuxer::~Demuxer()
+{
+    avformat_close_input(&m_format);
+    if (m_io != nullptr) {
+        av_freep(&m_io->buffer);
+        avio_context_free(&m_io);
+    }
+}
+
+std::unique_ptr<Demuxer> Demuxer::open(int fd, const std::string& path, EngineError& error)
+{
+    std::unique_ptr<Demuxer> demuxer(new Demuxer(fd));
+    auto* buffer = static_cast<unsigned char*>(av_malloc(kReadBufferSize));
+    if (buffer != nullptr) {
+        demuxer->m_io = avio_alloc_context(buffer, kReadBufferSize, 0, demuxer.get(),
+                                           &Demuxer::readCallback, nullptr,
+                                           &Demuxer::seekCallback);
+    }
+    demuxer->m_format = avformat_alloc_context();
+    if (demuxer->m_io == nullptr || demuxer->m_format == nullptr) {
+        av_free(demuxer->m_io == nullptr ? buffer : nullptr);
+        error = engineError(memFullErr, "out of memory opening the movie");
+        return nullptr;
+    }
+    demuxer->m_format->pb = demuxer->m_io;
+    // The path only lends its extension to format probing; the data comes from the descriptor.
+    int result = avformat_open_input(&demuxer->m_format, path.c_str(), nullptr, nullptr);
+    if (result < 0) {
+        error = engineError(invalidMovie, "not a movie the platform can open (avformat_open_input: " +
+                                              avErrorText(result) + ")");
+        return nullptr;
+    }
+    result = avformat_find_stream_info(demuxer->m_format, nullptr);
+    if (result < 0) {
+        error = engineError(invalidMovie, "cannot read the movie's tracks "
+                                          "(avformat_find_stream_info: " +
+                                              avErrorText(result) + ")");
+        return nullptr;
+    }
+    error = noError();
+    return demuxer;
+}
+
+std::int64_t Demuxer::fileSize() const
+{
+    struct stat status {};
+    return fstat(m_fd, &status) == 0 ? status.st_size : -1;
+}
+
+int Demuxer::readPacket(AVPacket& packet)
+{
+    return av_read_frame(m_format, &packet);
+}
+
+int Demuxer::readCallback(void* opaque, std::uint8_t* buffer, int size)
+{
+    auto* self = static_cast<Demuxer*>(opaque);
+    for (;;) {
+        const ssize_t count = pread(self->m_fd, buffer, static_cast<std::size_t>(size),
+                                    self->m_position);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count < 0) {
+            return AVERROR(errno);
+        }
+        if (count == 0) {
+            return AVERROR_EOF;
+        }
+        self->m_position += count;
+        return static_cast<int>(count);
+    }
+}
+
+std::int64_t Demuxer::seekCallback(void* opaque, std::int64_t offset, int whence)
+{
+    auto* self = static_cast<Demuxer*>(opaque);
+    const std::int64_t size = self->fileSize();
+    switch (whence & ~AVSEEK_FORCE) {
+    case AVSEEK_SIZE:
+        return size < 0 ? AVERROR(errno) : size;
+    case SEEK_SET:
+        self->m_position = offset;
+        break;
+    case SEEK_CUR:
+        self->m_position += offset;
+        break;
+    case SEEK_END:
+        if (size < 0) {
+            return AVERROR(errno);
+        }
+        self->m_position = size + offset;
+        break;
+    default:
+        return AVERROR(EINVAL);
+    }
+    return self->m_position;
+}
+
+} // namespace veltrano::platform::engine

@@ -1,0 +1,39 @@
+// Demuxing: a source movie read through its own I/O context from an open file descriptor, so any
+// path bytes work and several readers can share one descriptor (each keeps its own position).
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/engine/Ffmpeg.h"
+
+namespace veltrano::platform::engine {
+
+class Demuxer {
+public:
+    // Opens `fd` (not owned; it must stay open while the demuxer lives) and reads the stream
+    // information. A file the libraries cannot read as a movie fails with invalidMovie.
+    static std::unique_ptr<Demuxer> open(int fd, const std::string& path, EngineError& error);
+
+    ~Demuxer();
+    Demuxer(const Demuxer&) = delete;
+    Demuxer& operator=(const Demuxer&) = delete;
+
+    AVFormatContext& format() { return *m_format; }
+    std::int64_t fileSize() const;
+
+    // The next packet; AVERROR_EOF at the end.
+    int readPacket(AVPacket& packet);
+
+private:
+    explicit Demuxer(int fd);
+    static int readCallback(void* opaque, std::uint8_t* buffer, int size);
+    static std::int64_t seekCallback(void* opaque, std::int64_t offset, int whence);
+
+    int m_fd;
+    std::int64_t m_position = 0;
+    AVIOContext* m_io = nullptr;
+    AVFormatContext* m_format = nullptr;
+};
+
+} // namespace veltrano::platform::engine

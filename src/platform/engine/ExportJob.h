@@ -1,0 +1,26 @@
+// One AVI export: the source read on a helper thread, pictures encoded and everything muxed on
+// the calling thread (which also calls the progress procedure), into a temporary file that takes
+// the target's name only when it is complete.
+#pragma once
+
+#include <string>
+
+#include "platform/engine/ExportSettings.h"
+#include "platform/engine/MovieRecord.h"
+#include "platform/engine/ProgressReporter.h"
+
+namespace veltrano::platform::engine {
+
+struct ExportRequest {
+    const MovieRecord& movie;
+    Movie handle; // passed to the progress procedure
+    std::string outputPath;
+    ExportSize size;
+    ProgressTarget progress;
+    std::int64_t start = 0;    // AV_TIME_BASE units from the movie's start
+    std::int64_t duration = 0; // AV_TIME_BASE units
+};
+
+EngineError exportMovie(const ExportRequest& request);
+
+} // namespace veltrano::platform::engine

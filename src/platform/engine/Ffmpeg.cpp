@@ -1,0 +1,79 @@
+#include "platform/engine/Ffmpeg.h"
+
+#include <cerrno>
+
+extern "C" {
+#include <libavutil/error.h>
+}
+
+namespace veltrano::platform::engine {
+
+FramePtr makeFrame()
+{
+    return FramePtr(av_frame_alloc());
+}
+
+PacketPtr makePacket()
+{
+    return PacketPtr(av_packet_alloc());
+}
+
+FramePtr referenceFrame(const AVFrame& frame)
+{
+    FramePtr copy = makeFrame();
+    if (copy && av_frame_ref(copy.get(), &frame) < 0) {
+        copy.reset();
+    }
+    return copy;
+}
+
+std::string avErrorText(int error)
+{
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(error, text, sizeof text);
+    return text;
+}
+
+EngineError noError()
+{
+    return {};
+}
+
+EngineError engineError(OSErr code, std::string reason)
+{
+    return {code, std::move(reason)};
+}
+
+OSErr osErrFromErrno(int error, OSErr fallback)
+{
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return dskFulErr;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return permErr;
+    case ENOENT:
+        return fnfErr;
+    case ENOTDIR:
+        return dirNFErr;
+    case ENAMETOOLONG:
+        return bdNamErr;
+    case ENOMEM:
+        return memFullErr;
+    case EIO:
+        return ioErr;
+    default:
+        return fallback;
+    }
+}
+
+EngineError libraryError(const char* call, int error, OSErr fallback)
+{
+    const OSErr code = error < 0 && error > -4096 ? osErrFromErrno(-error, fallback) : fallback;
+    return {code, std::string(call) + " failed: " + avErrorText(error)};
+}
+
+} // namespace veltrano::platform::engine

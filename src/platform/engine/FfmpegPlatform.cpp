@@ -1,0 +1,313 @@
+#include "platform/engine/FfmpegPlatform.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <new>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "platform/AtomContainer.h"
+#include "platform/FixedPoint.h"
+#include "platform/MovieReport.h"
+#include "platform/engine/ExportJob.h"
+#include "platform/engine/Exporter.h"
+#include "platform/engine/LibraryCheck.h"
+#include "platform/engine/MovieRecord.h"
+
+namespace veltrano::platform::engine {
+namespace {
+
+OSErr fail(const std::string& path, const EngineError& error)
+{
+    reportMovieFailure(path, error.reason);
+    return error.code;
+}
+
+OSErr fail(const std::string& path, OSErr code, const std::string& reason)
+{
+    return fail(path, engineError(code, reason));
+}
+
+short clampToShort(int value)
+{
+    return static_cast<short>(std::clamp(value, -32768, 32767));
+}
+
+} // namespace
+
+FfmpegPlatform::~FfmpegPlatform()
+{
+    for (Movie movie : m_movies) {
+        ::close(movie->fd);
+        delete movie;
+    }
+    for (ComponentInstance exporter : m_exporters) {
+        delete exporter;
+    }
+}
+
+// ---- Start-up ------------------------------------------------------------------------------
+
+OSErr FfmpegPlatform::initializeQTML(long)
+{
+    const std::string missing = missingLibraryPart();
+    if (!missing.empty()) {
+        return fail("", qtmlUnavailableErr,
+                    "the FFmpeg libraries installed lack " + missing + ", which the converter needs");
+    }
+    av_log_set_level(AV_LOG_ERROR);
+    return noErr;
+}
+
+OSErr FfmpegPlatform::gestalt(OSType selector, long* response)
+{
+    if (response == nullptr) {
+        return paramErr;
+    }
+    if (selector != gestaltQuickTime) {
+        return gestaltUndefSelectorErr;
+    }
+    *response = kEngineVersion;
+    return noErr;
+}
+
+OSErr FfmpegPlatform::enterMovies()
+{
+    return noErr;
+}
+
+void FfmpegPlatform::exitMovies() {}
+
+// ---- Components ----------------------------------------------------------------------------
+
+ComponentInstance FfmpegPlatform::openDefaultComponent(OSType type, OSType subType)
+{
+    if (type != kQuickTimeComponentType_MovieExport || subType != kQTFileTypeAVI) {
+        return nullptr;
+    }
+    auto* exporter = new (std::nothrow) ComponentRecord;
+    if (exporter != nullptr) {
+        m_exporters.insert(exporter);
+    }
+    return exporter;
+}
+
+OSErr FfmpegPlatform::closeComponent(ComponentInstance ci)
+{
+    if (!isExporter(ci)) {
+        return paramErr;
+    }
+    m_exporters.erase(ci);
+    delete ci;
+    return noErr;
+}
+
+// ---- Movies --------------------------------------------------------------------------------
+
+OSErr FfmpegPlatform::nativePathNameToFSSpec(char* inName, FSSpec* outFile, long)
+{
+    if (inName == nullptr || outFile == nullptr) {
+        return paramErr;
+    }
+    const EngineError error = makeFileSpec(inName, *outFile);
+    return error.failed() ? fail(inName, error) : OSErr{noErr};
+}
+
+OSErr FfmpegPlatform::openMovieFile(const FSSpec* fileSpec, short* resRefNum, SInt8)
+{
+    if (fileSpec == nullptr || resRefNum == nullptr) {
+        return paramErr;
+    }
+    const EngineError error = m_files.open(fileSpec->path, *resRefNum);
+    return error.failed() ? fail(fileSpec->path, error) : OSErr{noErr};
+}
+
+OSErr FfmpegPlatform::newMovieFromFile(Movie* theMovie, short resRefNum, short*, unsigned char*,
+                                       short, Boolean* dataRefWasChanged)
+{
+    if (theMovie == nullptr) {
+        return paramErr;
+    }
+    *theMovie = nullptr;
+    if (dataRefWasChanged != nullptr) {
+        *dataRefWasChanged = 0;
+    }
+    const int fd = m_files.descriptor(resRefNum);
+    if (fd < 0) {
+        return paramErr;
+    }
+    const std::string path = m_files.path(resRefNum);
+    EngineError error;
+    auto demuxer = Demuxer::open(fd, path, error);
+    MovieInfo info;
+    if (!error.failed()) {
+        error = probeMovie(*demuxer, info);
+    }
+    if (error.failed()) {
+        return fail(path, error);
+    }
+    const int movieFd = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (movieFd < 0) {
+        return fail(path, ioErr, "cannot keep the movie file open");
+    }
+    *theMovie = new MovieRecord{path, movieFd, info};
+    m_movies.insert(*theMovie);
+    return noErr;
+}
+
+OSErr FfmpegPlatform::closeMovieFile(short resRefNum)
+{
+    return m_files.close(resRefNum).code;
+}
+
+void FfmpegPlatform::getMovieBox(Movie theMovie, Rect* boxRect)
+{
+    if (boxRect == nullptr) {
+        return;
+    }
+    *boxRect = Rect{0, 0, 0, 0};
+    if (isMovie(theMovie) && theMovie->info.videoStream >= 0) {
+        boxRect->bottom = clampToShort(theMovie->info.displayHeight);
+        boxRect->right = clampToShort(theMovie->info.displayWidth);
+    }
+}
+
+TimeValue FfmpegPlatform::getMovieDuration(Movie theMovie)
+{
+    if (!isMovie(theMovie)) {
+        return 0;
+    }
+    const std::int64_t duration =
+        av_rescale(theMovie->info.duration, kMovieTimeScale, AV_TIME_BASE);
+    return static_cast<TimeValue>(std::min<std::int64_t>(duration, 0x7FFFFFFF));
+}
+
+void FfmpegPlatform::disposeMovie(Movie theMovie)
+{
+    if (!isMovie(theMovie)) {
+        return;
+    }
+    m_movies.erase(theMovie);
+    ::close(theMovie->fd);
+    delete theMovie;
+}
+
+// ---- Fixed-point conversion and atom containers --------------------------------------------
+
+Fixed FfmpegPlatform::x2Fix(double x)
+{
+    return toFixed(x);
+}
+
+double FfmpegPlatform::fix2X(Fixed x)
+{
+    return fromFixed(x);
+}
+
+OSErr FfmpegPlatform::qtNewAtomContainer(QTAtomContainer* atomData)
+{
+    return newAtomContainer(atomData);
+}
+
+QTAtom FfmpegPlatform::qtFindChildByID(QTAtomContainer container, QTAtom parentAtom,
+                                       QTAtomType atomType, QTAtomID id, short* index)
+{
+    return findChildByID(container, parentAtom, atomType, id, index);
+}
+
+OSErr FfmpegPlatform::qtInsertChild(QTAtomContainer container, QTAtom parentAtom,
+                                    QTAtomType atomType, QTAtomID id, short index, long dataSize,
+                                    void* data, QTAtom* newAtom)
+{
+    return insertChild(container, parentAtom, atomType, id, index, dataSize, data, newAtom);
+}
+
+OSErr FfmpegPlatform::qtSetAtomData(QTAtomContainer container, QTAtom atom, long dataSize,
+                                    void* atomData)
+{
+    return setAtomData(container, atom, dataSize, atomData);
+}
+
+OSErr FfmpegPlatform::qtGetAtomDataPtr(QTAtomContainer container, QTAtom atom, long* dataSize,
+                                       char** atomData)
+{
+    return getAtomDataPtr(container, atom, dataSize, atomData);
+}
+
+short FfmpegPlatform::qtCountChildrenOfType(QTAtomContainer container, QTAtom parentAtom,
+                                            QTAtomType childType)
+{
+    return countChildrenOfType(container, parentAtom, childType);
+}
+
+OSErr FfmpegPlatform::qtDisposeAtomContainer(QTAtomContainer atomData)
+{
+    return disposeAtomContainer(atomData);
+}
+
+// ---- The AVI exporter ----------------------------------------------------------------------
+
+ComponentResult FfmpegPlatform::movieExportSetProgressProc(ComponentInstance ci,
+                                                           MovieProgressUPP proc, long refcon)
+{
+    if (!isExporter(ci)) {
+        return paramErr;
+    }
+    ci->progressProc = proc;
+    ci->progressRefcon = refcon;
+    return noErr;
+}
+
+ComponentResult FfmpegPlatform::movieExportGetSettingsAsAtomContainer(ComponentInstance ci,
+                                                                      QTAtomContainer* settings)
+{
+    if (settings == nullptr) {
+        return paramErr;
+    }
+    *settings = nullptr;
+    if (!isExporter(ci)) {
+        return paramErr;
+    }
+    *settings = new (std::nothrow) QTAtomContainerRecord;
+    if (*settings == nullptr) {
+        return memFullErr;
+    }
+    writeExportSettings(ci->size, (*settings)->atoms);
+    return noErr;
+}
+
+ComponentResult FfmpegPlatform::movieExportSetSettingsFromAtomContainer(ComponentInstance ci,
+                                                                        QTAtomContainer settings)
+{
+    if (!isExporter(ci) || settings == nullptr) {
+        return paramErr;
+    }
+    ci->settingsError = readExportSettings(settings->atoms, ci->size);
+    return ci->settingsError.code;
+}
+
+ComponentResult FfmpegPlatform::movieExportToFile(ComponentInstance ci, const FSSpec* theFile,
+                                                  Movie theMovie, Track onlyThisTrack,
+                                                  TimeValue startTime, TimeValue duration)
+{
+    if (!isExporter(ci) || theFile == nullptr || !isMovie(theMovie) || onlyThisTrack != nullptr ||
+        startTime < 0 || duration < 0) {
+        return paramErr;
+    }
+    if (ci->settingsError.failed()) {
+        return fail(theFile->path, ci->settingsError);
+    }
+    const ExportRequest request{*theMovie, theMovie, theFile->path, ci->size,
+                                ProgressTarget{ci->progressProc, ci->progressRefcon},
+                                av_rescale(startTime, AV_TIME_BASE, kMovieTimeScale),
+                                av_rescale(duration, AV_TIME_BASE, kMovieTimeScale)};
+    const EngineError error = exportMovie(request);
+    if (error.failed()) {
+        return fail(theFile->path, error);
+    }
+    reportExportWritten(theFile->path);
+    return noErr;
+}
+
+} // namespace veltrano::platform::engine

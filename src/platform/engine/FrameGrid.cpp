@@ -1,0 +1,56 @@
+#include "platform/engine/FrameGrid.h"
+
+#include <algorithm>
+
+extern "C" {
+#include <libavutil/mathematics.h>
+}
+
+namespace veltrano::platform::engine {
+namespace {
+
+constexpr std::int64_t kMicroseconds = 1000000;
+
+} // namespace
+
+FrameGrid::FrameGrid(AVRational rate) : m_rate(rate) {}
+
+std::int64_t FrameGrid::tickOf(std::int64_t time) const
+{
+    const auto rounding = static_cast<AVRounding>(AV_ROUND_NEAR_INF | AV_ROUND_PASS_MINMAX);
+    return av_rescale_rnd(time, m_rate.num, kMicroseconds * m_rate.den, rounding);
+}
+
+std::int64_t FrameGrid::timeOf(std::int64_t tick) const
+{
+    return av_rescale(tick, kMicroseconds * m_rate.den, m_rate.num);
+}
+
+bool FrameGrid::place(std::int64_t time, std::optional<GridSpan>& previous)
+{
+    previous.reset();
+    if (!m_pendingTick) {
+        m_pendingTick = 0;
+        return true;
+    }
+    const std::int64_t tick = tickOf(time);
+    if (tick <= *m_pendingTick) {
+        return false;
+    }
+    previous = GridSpan{*m_pendingTick, tick - *m_pendingTick};
+    m_pendingTick = tick;
+    return true;
+}
+
+std::optional<GridSpan> FrameGrid::finish(std::int64_t endTime)
+{
+    if (!m_pendingTick) {
+        return std::nullopt;
+    }
+    const std::int64_t endTick = std::max(tickOf(endTime), *m_pendingTick + 1);
+    const GridSpan last{*m_pendingTick, endTick - *m_pendingTick};
+    m_pendingTick.reset();
+    return last;
+}
+
+} // namespace veltrano::platform::engine

@@ -1,0 +1,146 @@
+#include "platform/engine/MovieProbe.h"
+
+#include <algorithm>
+#include <cmath>
+
+extern "C" {
+#include <libavutil/display.h>
+}
+
+namespace veltrano::platform::engine {
+namespace {
+
+constexpr double kMaxFrameRate = 240.0;
+
+bool isPicture(const AVStream& stream)
+{
+    return (stream.disposition & AV_DISPOSITION_ATTACHED_PIC) == 0;
+}
+
+int bestStream(AVFormatContext& format, AVMediaType type)
+{
+    const int index = av_find_best_stream(&format, type, -1, -1, nullptr, 0);
+    if (index < 0 || (type == AVMEDIA_TYPE_VIDEO && !isPicture(*format.streams[index]))) {
+        return -1;
+    }
+    return index;
+}
+
+// The display matrix turns the picture counter-clockwise; the engine speaks of the clockwise
+// turn it applies, snapped to a quarter.
+int clockwiseRotation(const AVStream& stream)
+{
+    const auto* matrix = reinterpret_cast<const std::int32_t*>(
+        av_stream_get_side_data(&stream, AV_PKT_DATA_DISPLAYMATRIX, nullptr));
+    if (matrix == nullptr) {
+        return 0;
+    }
+    const double angle = -av_display_rotation_get(matrix);
+    if (std::isnan(angle)) {
+        return 0;
+    }
+    const long quarters = std::lround(angle / 90.0);
+    return static_cast<int>(((quarters % 4) + 4) % 4) * 90;
+}
+
+bool usableRate(AVRational rate)
+{
+    return rate.num > 0 && rate.den > 0 && av_q2d(rate) <= kMaxFrameRate;
+}
+
+AVRational averageFrameRate(const AVStream& stream)
+{
+    AVRational rate = stream.avg_frame_rate;
+    if (!usableRate(rate) && stream.nb_frames > 0 && stream.duration > 0) {
+        const double seconds = static_cast<double>(stream.duration) * av_q2d(stream.time_base);
+        rate = av_d2q(static_cast<double>(stream.nb_frames) / seconds, 100000);
+    }
+    if (!usableRate(rate)) {
+        rate = stream.r_frame_rate;
+    }
+    if (!usableRate(rate)) {
+        rate = AVRational{25, 1};
+    }
+    // Keep the AVI header's rate and scale small and exact where they can be.
+    av_reduce(&rate.num, &rate.den, rate.num, rate.den, 1000000);
+    return rate;
+}
+
+void readVideo(AVFormatContext& format, MovieInfo& info)
+{
+    AVStream& stream = *format.streams[info.videoStream];
+    info.codedWidth = stream.codecpar->width;
+    info.codedHeight = stream.codecpar->height;
+    info.rotation = clockwiseRotation(stream);
+    info.frameRate = averageFrameRate(stream);
+    const AVRational aspect = av_guess_sample_aspect_ratio(&format, &stream, nullptr);
+    int width = info.codedWidth;
+    if (aspect.num > 0 && aspect.den > 0) {
+        width = static_cast<int>(std::lround(info.codedWidth * av_q2d(aspect)));
+    }
+    const bool quarterTurn = info.rotation == 90 || info.rotation == 270;
+    info.displayWidth = quarterTurn ? info.codedHeight : width;
+    info.displayHeight = quarterTurn ? width : info.codedHeight;
+}
+
+std::int64_t streamEnd(const AVStream& stream)
+{
+    if (stream.duration <= 0) {
+        return 0;
+    }
+    const std::int64_t start = stream.start_time == AV_NOPTS_VALUE ? 0 : stream.start_time;
+    return av_rescale_q(start + stream.duration, stream.time_base, AV_TIME_BASE_Q);
+}
+
+void readTiming(AVFormatContext& format, MovieInfo& info)
+{
+    info.startTime = format.start_time == AV_NOPTS_VALUE ? 0 : format.start_time;
+    info.duration = format.duration > 0 ? format.duration : 0;
+    for (int index : {info.videoStream, info.audioStream}) {
+        if (index >= 0 && info.duration == 0) {
+            info.duration = std::max<std::int64_t>(0, streamEnd(*format.streams[index]) -
+                                                          info.startTime);
+        }
+    }
+}
+
+// Index-based containers list where each sample lies; a sample beyond the end of the file
+// means the file was cut short.
+bool cutShort(Demuxer& demuxer, int index)
+{
+    if (index < 0) {
+        return false;
+    }
+    AVStream* stream = demuxer.format().streams[index];
+    const int count = avformat_index_get_entries_count(stream);
+    if (count == 0) {
+        return false;
+    }
+    const AVIndexEntry* last = avformat_index_get_entry(stream, count - 1);
+    const std::int64_t size = demuxer.fileSize();
+    return last != nullptr && size >= 0 && last->pos + last->size > size;
+}
+
+} // namespace
+
+EngineError probeMovie(Demuxer& demuxer, MovieInfo& info)
+{
+    AVFormatContext& format = demuxer.format();
+    info = MovieInfo{};
+    info.videoStream = bestStream(format, AVMEDIA_TYPE_VIDEO);
+    info.audioStream = bestStream(format, AVMEDIA_TYPE_AUDIO);
+    if (info.videoStream < 0 && info.audioStream < 0) {
+        return engineError(invalidMovie, "the movie holds no video or sound track");
+    }
+    if (cutShort(demuxer, info.videoStream) || cutShort(demuxer, info.audioStream)) {
+        return engineError(invalidMovie, "the movie file is cut short: its tracks reach beyond "
+                                         "the end of the file");
+    }
+    if (info.videoStream >= 0) {
+        readVideo(format, info);
+    }
+    readTiming(format, info);
+    return noError();
+}
+
+} // namespace veltrano::platform::engine

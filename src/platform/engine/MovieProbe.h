@@ -1,0 +1,28 @@
+// What the engine knows of a source movie once it is open: the tracks it converts, the display
+// size, the rotation, the frame rate and the length.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/engine/Demuxer.h"
+
+namespace veltrano::platform::engine {
+
+struct MovieInfo {
+    int videoStream = -1; // -1: none
+    int audioStream = -1;
+    int codedWidth = 0;
+    int codedHeight = 0;
+    int rotation = 0;       // clockwise degrees the picture is turned for display: 0, 90, 180, 270
+    int displayWidth = 0;   // after the sample aspect ratio and the rotation
+    int displayHeight = 0;
+    AVRational frameRate{0, 1}; // the video's average rate
+    std::int64_t startTime = 0; // AV_TIME_BASE units
+    std::int64_t duration = 0;  // AV_TIME_BASE units
+};
+
+// Chooses the tracks and reads their properties. A movie without audio or video, or whose
+// track data lies beyond the end of the file (cut short), fails with invalidMovie.
+EngineError probeMovie(Demuxer& demuxer, MovieInfo& info);
+
+} // namespace veltrano::platform::engine

@@ -1,0 +1,13 @@
+// The record behind a Movie handle: the source's own descriptor (the movie outlives its movie
+// file) and what the probe learnt of it.
+#pragma once
+
+#include <string>
+
+#include "platform/engine/MovieProbe.h"
+
+struct MovieRecord {
+    std::string path;
+    int fd = -1;
+    veltrano::platform::engine::MovieInfo info;
+};

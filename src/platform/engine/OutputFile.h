@@ -1,0 +1,42 @@
+// The temporary file: an export writes into an unnamed file (O_TMPFILE) in the target's folder,
+// or a hidden temporary name where the file system lacks unnamed files, and only a complete,
+// synced file is given the target's name. Until then an older file of that name stays as it
+// was; a failed or cancelled export leaves nothing behind.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/engine/Ffmpeg.h"
+
+namespace veltrano::platform::engine {
+
+class OutputFile {
+public:
+    // dirNFErr when the folder is missing, permErr when it cannot be written.
+    static std::unique_ptr<OutputFile> create(const std::string& target, EngineError& error);
+
+    ~OutputFile(); // discards the file unless it was committed
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    int descriptor() const { return m_fd; }
+
+    // Syncs the file, puts it in place under the target's name and syncs the folder.
+    EngineError commit();
+
+private:
+    OutputFile(std::string name, int folderFd);
+    EngineError openUnnamed();
+    EngineError openHidden();
+    EngineError linkUnnamed(const std::string& name);
+    std::string temporaryName(const char* tag) const;
+
+    std::string m_name; // the target's name within its folder
+    int m_folderFd;
+    int m_fd = -1;
+    std::string m_hiddenName; // set while a hidden temporary file exists
+    bool m_committed = false;
+};
+
+} // namespace veltrano::platform::engine

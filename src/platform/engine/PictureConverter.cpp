@@ -1,0 +1,88 @@
+#include "platform/engine/PictureConverter.h"
+
+extern "C" {
+#include <libavutil/opt.h>
+}
+
+namespace veltrano::platform::engine {
+
+PictureConverter::PictureConverter(int outputWidth, int outputHeight, int rotation, int threads)
+    : m_scaledWidth(rotation % 180 == 0 ? outputWidth : outputHeight),
+      m_scaledHeight(rotation % 180 == 0 ? outputHeight : outputWidth), m_rotation(rotation),
+      m_threads(threads)
+{
+}
+
+bool PictureConverter::fits(const AVFrame& picture) const
+{
+    return picture.format == AV_PIX_FMT_YUV420P && picture.width == m_scaledWidth &&
+           picture.height == m_scaledHeight;
+}
+
+FramePtr PictureConverter::convert(const AVFrame& picture, EngineError& error)
+{
+    FramePtr scaled = fits(picture) ? referenceFrame(picture) : scale(picture, error);
+    if (!scaled) {
+        if (!error.failed()) {
+            error = engineError(memFullErr, "out of memory converting a picture");
+        }
+        return nullptr;
+    }
+    if (m_rotation == 0) {
+        return scaled;
+    }
+    return rotatePicture(*scaled, m_rotation, error);
+}
+
+EngineError PictureConverter::prepareScaler(const AVFrame& picture)
+{
+    if (m_scaler && picture.width == m_sourceWidth && picture.height == m_sourceHeight &&
+        picture.format == m_sourceFormat) {
+        return noError();
+    }
+    m_scaler.reset(sws_alloc_context());
+    if (!m_scaler) {
+        return engineError(memFullErr, "out of memory creating the picture scaler");
+    }
+    SwsContext* scaler = m_scaler.get();
+    av_opt_set_int(scaler, "srcw", picture.width, 0);
+    av_opt_set_int(scaler, "srch", picture.height, 0);
+    av_opt_set_int(scaler, "src_format", picture.format, 0);
+    av_opt_set_int(scaler, "dstw", m_scaledWidth, 0);
+    av_opt_set_int(scaler, "dsth", m_scaledHeight, 0);
+    av_opt_set_int(scaler, "dst_format", AV_PIX_FMT_YUV420P, 0);
+    av_opt_set_int(scaler, "sws_flags", SWS_BICUBIC, 0);
+    av_opt_set_int(scaler, "threads", m_threads, 0);
+    const int result = sws_init_context(scaler, nullptr, nullptr);
+    if (result < 0) {
+        m_scaler.reset();
+        return libraryError("sws_init_context", result, cannotExportErr);
+    }
+    m_sourceWidth = picture.width;
+    m_sourceHeight = picture.height;
+    m_sourceFormat = picture.format;
+    return noError();
+}
+
+FramePtr PictureConverter::scale(const AVFrame& picture, EngineError& error)
+{
+    error = prepareScaler(picture);
+    if (error.failed()) {
+        return nullptr;
+    }
+    FramePtr scaled = makeFrame();
+    if (!scaled) {
+        return nullptr;
+    }
+    scaled->width = m_scaledWidth;
+    scaled->height = m_scaledHeight;
+    scaled->format = AV_PIX_FMT_YUV420P;
+    const int result = sws_scale_frame(m_scaler.get(), scaled.get(), &picture);
+    if (result < 0) {
+        error = libraryError("sws_scale_frame", result, ioErr);
+        return nullptr;
+    }
+    return scaled;
+}
+
+} // namespace veltrano::platform::engine

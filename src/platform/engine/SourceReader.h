@@ -1,0 +1,91 @@
+// The export's reading stage, run on a helper thread: demuxes the source, decodes both tracks,
+// places the pictures on the output's frame grid (converting only those it keeps) and the sound
+// on its timeline, and hands the results to the calling thread through a bounded queue.
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/engine/AudioConverter.h"
+#include "platform/engine/AudioDecoder.h"
+#include "platform/engine/BoundedQueue.h"
+#include "platform/engine/Demuxer.h"
+#include "platform/engine/FrameGrid.h"
+#include "platform/engine/MovieProbe.h"
+#include "platform/engine/PictureConverter.h"
+#include "platform/engine/VideoDecoder.h"
+
+namespace veltrano::platform::engine {
+
+struct SourceItem {
+    enum class Kind { Video, Audio, End };
+
+    Kind kind = Kind::End;
+    FramePtr frame;          // Video: the output picture; Audio: 16-bit interleaved samples
+    GridSpan span;           // Video: the ticks the picture fills
+    std::int64_t samplePosition = 0; // Audio: the block's first sample on the output
+    std::int64_t reachedTime = 0;    // microseconds of the output this item completes
+    EngineError error;       // End: why reading stopped early, if it did
+};
+
+using SourceQueue = BoundedQueue<SourceItem>;
+
+struct SourceRequest {
+    int fd = -1;
+    std::string path;
+    int outputWidth = 0; // even; ignored without video
+    int outputHeight = 0;
+    std::int64_t start = 0;  // microseconds from the movie's start
+    std::int64_t length = 0; // microseconds to export
+};
+
+class SourceReader {
+public:
+    // Opens the source and its decoders. Sound that cannot be decoded is left out with a warning
+    // on stderr; cannotExportErr when nothing convertible remains.
+    static std::unique_ptr<SourceReader> open(const SourceRequest& request, EngineError& error);
+
+    bool hasVideo() const { return m_videoDecoder != nullptr; }
+    bool hasAudio() const { return m_audioDecoder != nullptr; }
+    AVRational frameRate() const { return m_info.frameRate; }
+    int sourceWidth() const { return m_info.codedWidth; }
+    int sourceHeight() const { return m_info.codedHeight; }
+    int audioRate() const { return m_audio ? m_audio->sampleRate() : 0; }
+    int audioChannels() const { return m_audio ? m_audio->channels() : 0; }
+
+    // The thread's work: reads to the end (or until the queue is abandoned) and pushes an End
+    // item last.
+    void run(SourceQueue& queue);
+
+private:
+    explicit SourceReader(const SourceRequest& request);
+    EngineError openTracks();
+    void openAudio();
+    EngineError readAll();
+    EngineError finishVideo();
+    EngineError takePicture(AVFrame& picture);
+    EngineError takeSound(AVFrame& sound);
+    EngineError takeSilence(int decoderSamples, std::int64_t pts);
+    EngineError placeSound(FramePtr block, std::int64_t time);
+    EngineError placeSilence(std::int64_t samples);
+    EngineError push(SourceItem item);
+    std::int64_t exportTime(std::int64_t timestamp, AVRational timeBase) const;
+
+    SourceRequest m_request;
+    std::unique_ptr<Demuxer> m_demuxer;
+    MovieInfo m_info;
+    std::unique_ptr<VideoDecoder> m_videoDecoder;
+    std::unique_ptr<PictureConverter> m_pictures;
+    std::optional<FrameGrid> m_grid;
+    FramePtr m_pendingPicture;
+    std::int64_t m_videoEnd = 0;
+    bool m_sawPicture = false;
+    std::unique_ptr<AudioDecoder> m_audioDecoder;
+    std::unique_ptr<AudioConverter> m_audio;
+    std::optional<AudioTimeline> m_timeline;
+    SourceQueue* m_queue = nullptr;
+};
+
+} // namespace veltrano::platform::engine

@@ -1,0 +1,41 @@
+#include "platform/engine/ThreadPlan.h"
+
+#include <algorithm>
+#include <thread>
+
+namespace veltrano::platform::engine {
+namespace {
+
+// Below these areas one thread was faster in measurements on QCIF to 720p clips.
+constexpr long kThreadedDecodeArea = 640L * 360L;
+constexpr long kThreadedEncodeArea = 320L * 240L;
+constexpr long kThreadedScaleArea = 1280L * 720L;
+constexpr int kMaxThreads = 8;
+
+int cores()
+{
+    return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMaxThreads);
+}
+
+} // namespace
+
+ThreadPlan planThreads(int sourceWidth, int sourceHeight, int outputWidth, int outputHeight)
+{
+    const long sourceArea = static_cast<long>(sourceWidth) * sourceHeight;
+    const long outputArea = static_cast<long>(outputWidth) * outputHeight;
+    ThreadPlan plan;
+    if (sourceArea >= kThreadedDecodeArea) {
+        plan.decoderThreads = cores();
+        plan.frameThreadedDecoding = true;
+    }
+    if (outputArea >= kThreadedEncodeArea) {
+        // The MPEG-4 encoder gives each thread whole macroblock rows.
+        plan.encoderThreads = std::min(cores(), std::max(1, outputHeight / 16));
+    }
+    if (sourceArea >= kThreadedScaleArea) {
+        plan.scalerThreads = std::min(cores(), 4);
+    }
+    return plan;
+}
+
+} // namespace veltrano::platform::engine

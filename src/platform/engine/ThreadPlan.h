@@ -1,0 +1,17 @@
+// Threads sized to the work. Small pictures decode and encode fastest on one thread (thread
+// start-up and hand-over cost more than the frame itself); large ones want frame-threaded
+// decoding, sliced encoding and a threaded scaler.
+#pragma once
+
+namespace veltrano::platform::engine {
+
+struct ThreadPlan {
+    int decoderThreads = 1;
+    bool frameThreadedDecoding = false;
+    int encoderThreads = 1;
+    int scalerThreads = 1;
+};
+
+ThreadPlan planThreads(int sourceWidth, int sourceHeight, int outputWidth, int outputHeight);
+
+} // namespace veltrano::platform::engine

@@ -1,0 +1,91 @@
+#include "platform/engine/VideoEncoder.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/ExportSettings.h"
+
+namespace veltrano::platform::engine {
+namespace {
+
+constexpr double kBitsPerPixel = 0.2;
+constexpr std::int64_t kMinBitRate = 64000;
+constexpr double kKeyFrameSeconds = 2.0;
+
+std::uint32_t fourCC(OSType code)
+{
+    // AVI keeps the first character in the lowest byte.
+    return MKTAG(code >> 24, (code >> 16) & 0xFF, (code >> 8) & 0xFF, code & 0xFF);
+}
+
+} // namespace
+
+std::int64_t videoBitRate(int width, int height, AVRational frameRate)
+{
+    const double pixelsPerSecond = static_cast<double>(width) * height * av_q2d(frameRate);
+    return std::max(kMinBitRate, static_cast<std::int64_t>(pixelsPerSecond * kBitsPerPixel));
+}
+
+VideoEncoder::VideoEncoder(CodecContextPtr context)
+    : m_context(std::move(context)), m_packet(makePacket())
+{
+}
+
+std::unique_ptr<VideoEncoder> VideoEncoder::open(const VideoFormat& format, EngineError& error)
+{
+    const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MPEG4);
+    CodecContextPtr context(codec == nullptr ? nullptr : avcodec_alloc_context3(codec));
+    if (!context) {
+        error = engineError(qtmlUnavailableErr, "the MPEG-4 encoder is missing");
+        return nullptr;
+    }
+    context->width = format.width;
+    context->height = format.height;
+    context->pix_fmt = AV_PIX_FMT_YUV420P;
+    context->sample_aspect_ratio = AVRational{1, 1};
+    context->time_base = av_inv_q(format.frameRate);
+    context->framerate = format.frameRate;
+    context->max_b_frames = 0;
+    context->profile = FF_PROFILE_MPEG4_SIMPLE;
+    context->gop_size = std::max(1, static_cast<int>(std::lround(av_q2d(format.frameRate) *
+                                                                kKeyFrameSeconds)));
+    context->bit_rate = videoBitRate(format.width, format.height, format.frameRate);
+    context->codec_tag = fourCC(kVideoFourCC);
+    context->thread_count = format.threads;
+    context->thread_type = FF_THREAD_SLICE;
+    const int result = avcodec_open2(context.get(), codec, nullptr);
+    if (result < 0) {
+        error = libraryError("avcodec_open2 (MPEG-4 encoder)", result, paramErr);
+        return nullptr;
+    }
+    error = noError();
+    return std::unique_ptr<VideoEncoder>(new VideoEncoder(std::move(context)));
+}
+
+EngineError VideoEncoder::encode(AVFrame* picture, std::int64_t tick, const PacketSink& sink)
+{
+    if (picture != nullptr) {
+        picture->pts = tick;
+        picture->pict_type = AV_PICTURE_TYPE_NONE;
+    }
+    int result = avcodec_send_frame(m_context.get(), picture);
+    if (result < 0 && result != AVERROR_EOF) {
+        return libraryError("avcodec_send_frame (MPEG-4 encoder)", result, ioErr);
+    }
+    for (;;) {
+        result = avcodec_receive_packet(m_context.get(), m_packet.get());
+        if (result == AVERROR(EAGAIN) || result == AVERROR_EOF) {
+            return noError();
+        }
+        if (result < 0) {
+            return libraryError("avcodec_receive_packet (MPEG-4 encoder)", result, ioErr);
+        }
+        EngineError error = sink(*m_packet);
+        av_packet_unref(m_packet.get());
+        if (error.failed()) {
+            return error;
+        }
+    }
+}
+
+} // namespace veltrano::platform::engine
