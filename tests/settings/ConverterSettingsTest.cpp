@@ -1,10 +1,11 @@
 // The settings record: what it reads from the file, and what the file holds after it is gone.
-#include <gtest/gtest.h>
+#include "settings/ConverterSettings.h"
 
 #include <optional>
 #include <random>
 
-#include "settings/ConverterSettings.h"
+#include <gtest/gtest.h>
+
 #include "settings/SettingsFixture.h"
 #include "win32/profile/WinProfile.h"
 
@@ -15,15 +16,15 @@ struct Values {
     int dataRate, frameRate, x, y, sizeIndex;
     bool codec;
 
-    bool operator==(const Values&) const = default;
+    bool operator==(const Values &) const = default;
 };
 
-void PrintTo(const Values& v, std::ostream* out) {
+void PrintTo(const Values &v, std::ostream *out) {
     *out << "{" << v.dataRate << ", " << v.frameRate << ", " << v.x << ", " << v.y << ", "
          << v.sizeIndex << ", " << v.codec << "}";
 }
 
-Values valuesOf(const CConverterSettings& s) {
+Values valuesOf(const CConverterSettings &s) {
     return {s.m_nExportDataRate, s.m_nExportFrameRate, s.m_nExportX,
             s.m_nExportY,        s.m_nExportSizeIndex, s.m_bCodec3GPP};
 }
@@ -36,13 +37,13 @@ constexpr std::string_view kDefaultFile = "[EXPORT_RATE]\nDATA_RATE=64\nFRAAME_R
                                           "[CODEC]\n3GPP=0\n";
 
 struct StoredCase {
-    const char* name;
+    const char *name;
     std::optional<std::string> stored; // nothing: no file
     Values read;
     std::string savedAfterwards;
 };
 
-void PrintTo(const StoredCase& c, std::ostream* out) {
+void PrintTo(const StoredCase &c, std::ostream *out) {
     *out << c.name;
 }
 
@@ -59,20 +60,22 @@ const StoredCase kStoredCases[] = {
     {"CodecMinusOneIsFalse", "[CODEC]\n3GPP=-1\n", kDefaults,
      "[CODEC]\n3GPP=0\n\n[EXPORT_RATE]\nDATA_RATE=64\nFRAAME_RATE=12\n\n"
      "[EXPORT_SIZE]\nX=120\nY=90\nSIZE_INDEX=2\n"},
-    {"CodecOneIsTrue", "[CODEC]\n3GPP=1\n",
+    {"CodecOneIsTrue",
+     "[CODEC]\n3GPP=1\n",
      {64, 12, 120, 90, 2, true},
      "[CODEC]\n3GPP=1\n\n[EXPORT_RATE]\nDATA_RATE=64\nFRAAME_RATE=12\n\n"
      "[EXPORT_SIZE]\nX=120\nY=90\nSIZE_INDEX=2\n"},
-    {"NegativeSizeIndexIsKept", "[EXPORT_SIZE]\nSIZE_INDEX=-7\n",
+    {"NegativeSizeIndexIsKept",
+     "[EXPORT_SIZE]\nSIZE_INDEX=-7\n",
      {64, 12, 120, 90, -7, false},
      "[EXPORT_SIZE]\nSIZE_INDEX=-7\nX=120\nY=90\n\n[EXPORT_RATE]\nDATA_RATE=64\nFRAAME_RATE=12\n\n"
      "[CODEC]\n3GPP=0\n"},
-    {"WordReadsZeroAndIsWrittenAsZero", "[EXPORT_SIZE]\nX=wide\nY=90px\n",
+    {"WordReadsZeroAndIsWrittenAsZero",
+     "[EXPORT_SIZE]\nX=wide\nY=90px\n",
      {64, 12, 0, 90, 2, false},
      "[EXPORT_SIZE]\nX=0\nY=90\nSIZE_INDEX=2\n\n[EXPORT_RATE]\nDATA_RATE=64\nFRAAME_RATE=12\n\n"
      "[CODEC]\n3GPP=0\n"},
-    {"EmptyValueReadsTheDefault", "[EXPORT_RATE]\nDATA_RATE=\nFRAAME_RATE= \n",
-     kDefaults,
+    {"EmptyValueReadsTheDefault", "[EXPORT_RATE]\nDATA_RATE=\nFRAAME_RATE= \n", kDefaults,
      "[EXPORT_RATE]\nDATA_RATE=64\nFRAAME_RATE=12 \n\n[EXPORT_SIZE]\nX=120\nY=90\nSIZE_INDEX=2\n\n"
      "[CODEC]\n3GPP=0\n"},
     {"OtherSectionsCommentsAndLineEndingsSurvive",
@@ -82,8 +85,7 @@ const StoredCase kStoredCases[] = {
      "; written by hand\r\n[WINDOW]\r\nLEFT=10\r\n\r\n[export_size]\r\n  x = 176 \r\n"
      "; size mode\r\nsize_index=5\r\nEXTRA=1\r\nY=90\r\n\r\n[CODEC]\r\n3GPP=1\r\n\r\n"
      "[EXPORT_RATE]\r\nDATA_RATE=64\r\nFRAAME_RATE=12\r\n"},
-    {"CompleteFileIsLeftAsItWas", std::string(kDefaultFile), kDefaults,
-     std::string(kDefaultFile)},
+    {"CompleteFileIsLeftAsItWas", std::string(kDefaultFile), kDefaults, std::string(kDefaultFile)},
 };
 
 class StoredSettings : public SettingsTest, public testing::WithParamInterface<StoredCase> {};
@@ -99,7 +101,7 @@ TEST_P(StoredSettings, ReadThenWriteAllSix) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, StoredSettings, testing::ValuesIn(kStoredCases),
-                         [](const testing::TestParamInfo<StoredCase>& param) {
+                         [](const testing::TestParamInfo<StoredCase> &param) {
                              return std::string(param.param.name);
                          });
 
@@ -120,7 +122,7 @@ TEST_F(SettingsTest, ChangedValuesAreWrittenAndReadBack) {
 TEST_F(SettingsTest, GarbageFileGetsAllSixAndKeepsItsBytes) {
     std::mt19937 generator(7);
     std::string garbage(32 * 1024, '\0');
-    for (char& c : garbage)
+    for (char &c : garbage)
         c = static_cast<char>(generator());
     writeBytes(settingsFile(), garbage);
     {
@@ -129,8 +131,8 @@ TEST_F(SettingsTest, GarbageFileGetsAllSixAndKeepsItsBytes) {
     }
     const std::string after = *readBytes(settingsFile());
     EXPECT_TRUE(after.compare(0, garbage.size(), garbage) == 0) << "old bytes kept in front";
-    for (const char* key : {"DATA_RATE=64", "FRAAME_RATE=12", "X=120", "Y=90", "SIZE_INDEX=2",
-                            "3GPP=0"})
+    for (const char *key :
+         {"DATA_RATE=64", "FRAAME_RATE=12", "X=120", "Y=90", "SIZE_INDEX=2", "3GPP=0"})
         EXPECT_NE(after.find(key, garbage.size()), std::string::npos) << key;
 }
 

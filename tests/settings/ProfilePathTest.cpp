@@ -1,6 +1,5 @@
 // Where a settings record's file lies, and what happens when that path cannot be built.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include "settings/ConverterSettings.h"
@@ -19,7 +18,7 @@ public:
 };
 
 // A folder whose full path is exactly `length` characters, below the scratch folder.
-std::string folderOfLength(const ScratchFolder& scratch, std::size_t length) {
+std::string folderOfLength(const ScratchFolder &scratch, std::size_t length) {
     std::string path = scratch.path();
     while (path.size() < length) {
         const std::size_t room = length - path.size() - 1;

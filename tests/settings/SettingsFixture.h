@@ -7,7 +7,7 @@
 
 namespace veltrano::test {
 
-constexpr const char* kSettingsName = "VELTRANODlg.ini";
+constexpr const char *kSettingsName = "VELTRANODlg.ini";
 
 class SettingsTest : public testing::Test {
 protected:

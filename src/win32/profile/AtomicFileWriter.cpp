@@ -1,11 +1,11 @@
 #include "win32/profile/AtomicFileWriter.h"
 
+#include <cerrno>
+#include <random>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <cerrno>
-#include <random>
 
 #include "win32/profile/UniqueFd.h"
 
@@ -16,12 +16,12 @@ constexpr int kNameAttempts = 32;
 constexpr std::size_t kLongestKeptName = 200; // leaves room within NAME_MAX for the decoration
 
 // A hidden name next to the target, so a file left by a crash is recognisable and out of sight.
-std::string temporaryName(const std::string& name) {
+std::string temporaryName(const std::string &name) {
     static constexpr std::string_view kAlphabet =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     std::random_device random;
     std::string suffix(8, ' ');
-    for (char& c : suffix)
+    for (char &c : suffix)
         c = kAlphabet[random() % kAlphabet.size()];
     return "." + name.substr(0, kLongestKeptName) + "." + suffix;
 }
@@ -41,7 +41,7 @@ bool writeAll(int fd, std::string_view bytes) {
 // The temporary file, removed again unless it was renamed into place.
 class TemporaryFile {
 public:
-    TemporaryFile(int folderFd, const std::string& target) : m_folderFd(folderFd) {
+    TemporaryFile(int folderFd, const std::string &target) : m_folderFd(folderFd) {
         for (int attempt = 0; attempt < kNameAttempts && !m_fd; ++attempt) {
             m_name = temporaryName(target);
             // 0666 lets the umask and the folder's default ACL decide, as for any new file.
@@ -52,8 +52,8 @@ public:
         }
         m_created = static_cast<bool>(m_fd);
     }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    TemporaryFile(const TemporaryFile &) = delete;
+    TemporaryFile &operator=(const TemporaryFile &) = delete;
     ~TemporaryFile() {
         if (m_created && !m_renamed)
             ::unlinkat(m_folderFd, m_name.c_str(), 0);
@@ -64,7 +64,7 @@ public:
                ::fsync(m_fd.get()) == 0 && m_fd.close();
     }
 
-    bool renameOver(const std::string& target) {
+    bool renameOver(const std::string &target) {
         m_renamed = ::renameat(m_folderFd, m_name.c_str(), m_folderFd, target.c_str()) == 0;
         return m_renamed;
     }
@@ -79,7 +79,7 @@ private:
 
 } // namespace
 
-bool replaceFileAtomically(int folderFd, const std::string& name, std::string_view bytes,
+bool replaceFileAtomically(int folderFd, const std::string &name, std::string_view bytes,
                            std::optional<mode_t> mode) {
     TemporaryFile temporary(folderFd, name);
     if (!temporary.fill(bytes, mode) || !temporary.renameOver(name))

@@ -1,18 +1,19 @@
-// Replacing a file by a complete new one, so that readers see the old file or the new, never a part.
+// Replacing a file by a complete new one, so that readers see the old file or the new, never a
+// part.
 #pragma once
-
-#include <sys/types.h>
 
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include <sys/types.h>
 
 namespace veltrano::win32::profile {
 
 // Writes the bytes into a temporary file beside `name` in the open folder, syncs it, renames it
 // over `name` and syncs the folder. The new file gets `mode` when given (an old file's permission
 // bits), else 0666 less the umask. On failure nothing is left behind and `name` is untouched.
-bool replaceFileAtomically(int folderFd, const std::string& name, std::string_view bytes,
+bool replaceFileAtomically(int folderFd, const std::string &name, std::string_view bytes,
                            std::optional<mode_t> mode);
 
 } // namespace veltrano::win32::profile

@@ -15,6 +15,6 @@ std::optional<std::string> configDirectoryPath();
 std::optional<std::string> windowsDirectory();
 
 // Creates the folder and its missing parents with the given mode; true when it exists afterwards.
-bool makeDirectories(const std::string& path, unsigned mode);
+bool makeDirectories(const std::string &path, unsigned mode);
 
 } // namespace veltrano::win32::profile

@@ -1,10 +1,10 @@
 #include "win32/profile/FolderLock.h"
 
-#include <sys/file.h>
-
 #include <cerrno>
 #include <thread>
 #include <utility>
+
+#include <sys/file.h>
 
 namespace veltrano::win32::profile {
 namespace {
@@ -16,14 +16,15 @@ constexpr auto kRetryInterval = std::chrono::milliseconds(2);
 std::optional<FolderLock> FolderLock::acquire(int folderFd, std::chrono::milliseconds patience) {
     const auto deadline = std::chrono::steady_clock::now() + patience;
     while (::flock(folderFd, LOCK_EX | LOCK_NB) != 0) {
-        if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= deadline)
+        if ((errno != EWOULDBLOCK && errno != EINTR) ||
+            std::chrono::steady_clock::now() >= deadline)
             return std::nullopt;
         std::this_thread::sleep_for(kRetryInterval);
     }
     return FolderLock(folderFd);
 }
 
-FolderLock::FolderLock(FolderLock&& other) noexcept
+FolderLock::FolderLock(FolderLock &&other) noexcept
     : m_folderFd(std::exchange(other.m_folderFd, -1)) {}
 
 FolderLock::~FolderLock() {

@@ -17,10 +17,10 @@ public:
     // a hung process must not hang this one. Nothing when the lock could not be had.
     static std::optional<FolderLock> acquire(int folderFd, std::chrono::milliseconds patience);
 
-    FolderLock(FolderLock&& other) noexcept;
-    FolderLock& operator=(FolderLock&&) = delete;
-    FolderLock(const FolderLock&) = delete;
-    FolderLock& operator=(const FolderLock&) = delete;
+    FolderLock(FolderLock &&other) noexcept;
+    FolderLock &operator=(FolderLock &&) = delete;
+    FolderLock(const FolderLock &) = delete;
+    FolderLock &operator=(const FolderLock &) = delete;
     ~FolderLock();
 
 private:

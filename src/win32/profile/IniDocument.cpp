@@ -52,8 +52,7 @@ std::optional<std::string_view> IniDocument::value(std::string_view section,
     return unquoted(m_lines[*entryLine].value.in(m_bytes));
 }
 
-bool IniDocument::setValue(std::string_view section, std::string_view key,
-                           std::string_view value) {
+bool IniDocument::setValue(std::string_view section, std::string_view key, std::string_view value) {
     section = trimIniBlanks(section);
     key = trimIniBlanks(key);
     if (!isWritableSection(section) || !isWritableKey(key) || holdsLineBreak(value))
@@ -76,8 +75,9 @@ std::optional<std::size_t> IniDocument::findSection(std::string_view name) const
     if (name.empty())
         return std::nullopt;
     for (std::size_t i = 0; i < m_lines.size(); ++i) {
-        const IniLine& line = m_lines[i];
-        if (line.kind == IniLineKind::Section && equalsIgnoringAsciiCase(line.name.in(m_bytes), name))
+        const IniLine &line = m_lines[i];
+        if (line.kind == IniLineKind::Section &&
+            equalsIgnoringAsciiCase(line.name.in(m_bytes), name))
             return i;
     }
     return std::nullopt;
@@ -88,7 +88,7 @@ std::optional<std::size_t> IniDocument::findEntry(std::size_t sectionLine,
     if (name.empty())
         return std::nullopt;
     for (std::size_t i = sectionLine + 1; i < m_lines.size(); ++i) {
-        const IniLine& line = m_lines[i];
+        const IniLine &line = m_lines[i];
         if (line.kind == IniLineKind::Section)
             break;
         if (line.kind == IniLineKind::Entry && equalsIgnoringAsciiCase(line.name.in(m_bytes), name))
@@ -110,7 +110,7 @@ std::size_t IniDocument::lastContentLine(std::size_t sectionLine) const {
 }
 
 std::string_view IniDocument::lineBreak() const {
-    for (const IniLine& line : m_lines) {
+    for (const IniLine &line : m_lines) {
         if (line.hasBreak())
             return std::string_view(m_bytes).substr(line.content.end, line.next - line.content.end);
     }
@@ -121,9 +121,8 @@ bool IniDocument::endsInOpenLine() const {
     return !m_lines.empty() && !m_lines.back().hasBreak();
 }
 
-void IniDocument::insertEntry(std::size_t afterLine, std::string_view key,
-                              std::string_view value) {
-    const IniLine& line = m_lines[afterLine];
+void IniDocument::insertEntry(std::size_t afterLine, std::string_view key, std::string_view value) {
+    const IniLine &line = m_lines[afterLine];
     const std::string_view br = lineBreak();
     std::string text;
     if (!line.hasBreak())

@@ -26,7 +26,7 @@ public:
     // and changes nothing when the names or the value could not be read back as written.
     bool setValue(std::string_view section, std::string_view key, std::string_view value);
 
-    const std::string& bytes() const { return m_bytes; }
+    const std::string &bytes() const { return m_bytes; }
 
 private:
     std::optional<std::size_t> findSection(std::string_view name) const;

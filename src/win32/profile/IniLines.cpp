@@ -14,7 +14,7 @@ ByteSpan trimmedSpan(std::string_view text, ByteSpan span) {
     return span;
 }
 
-void classify(std::string_view text, IniLine& line) {
+void classify(std::string_view text, IniLine &line) {
     const ByteSpan trimmed = trimmedSpan(text, line.content);
     const std::string_view body = trimmed.in(text);
     if (body.empty()) {

@@ -19,7 +19,7 @@ enum class IniLineKind { Blank, Comment, Section, Entry, Other };
 
 struct IniLine {
     IniLineKind kind = IniLineKind::Other;
-    ByteSpan content; // the line without its break (and without a leading UTF-8 BOM)
+    ByteSpan content;     // the line without its break (and without a leading UTF-8 BOM)
     std::size_t next = 0; // first byte of the following line; content.end when there is no break
     ByteSpan name;        // Section, Entry: the name without the blanks around it
     ByteSpan value;       // Entry: the value without the blanks around it

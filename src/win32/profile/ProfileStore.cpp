@@ -1,13 +1,13 @@
 #include "win32/profile/ProfileStore.h"
 
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <chrono>
-#include <cstdlib>
-#include <memory>
 
 #include "win32/profile/AtomicFileWriter.h"
 #include "win32/profile/ConfigDirectory.h"
@@ -29,7 +29,7 @@ struct FolderAndName {
 
 // A profile file that is a symbolic link (kept in a dotfiles folder, say) is written where the
 // link points, so the link itself survives the rename.
-std::optional<std::string> resolvedTarget(const std::string& path) {
+std::optional<std::string> resolvedTarget(const std::string &path) {
     struct stat status {};
     if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
         return path;
@@ -39,7 +39,7 @@ std::optional<std::string> resolvedTarget(const std::string& path) {
     return std::string(real.get());
 }
 
-std::optional<FolderAndName> splitPath(const std::string& path) {
+std::optional<FolderAndName> splitPath(const std::string &path) {
     const std::size_t slash = path.rfind('/');
     if (slash == std::string::npos)
         return FolderAndName{".", path};
@@ -48,7 +48,7 @@ std::optional<FolderAndName> splitPath(const std::string& path) {
     return FolderAndName{slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
 }
 
-bool mayReplace(int folderFd, const std::string& name, bool exists) {
+bool mayReplace(int folderFd, const std::string &name, bool exists) {
     if (::faccessat(folderFd, ".", W_OK | X_OK, AT_EACCESS) != 0)
         return false;
     // Renaming would replace even a read-only file; Windows refuses to write one, and so do we.
@@ -68,7 +68,7 @@ std::optional<std::string> profilePath(std::string_view fileName) {
     return *folder + "/" + std::string(fileName);
 }
 
-std::optional<std::string> readProfileValue(const std::string& path, std::string_view section,
+std::optional<std::string> readProfileValue(const std::string &path, std::string_view section,
                                             std::string_view key) {
     auto file = readRegularFile(AT_FDCWD, path);
     if (!file || !file->exists)
@@ -78,7 +78,7 @@ std::optional<std::string> readProfileValue(const std::string& path, std::string
     return value ? std::optional<std::string>(*value) : std::nullopt;
 }
 
-bool writeProfileValue(const std::string& path, std::string_view section, std::string_view key,
+bool writeProfileValue(const std::string &path, std::string_view section, std::string_view key,
                        std::string_view value) {
     const auto target = resolvedTarget(path);
     const auto location = target ? splitPath(*target) : std::nullopt;

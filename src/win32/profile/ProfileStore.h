@@ -13,12 +13,12 @@ std::optional<std::string> profilePath(std::string_view fileName);
 
 // The value text of the key (see IniDocument::value); nothing when the file cannot be read or
 // holds no such key. Takes no lock: writers rename whole files into place.
-std::optional<std::string> readProfileValue(const std::string& path, std::string_view section,
+std::optional<std::string> readProfileValue(const std::string &path, std::string_view section,
                                             std::string_view key);
 
 // Sets the key under the folder's lock and replaces the file atomically. False, with the file
 // untouched, when the file or its folder cannot be written or the entry could not be stored.
-bool writeProfileValue(const std::string& path, std::string_view section, std::string_view key,
+bool writeProfileValue(const std::string &path, std::string_view section, std::string_view key,
                        std::string_view value);
 
 } // namespace veltrano::win32::profile

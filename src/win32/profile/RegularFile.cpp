@@ -1,17 +1,17 @@
 #include "win32/profile/RegularFile.h"
 
+#include <cerrno>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <cerrno>
 
 #include "win32/profile/UniqueFd.h"
 
 namespace veltrano::win32::profile {
 namespace {
 
-bool readAll(int fd, std::string& bytes) {
+bool readAll(int fd, std::string &bytes) {
     char chunk[65536];
     for (;;) {
         const ssize_t count = ::read(fd, chunk, sizeof chunk);
@@ -26,7 +26,7 @@ bool readAll(int fd, std::string& bytes) {
 
 } // namespace
 
-std::optional<FileSnapshot> readRegularFile(int folderFd, const std::string& path) {
+std::optional<FileSnapshot> readRegularFile(int folderFd, const std::string &path) {
     UniqueFd fd(::openat(folderFd, path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (!fd)
         return errno == ENOENT ? std::optional(FileSnapshot{}) : std::nullopt;

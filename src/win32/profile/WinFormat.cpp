@@ -17,7 +17,8 @@ int wsprintfA(LPSTR lpOut, LPCSTR lpFormat, ...) {
     va_start(args, lpFormat);
     int length = 0;
     try {
-        length = veltrano::win32::profile::formatWindowsStyle(lpOut, kWsprintfLimit, lpFormat, args);
+        length =
+            veltrano::win32::profile::formatWindowsStyle(lpOut, kWsprintfLimit, lpFormat, args);
     } catch (...) {
         lpOut[0] = '\0';
     }

@@ -32,8 +32,8 @@ UINT GetPrivateProfileIntA(LPCSTR lpAppName, LPCSTR lpKeyName, INT nDefault, LPC
         return fallback;
     try {
         const auto path = profile::profilePath(lpFileName);
-        const auto text = path ? profile::readProfileValue(*path, lpAppName, lpKeyName)
-                               : std::nullopt;
+        const auto text =
+            path ? profile::readProfileValue(*path, lpAppName, lpKeyName) : std::nullopt;
         const auto number = text ? profile::parseProfileInteger(*text) : std::nullopt;
         return number.value_or(fallback);
     } catch (...) {

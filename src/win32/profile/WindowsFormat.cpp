@@ -17,7 +17,7 @@ struct Conversion {
     char type = 0;
 };
 
-int readNumber(const char*& cursor) {
+int readNumber(const char *&cursor) {
     int number = 0;
     for (; *cursor >= '0' && *cursor <= '9'; ++cursor)
         number = std::min(number * 10 + (*cursor - '0'), kLargestField);
@@ -25,7 +25,7 @@ int readNumber(const char*& cursor) {
 }
 
 // Reads "[-#0]*[width][.precision][l|h]type" after a '%'.
-Conversion readConversion(const char*& cursor) {
+Conversion readConversion(const char *&cursor) {
     Conversion conversion;
     conversion.printfSpec = "%";
     for (; *cursor == '-' || *cursor == '#' || *cursor == '0'; ++cursor)
@@ -45,7 +45,7 @@ Conversion readConversion(const char*& cursor) {
 }
 
 template <typename Value>
-void appendFormatted(std::string& out, const Conversion& conversion, const char* printfType,
+void appendFormatted(std::string &out, const Conversion &conversion, const char *printfType,
                      Value value) {
     const std::string spec = conversion.printfSpec + printfType;
     char field[kLargestField * 2 + 64];
@@ -54,7 +54,7 @@ void appendFormatted(std::string& out, const Conversion& conversion, const char*
         out.append(field, std::min(static_cast<std::size_t>(written), sizeof field - 1));
 }
 
-void appendSigned(std::string& out, const Conversion& conversion, va_list& args) {
+void appendSigned(std::string &out, const Conversion &conversion, va_list &args) {
     if (conversion.size == 'l')
         appendFormatted(out, conversion, "ld", va_arg(args, long));
     else if (conversion.size == 'h')
@@ -63,7 +63,7 @@ void appendSigned(std::string& out, const Conversion& conversion, va_list& args)
         appendFormatted(out, conversion, "d", va_arg(args, int));
 }
 
-void appendUnsigned(std::string& out, const Conversion& conversion, va_list& args) {
+void appendUnsigned(std::string &out, const Conversion &conversion, va_list &args) {
     const std::string type(1, conversion.type);
     if (conversion.size == 'l')
         appendFormatted(out, conversion, ("l" + type).c_str(), va_arg(args, unsigned long));
@@ -74,7 +74,7 @@ void appendUnsigned(std::string& out, const Conversion& conversion, va_list& arg
         appendFormatted(out, conversion, type.c_str(), va_arg(args, unsigned));
 }
 
-void appendConversion(std::string& out, const Conversion& conversion, va_list& args) {
+void appendConversion(std::string &out, const Conversion &conversion, va_list &args) {
     switch (conversion.type) {
     case 'd':
     case 'i':
@@ -89,7 +89,7 @@ void appendConversion(std::string& out, const Conversion& conversion, va_list& a
         appendFormatted(out, conversion, "c", va_arg(args, int));
         break;
     case 's': {
-        const char* text = va_arg(args, const char*);
+        const char *text = va_arg(args, const char *);
         appendFormatted(out, conversion, "s", text != nullptr ? text : "(null)");
         break;
     }
@@ -103,12 +103,12 @@ void appendConversion(std::string& out, const Conversion& conversion, va_list& a
 
 } // namespace
 
-int formatWindowsStyle(char* out, std::size_t capacity, const char* format, va_list args) {
+int formatWindowsStyle(char *out, std::size_t capacity, const char *format, va_list args) {
     // A local copy, because a va_list parameter may be a decayed array that cannot be referenced.
     va_list pending;
     va_copy(pending, args);
     std::string text;
-    for (const char* cursor = format; *cursor != '\0' && text.size() < capacity;) {
+    for (const char *cursor = format; *cursor != '\0' && text.size() < capacity;) {
         if (*cursor != '%') {
             text += *cursor++;
             continue;

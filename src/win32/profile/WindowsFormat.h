@@ -8,6 +8,6 @@ namespace veltrano::win32::profile {
 
 // Formats like wsprintf into out (capacity bytes, at least 1), always terminated, cutting what
 // does not fit. Returns the number of characters stored without the terminator.
-int formatWindowsStyle(char* out, std::size_t capacity, const char* format, va_list args);
+int formatWindowsStyle(char *out, std::size_t capacity, const char *format, va_list args);
 
 } // namespace veltrano::win32::profile

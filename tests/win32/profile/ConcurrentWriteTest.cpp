@@ -1,13 +1,12 @@
 // Several processes writing one profile file at once: no update is lost, no key doubled, and a
 // reader never sees a torn or missing file.
-#include <gtest/gtest.h>
-
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <map>
 #include <sstream>
 #include <vector>
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "win32/profile/ProfileTestSupport.h"
 #include "win32/profile/WinProfile.h"
@@ -25,33 +24,34 @@ std::string keyName(int writer, int slot) {
 }
 
 // Every key of a writer is written again and again, so a lost update would show as a stale value.
-int writeRounds(int writer, const std::string& file) {
+int writeRounds(int writer, const std::string &file) {
     int failures = 0;
     for (int round = 0; round < kRounds; ++round) {
         const std::string key = keyName(writer, round % kKeysPerWriter);
         const std::string value = std::to_string(round);
-        failures += WritePrivateProfileStringA("S", key.c_str(), value.c_str(), file.c_str()) != TRUE;
+        failures +=
+            WritePrivateProfileStringA("S", key.c_str(), value.c_str(), file.c_str()) != TRUE;
         const std::string shared = std::to_string(writer * 1000 + round);
         failures += WritePrivateProfileStringA("S", "shared", shared.c_str(), file.c_str()) != TRUE;
     }
     return failures == 0 ? 0 : 1;
 }
 
-int readRepeatedly(const std::string& file) {
+int readRepeatedly(const std::string &file) {
     for (int i = 0; i < kReads; ++i)
         if (GetPrivateProfileIntA("ANCHOR", "A", -1, file.c_str()) != 1)
             return 1;
     return 0;
 }
 
-pid_t spawn(const std::function<int()>& body) {
+pid_t spawn(const std::function<int()> &body) {
     const pid_t child = ::fork();
     if (child == 0)
         ::_exit(body());
     return child;
 }
 
-std::map<std::string, int> entryCounts(const std::string& text) {
+std::map<std::string, int> entryCounts(const std::string &text) {
     std::map<std::string, int> counts;
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);)

@@ -1,8 +1,8 @@
 // Files no program wrote: binary garbage, NUL bytes, huge lines and files. Reads give sensible
 // values, writes add their entries, and every byte that was there stays.
-#include <gtest/gtest.h>
-
 #include <random>
+
+#include <gtest/gtest.h>
 
 #include "win32/profile/ProfileTestSupport.h"
 #include "win32/profile/WinProfile.h"
@@ -10,7 +10,7 @@
 namespace veltrano::test {
 namespace {
 
-INT readInt(const std::string& file, const char* section, const char* key, INT fallback) {
+INT readInt(const std::string &file, const char *section, const char *key, INT fallback) {
     return static_cast<INT>(GetPrivateProfileIntA(section, key, fallback, file.c_str()));
 }
 
@@ -19,7 +19,7 @@ std::string randomBytes(std::size_t size, unsigned seed) {
     static constexpr std::string_view kInteresting = "[]=;\r\n \t\0\xEF\xBB\xBF";
     std::mt19937 generator(seed);
     std::string bytes(size, '\0');
-    for (char& c : bytes) {
+    for (char &c : bytes) {
         const unsigned pick = generator();
         c = pick % 3 == 0 ? kInteresting[pick / 3 % kInteresting.size()]
                           : static_cast<char>(pick >> 8);
@@ -29,7 +29,7 @@ std::string randomBytes(std::size_t size, unsigned seed) {
 
 // Writes two entries into an existing file and checks they read back while the old bytes stay in
 // front of them: the sections written here are not in the file, so they are appended.
-void expectWritesKeepTheOldBytes(const std::string& file) {
+void expectWritesKeepTheOldBytes(const std::string &file) {
     const std::string before = *readBytes(file);
     ASSERT_EQ(WritePrivateProfileStringA("EXPORT_SIZE", "X", "321", file.c_str()), TRUE);
     ASSERT_EQ(WritePrivateProfileStringA("CODEC", "3GPP", "1", file.c_str()), TRUE);
@@ -94,8 +94,9 @@ TEST(HostileInput, ATwoMegabyteFileIsReadAndEditedInPlace) {
     EXPECT_EQ(readInt(file, "last", "x", -1), 77);
     EXPECT_EQ(readInt(file, "S100", "key7", -1), 700);
     ASSERT_EQ(WritePrivateProfileStringA("S100", "key7", "1", file.c_str()), TRUE);
-    const std::string edited = "[S100]\r\nkey0=0\r\nkey1=100\r\nkey2=200\r\nkey3=300\r\nkey4=400\r\n"
-                               "key5=500\r\nkey6=600\r\nkey7=";
+    const std::string edited =
+        "[S100]\r\nkey0=0\r\nkey1=100\r\nkey2=200\r\nkey3=300\r\nkey4=400\r\n"
+        "key5=500\r\nkey6=600\r\nkey7=";
     const std::size_t at = text.find(edited) + edited.size();
     text.replace(at, 3, "1");
     EXPECT_TRUE(*readBytes(file) == text) << "only the one value changed";

@@ -6,10 +6,10 @@
 //   write|SECTION|KEY|VALUE|TRUE|FALSE   WritePrivateProfileStringA
 // Lines starting with '#' are notes.
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <sstream>
+
+#include <gtest/gtest.h>
 
 #include "win32/profile/ProfileTestSupport.h"
 #include "win32/profile/WinProfile.h"
@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 
 const fs::path kCasesFolder = VELTRANO_PROFILE_CASES_DIR;
 
-std::vector<std::string> splitFields(const std::string& line) {
+std::vector<std::string> splitFields(const std::string &line) {
     std::vector<std::string> fields;
     std::string field;
     for (std::size_t i = 0; i < line.size(); ++i) {
@@ -38,15 +38,15 @@ std::vector<std::string> splitFields(const std::string& line) {
     return fields;
 }
 
-void runCall(const std::string& line, const std::string& file) {
+void runCall(const std::string &line, const std::string &file) {
     SCOPED_TRACE("call: " + line);
     const auto fields = splitFields(line);
     ASSERT_EQ(fields.size(), 5u) << "a call has five fields";
-    const std::string& section = fields[1];
-    const std::string& key = fields[2];
+    const std::string &section = fields[1];
+    const std::string &key = fields[2];
     if (fields[0] == "read") {
-        const auto value = static_cast<INT>(
-            GetPrivateProfileIntA(section.c_str(), key.c_str(), std::stoi(fields[3]), file.c_str()));
+        const auto value = static_cast<INT>(GetPrivateProfileIntA(
+            section.c_str(), key.c_str(), std::stoi(fields[3]), file.c_str()));
         EXPECT_EQ(value, static_cast<INT>(std::stoll(fields[4])));
     } else if (fields[0] == "write") {
         ASSERT_TRUE(fields[4] == "TRUE" || fields[4] == "FALSE") << "result is TRUE or FALSE";
@@ -61,7 +61,7 @@ void runCall(const std::string& line, const std::string& file) {
 
 std::vector<std::string> caseNames() {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(kCasesFolder))
+    for (const auto &entry : fs::directory_iterator(kCasesFolder))
         if (entry.is_directory())
             names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
@@ -93,7 +93,7 @@ TEST_P(IniCase, CallsLeaveTheExpectedBytes) {
     EXPECT_EQ(folderEntries(scratch.path()).size(), expected ? 1u : 0u) << "no stray files";
 }
 
-std::string caseName(const testing::TestParamInfo<std::string>& param) {
+std::string caseName(const testing::TestParamInfo<std::string> &param) {
     return param.param;
 }
 

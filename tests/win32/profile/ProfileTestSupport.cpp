@@ -1,9 +1,5 @@
 #include "win32/profile/ProfileTestSupport.h"
 
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +8,10 @@
 #include <iterator>
 #include <stdexcept>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace veltrano::test {
 namespace {
 
@@ -19,18 +19,18 @@ namespace fs = std::filesystem;
 
 constexpr uid_t kNobody = 65534;
 
-void handTreeTo(const std::string& folder, uid_t user) {
+void handTreeTo(const std::string &folder, uid_t user) {
     ::lchown(folder.c_str(), user, user);
-    for (const auto& entry : fs::recursive_directory_iterator(folder))
+    for (const auto &entry : fs::recursive_directory_iterator(folder))
         ::lchown(entry.path().c_str(), user, user);
 }
 
 } // namespace
 
 ScratchFolder::ScratchFolder() {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base != nullptr && base[0] == '/' ? base : "/tmp") +
-                          "/veltrano-test-XXXXXX";
+    const char *base = std::getenv("TMPDIR");
+    std::string pattern =
+        std::string(base != nullptr && base[0] == '/' ? base : "/tmp") + "/veltrano-test-XXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr)
         throw std::runtime_error("mkdtemp failed for " + pattern);
     m_path = pattern;
@@ -39,15 +39,15 @@ ScratchFolder::ScratchFolder() {
 ScratchFolder::~ScratchFolder() {
     std::error_code ignored;
     // Tests make folders read-only; open them again so everything can go.
-    for (const auto& entry : fs::recursive_directory_iterator(m_path, ignored))
+    for (const auto &entry : fs::recursive_directory_iterator(m_path, ignored))
         if (entry.is_directory(ignored) && !entry.is_symlink(ignored))
             ::chmod(entry.path().c_str(), 0700);
     ::chmod(m_path.c_str(), 0700);
     fs::remove_all(m_path, ignored);
 }
 
-ConfigHomeOverride::ConfigHomeOverride(const std::string& folder) {
-    if (const char* previous = std::getenv("XDG_CONFIG_HOME"))
+ConfigHomeOverride::ConfigHomeOverride(const std::string &folder) {
+    if (const char *previous = std::getenv("XDG_CONFIG_HOME"))
         m_previous = previous;
     ::setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
 }
@@ -59,7 +59,7 @@ ConfigHomeOverride::~ConfigHomeOverride() {
         ::unsetenv("XDG_CONFIG_HOME");
 }
 
-std::optional<std::string> readBytes(const std::string& path) {
+std::optional<std::string> readBytes(const std::string &path) {
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
         return std::nullopt;
@@ -69,23 +69,23 @@ std::optional<std::string> readBytes(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-void writeBytes(const std::string& path, std::string_view bytes) {
+void writeBytes(const std::string &path, std::string_view bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out)
         throw std::runtime_error("cannot write " + path);
 }
 
-std::vector<std::string> folderEntries(const std::string& folder) {
+std::vector<std::string> folderEntries(const std::string &folder) {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
+    for (const auto &entry : fs::directory_iterator(folder))
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
 
-int runInChild(const std::function<int()>& body, bool unprivileged,
-               const std::string& folderForChild) {
+int runInChild(const std::function<int()> &body, bool unprivileged,
+               const std::string &folderForChild) {
     const bool dropRoot = unprivileged && ::geteuid() == 0;
     if (dropRoot)
         handTreeTo(folderForChild, kNobody);

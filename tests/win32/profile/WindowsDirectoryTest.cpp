@@ -1,12 +1,11 @@
 // Where the Windows directory stands on Linux, and the Windows way of returning it.
-#include <gtest/gtest.h>
+#include <cstdlib>
+#include <cstring>
 
+#include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <cstdlib>
-#include <cstring>
 
 #include "win32/profile/ProfileTestSupport.h"
 #include "win32/profile/WinProfile.h"
@@ -17,16 +16,16 @@ namespace {
 // Sets or clears one environment variable for the life of the object.
 class EnvironmentOverride {
 public:
-    EnvironmentOverride(const char* name, const char* value) : m_name(name) {
-        if (const char* previous = std::getenv(name))
+    EnvironmentOverride(const char *name, const char *value) : m_name(name) {
+        if (const char *previous = std::getenv(name))
             m_previous = previous;
         if (value != nullptr)
             ::setenv(name, value, 1);
         else
             ::unsetenv(name);
     }
-    EnvironmentOverride(const EnvironmentOverride&) = delete;
-    EnvironmentOverride& operator=(const EnvironmentOverride&) = delete;
+    EnvironmentOverride(const EnvironmentOverride &) = delete;
+    EnvironmentOverride &operator=(const EnvironmentOverride &) = delete;
     ~EnvironmentOverride() {
         if (m_previous)
             ::setenv(m_name, m_previous->c_str(), 1);
@@ -35,7 +34,7 @@ public:
     }
 
 private:
-    const char* m_name;
+    const char *m_name;
     std::optional<std::string> m_previous;
 };
 
@@ -46,7 +45,7 @@ std::string windowsDirectory() {
     return buffer;
 }
 
-mode_t permissions(const std::string& path) {
+mode_t permissions(const std::string &path) {
     struct stat status {};
     EXPECT_EQ(::stat(path.c_str(), &status), 0) << path << " exists";
     return status.st_mode & 07777;
@@ -64,7 +63,7 @@ TEST(WindowsDirectory, IsAnAbsoluteXdgConfigHomeCreatedPrivateWithItsParents) {
 TEST(WindowsDirectory, FallsBackToHomeConfigWhenXdgIsUnsetOrRelative) {
     ScratchFolder scratch;
     EnvironmentOverride home("HOME", scratch.path().c_str());
-    for (const char* xdg : {static_cast<const char*>(nullptr), "", "relative/config"}) {
+    for (const char *xdg : {static_cast<const char *>(nullptr), "", "relative/config"}) {
         EnvironmentOverride xdgOverride("XDG_CONFIG_HOME", xdg);
         EXPECT_EQ(windowsDirectory(), scratch.file(".config")) << (xdg ? xdg : "(unset)");
     }
@@ -72,10 +71,10 @@ TEST(WindowsDirectory, FallsBackToHomeConfigWhenXdgIsUnsetOrRelative) {
 }
 
 TEST(WindowsDirectory, FallsBackToThePasswordDatabaseWithoutAUsableHome) {
-    const passwd* entry = ::getpwuid(::getuid());
+    const passwd *entry = ::getpwuid(::getuid());
     ASSERT_NE(entry, nullptr);
     EnvironmentOverride xdg("XDG_CONFIG_HOME", nullptr);
-    for (const char* homeValue : {static_cast<const char*>(nullptr), "", "not/absolute"}) {
+    for (const char *homeValue : {static_cast<const char *>(nullptr), "", "not/absolute"}) {
         EnvironmentOverride home("HOME", homeValue);
         EXPECT_EQ(windowsDirectory(), std::string(entry->pw_dir) + "/.config");
     }
@@ -114,8 +113,8 @@ TEST(WindowsDirectory, ThatCannotBeCreatedIsStillNamedAndWritesThereFail) {
         [&] {
             ConfigHomeOverride xdg(folder);
             char buffer[4096] = {};
-            const bool named = GetWindowsDirectoryA(buffer, sizeof buffer) == folder.size() &&
-                               buffer == folder;
+            const bool named =
+                GetWindowsDirectoryA(buffer, sizeof buffer) == folder.size() && buffer == folder;
             const bool writeFailed = WritePrivateProfileStringA("A", "X", "1", "f.ini") == FALSE;
             const bool readDefault = GetPrivateProfileIntA("A", "X", 9, "f.ini") == 9;
             return named && writeFailed && readDefault ? 0 : 1;

@@ -1,6 +1,5 @@
 // How a successful write meets the file system: permissions, links, and atomic replacement.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,7 +9,7 @@
 namespace veltrano::test {
 namespace {
 
-struct stat statusOf(const std::string& path) {
+struct stat statusOf(const std::string &path) {
     struct stat status {};
     EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path;
     return status;

@@ -1,13 +1,12 @@
 // Writes that cannot be done: each returns FALSE, changes no byte and leaves no file behind.
-#include <gtest/gtest.h>
+#include <climits>
+#include <functional>
 
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <climits>
-#include <functional>
 
 #include "win32/profile/ProfileTestSupport.h"
 #include "win32/profile/WinProfile.h"
@@ -18,18 +17,18 @@ namespace {
 constexpr std::string_view kStored = "; keep me\n[A]\nX=1\n";
 
 struct FailingWrite {
-    const char* name;
+    const char *name;
     // Prepares the scratch folder and returns the path to write to.
-    std::function<std::string(const ScratchFolder&)> arrange;
-    bool unprivileged = false;                 // root would pass every permission check
+    std::function<std::string(const ScratchFolder &)> arrange;
+    bool unprivileged = false;                  // root would pass every permission check
     std::function<void()> limitChild = nullptr; // applied in the writing process only
 };
 
-void PrintTo(const FailingWrite& write, std::ostream* out) {
+void PrintTo(const FailingWrite &write, std::ostream *out) {
     *out << write.name;
 }
 
-std::string storedFile(const ScratchFolder& scratch, mode_t mode) {
+std::string storedFile(const ScratchFolder &scratch, mode_t mode) {
     const std::string file = scratch.file("p.ini");
     writeBytes(file, kStored);
     ::chmod(file.c_str(), mode);
@@ -37,36 +36,35 @@ std::string storedFile(const ScratchFolder& scratch, mode_t mode) {
 }
 
 const FailingWrite kFailingWrites[] = {
-    {"ReadOnlyFile", [](const auto& s) { return storedFile(s, 0444); }, true},
+    {"ReadOnlyFile", [](const auto &s) { return storedFile(s, 0444); }, true},
     {"ReadOnlyFolder",
-     [](const auto& s) {
+     [](const auto &s) {
          const std::string file = storedFile(s, 0644);
          ::chmod(s.path().c_str(), 0555);
          return file;
      },
      true},
-    {"MissingFolder", [](const auto& s) { return s.file("missing/p.ini"); }},
+    {"MissingFolder", [](const auto &s) { return s.file("missing/p.ini"); }},
     {"NameLongerThanTheFileSystemTakes",
-     [](const auto& s) { return s.file(std::string(NAME_MAX + 1, 'n')); }},
+     [](const auto &s) { return s.file(std::string(NAME_MAX + 1, 'n')); }},
     {"PathLongerThanTheSystemTakes",
-     [](const auto& s) { return s.path() + std::string(PATH_MAX, '/') + "p.ini"; }},
+     [](const auto &s) { return s.path() + std::string(PATH_MAX, '/') + "p.ini"; }},
     {"FolderOfThatName",
-     [](const auto& s) {
+     [](const auto &s) {
          ::mkdir(s.file("p.ini").c_str(), 0755);
          return s.file("p.ini");
      }},
     {"FifoOfThatName",
-     [](const auto& s) {
+     [](const auto &s) {
          ::mkfifo(s.file("p.ini").c_str(), 0644);
          return s.file("p.ini");
      }},
     {"DanglingSymbolicLink",
-     [](const auto& s) {
+     [](const auto &s) {
          ::symlink("nowhere/p.ini", s.file("p.ini").c_str());
          return s.file("p.ini");
      }},
-    {"DiskFull",
-     [](const auto& s) { return storedFile(s, 0644); }, false,
+    {"DiskFull", [](const auto &s) { return storedFile(s, 0644); }, false,
      [] {
          // A file size limit makes write() fail as a full disk does.
          ::signal(SIGXFSZ, SIG_IGN);
@@ -98,7 +96,7 @@ TEST_P(FailingWriteTest, ReturnsFalseAndChangesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Profile, FailingWriteTest, testing::ValuesIn(kFailingWrites),
-                         [](const testing::TestParamInfo<FailingWrite>& param) {
+                         [](const testing::TestParamInfo<FailingWrite> &param) {
                              return std::string(param.param.name);
                          });
 

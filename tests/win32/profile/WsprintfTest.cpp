@@ -1,17 +1,16 @@
 // wsprintfA's conversions and its 1024-byte limit.
-#include <gtest/gtest.h>
-
 #include <climits>
 #include <cstring>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "win32/profile/WinProfile.h"
 
 namespace veltrano::test {
 namespace {
 
-template <typename... Args>
-std::string formatted(const char* format, Args... args) {
+template <typename... Args> std::string formatted(const char *format, Args... args) {
     char buffer[1100];
     const int length = wsprintfA(buffer, format, args...);
     EXPECT_EQ(length, static_cast<int>(std::strlen(buffer))) << format;
@@ -33,7 +32,7 @@ TEST(Wsprintf, FormatsIntegers) {
 TEST(Wsprintf, FormatsTextAndLiterals) {
     EXPECT_EQ(formatted("%s=%s", "key", "value"), "key=value");
     EXPECT_EQ(formatted("[%.2s][%-4s][%4s]", "abc", "ab", "ab"), "[ab][ab  ][  ab]");
-    EXPECT_EQ(formatted("%s", static_cast<const char*>(nullptr)), "(null)");
+    EXPECT_EQ(formatted("%s", static_cast<const char *>(nullptr)), "(null)");
     EXPECT_EQ(formatted("%c%c", 'o', 'k'), "ok");
     EXPECT_EQ(formatted("100%% %q"), "100% q") << "an unknown type shows its character";
     EXPECT_EQ(formatted("end %"), "end ");
