@@ -10,6 +10,8 @@
 namespace veltrano::test {
 namespace {
 
+using namespace std::string_view_literals;
+
 INT readInt(const std::string &file, const char *section, const char *key, INT fallback) {
     return static_cast<INT>(GetPrivateProfileIntA(section, key, fallback, file.c_str()));
 }
@@ -54,7 +56,7 @@ TEST(HostileInput, BinaryGarbageReadsDefaultsAndKeepsItsBytes) {
 TEST(HostileInput, NulBytesAreOrdinaryBytes) {
     ScratchFolder scratch;
     const std::string file = scratch.file("nul.ini");
-    writeBytes(file, std::string("[A]\nX=12\0junk\nY\0=5\n\0[B]\nZ=3\n[C\0]\nW=4\n", 40));
+    writeBytes(file, "[A]\nX=12\0junk\nY\0=5\n\0[B]\nZ=3\n[C\0]\nW=4\n"sv);
     EXPECT_EQ(readInt(file, "A", "X", -1), 12) << "the number ends at the NUL";
     EXPECT_EQ(readInt(file, "A", "Y", -1), -1) << "a NUL is part of the key's name";
     EXPECT_EQ(readInt(file, "B", "Z", -1), -1) << "a line starting with NUL is no header";
