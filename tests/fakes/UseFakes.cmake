@@ -2,3 +2,20 @@
 if(NOT TARGET veltrano_fake_platform)
     add_subdirectory(${CMAKE_SOURCE_DIR}/tests/fakes ${CMAKE_BINARY_DIR}/tests/fakes)
 endif()
+
+# veltrano_program_test(NAME SOURCES ...): a test binary of the program's window code. Its entry
+# point starts the framework (CTestApp), so it does without gtest_main, and it runs headless
+# whatever display the developer's session has.
+function(veltrano_program_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    veltrano_warnings(${name})
+    target_include_directories(${name} PRIVATE ${VELTRANO_SOURCE_ROOT} ${CMAKE_SOURCE_DIR}/tests)
+    target_compile_definitions(${name} PRIVATE
+        VELTRANO_SAMPLES_DIR="${VELTRANO_SAMPLES_DIR}"
+        VELTRANO_BINARY_DIR="${CMAKE_BINARY_DIR}")
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} veltrano_converter_harness GTest::gtest)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+        PROPERTIES TIMEOUT 120
+        ENVIRONMENT_MODIFICATION "DISPLAY=unset:;WAYLAND_DISPLAY=unset:;QT_QPA_PLATFORM=unset:")
+endfunction()

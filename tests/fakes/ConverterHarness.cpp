@@ -1,0 +1,113 @@
+#include "fakes/ConverterHarness.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "fakes/TestApp.h"
+
+namespace veltrano::fakes {
+
+namespace {
+
+constexpr UINT kRunScript = WM_APP + 77;
+// A death test's child runs the test again from its start; it takes over its parent's folder, so
+// the parent can see what the child left there.
+constexpr char kInheritedFolder[] = "VELTRANO_TEST_SETTINGS_FOLDER";
+
+} // namespace
+
+TempSettingsFolder::TempSettingsFolder()
+{
+    if (const char* inherited = std::getenv(kInheritedFolder)) {
+        m_path = inherited;
+        m_owner = false;
+    } else {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "veltrano-test-XXXXXX").string();
+        m_path = mkdtemp(pattern.data());
+        setenv(kInheritedFolder, m_path.c_str(), 1);
+    }
+    if (const char* previous = std::getenv("XDG_CONFIG_HOME")) {
+        m_hadPrevious = true;
+        m_previous = previous;
+    }
+    setenv("XDG_CONFIG_HOME", m_path.c_str(), 1);
+}
+
+TempSettingsFolder::~TempSettingsFolder()
+{
+    if (m_hadPrevious)
+        setenv("XDG_CONFIG_HOME", m_previous.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
+    if (!m_owner)
+        return;
+    unsetenv(kInheritedFolder);
+    std::error_code ignored;
+    std::filesystem::remove_all(m_path, ignored);
+}
+
+bool TempSettingsFolder::settingsFileExists() const
+{
+    return std::filesystem::exists(settingsFile());
+}
+
+void TempSettingsFolder::store(const char* section, const char* key, int value) const
+{
+    WritePrivateProfileStringA(section, key, std::to_string(value).c_str(), settingsFile().c_str());
+}
+
+int TempSettingsFolder::stored(const char* section, const char* key, int fallback) const
+{
+    return static_cast<int>(GetPrivateProfileIntA(section, key, fallback, settingsFile().c_str()));
+}
+
+BEGIN_MESSAGE_MAP(ScriptedConverterDlg, CConverterDlg)
+    ON_MESSAGE(kRunScript, OnRunScript)
+END_MESSAGE_MAP()
+
+ScriptedConverterDlg::ScriptedConverterDlg(Script script, bool holdConversion)
+    : m_script(std::move(script)), m_holdConversion(holdConversion)
+{
+}
+
+void ScriptedConverterDlg::OnOK()
+{
+    ++m_nConvertRequests;
+    if (!m_holdConversion)
+        CConverterDlg::OnOK();
+}
+
+BOOL ScriptedConverterDlg::OnInitDialog()
+{
+    const BOOL result = CConverterDlg::OnInitDialog();
+    if (m_script)
+        PostMessage(kRunScript, 0, 0);
+    return result;
+}
+
+LRESULT ScriptedConverterDlg::OnRunScript(WPARAM, LPARAM)
+{
+    m_script(*this);
+    return 0;
+}
+
+INT_PTR RunConverter(const std::string& commandLine, ScriptedConverterDlg::Script script,
+                     bool holdConversion,
+                     const std::function<void(ScriptedConverterDlg&)>& inspect)
+{
+    TestApp().SetCommandLine(commandLine);
+    INT_PTR result = -1;
+    {
+        ScriptedConverterDlg dlg(std::move(script), holdConversion);
+        TestApp().m_pMainWnd = &dlg;
+        result = dlg.DoModal();
+        if (inspect)
+            inspect(dlg);
+    }
+    TestApp().m_pMainWnd = nullptr;
+    return result;
+}
+
+} // namespace veltrano::fakes

@@ -1,0 +1,68 @@
+// Runs the converter dialog inside the started framework of CTestApp, as the application object
+// would, against the fake movie platform, with a settings folder of its own.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "app/ConverterDlg.h"
+
+namespace veltrano::fakes {
+
+// A fresh settings folder ($XDG_CONFIG_HOME) for one test, removed afterwards.
+class TempSettingsFolder {
+public:
+    TempSettingsFolder();
+    ~TempSettingsFolder();
+    TempSettingsFolder(const TempSettingsFolder&) = delete;
+    TempSettingsFolder& operator=(const TempSettingsFolder&) = delete;
+
+    const std::string& path() const { return m_path; }
+    std::string settingsFile() const { return m_path + "/VELTRANODlg.ini"; }
+    bool settingsFileExists() const;
+    // Writes one key of the settings file.
+    void store(const char* section, const char* key, int value) const;
+    // One key of the settings file; `fallback` when it is missing.
+    int stored(const char* section, const char* key, int fallback = -9999) const;
+
+private:
+    std::string m_path;
+    std::string m_previous;
+    bool m_hadPrevious = false;
+    bool m_owner = true;
+};
+
+// The converter dialog with a hook that runs once the modal loop is up: a script can then work the
+// window as a user would. The convert command can be held back, so a command line only starts
+// the dialog (without a display the framework ends a dialog that has none).
+class ScriptedConverterDlg : public CConverterDlg {
+public:
+    using Script = std::function<void(ScriptedConverterDlg&)>;
+
+    explicit ScriptedConverterDlg(Script script = {}, bool holdConversion = false);
+
+    void OnOK() override;
+
+    int m_nConvertRequests = 0;
+
+    // The protected handlers, for scripts.
+    using CConverterDlg::OnPaint;
+    using CConverterDlg::OnSysCommand;
+
+protected:
+    BOOL OnInitDialog() override;
+    afx_msg LRESULT OnRunScript(WPARAM wParam, LPARAM lParam);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    Script m_script;
+    bool m_holdConversion;
+};
+
+// Constructs a dialog with `commandLine` as the program's arguments, runs it modally and destroys
+// it, as the application object does; `inspect` sees the dialog after its modal run.
+INT_PTR RunConverter(const std::string& commandLine, ScriptedConverterDlg::Script script = {},
+                     bool holdConversion = false,
+                     const std::function<void(ScriptedConverterDlg&)>& inspect = {});
+
+} // namespace veltrano::fakes
