@@ -1,0 +1,63 @@
+// The folder lock that serialises writers: a second holder waits, and gives up when it must.
+#include "win32/profile/FolderLock.h"
+
+#include <chrono>
+#include <thread>
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "win32/profile/ProfileTestSupport.h"
+#include "win32/profile/UniqueFd.h"
+#include "win32/profile/WinProfile.h"
+
+namespace veltrano::test {
+namespace {
+
+using veltrano::win32::profile::FolderLock;
+using veltrano::win32::profile::UniqueFd;
+
+UniqueFd openFolder(const std::string &path) {
+    return UniqueFd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
+
+TEST(FolderLock, GivesUpAfterItsPatienceWhileAnotherHoldsIt) {
+    ScratchFolder scratch;
+    const UniqueFd holder = openFolder(scratch.path());
+    const UniqueFd waiter = openFolder(scratch.path());
+    ASSERT_EQ(::flock(holder.get(), LOCK_EX), 0);
+    EXPECT_FALSE(FolderLock::acquire(waiter.get(), std::chrono::milliseconds(30)));
+    ASSERT_EQ(::flock(holder.get(), LOCK_UN), 0);
+    {
+        const auto lock = FolderLock::acquire(waiter.get(), std::chrono::milliseconds(30));
+        EXPECT_TRUE(lock);
+        EXPECT_NE(::flock(holder.get(), LOCK_EX | LOCK_NB), 0) << "held while the object lives";
+    }
+    EXPECT_EQ(::flock(holder.get(), LOCK_EX | LOCK_NB), 0) << "released with the object";
+}
+
+TEST(FolderLock, WriterWaitsForTheHolderThenWrites) {
+    ScratchFolder scratch;
+    const std::string file = scratch.file("p.ini");
+    writeBytes(file, "[A]\nX=1\n");
+    const UniqueFd holder = openFolder(scratch.path());
+    ASSERT_EQ(::flock(holder.get(), LOCK_EX), 0);
+
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(WritePrivateProfileStringA("A", "X", "2", file.c_str()) == TRUE ? 0 : 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(readBytes(file), "[A]\nX=1\n") << "no write while another holds the lock";
+    ASSERT_EQ(::flock(holder.get(), LOCK_UN), 0);
+
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(readBytes(file), "[A]\nX=2\n");
+}
+
+} // namespace
+} // namespace veltrano::test
