@@ -19,10 +19,10 @@ constexpr std::size_t kLongestKeptName = 200; // leaves room within NAME_MAX for
 std::string temporaryName(const std::string &name) {
     static constexpr std::string_view kAlphabet =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    std::random_device random;
+    std::random_device entropy;
     std::string suffix(8, ' ');
     for (char &c : suffix)
-        c = kAlphabet[random() % kAlphabet.size()];
+        c = kAlphabet[entropy() % kAlphabet.size()];
     return "." + name.substr(0, kLongestKeptName) + "." + suffix;
 }
 
