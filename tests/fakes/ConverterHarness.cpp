@@ -11,6 +11,7 @@ namespace veltrano::fakes {
 namespace {
 
 constexpr UINT kRunScript = WM_APP + 77;
+constexpr UINT kRunLater = WM_APP + 78;
 // A death test's child runs the test again from its start; it takes over its parent's folder, so
 // the parent can see what the child left there.
 constexpr char kInheritedFolder[] = "VELTRANO_TEST_SETTINGS_FOLDER";
@@ -65,6 +66,7 @@ int TempSettingsFolder::stored(const char* section, const char* key, int fallbac
 
 BEGIN_MESSAGE_MAP(ScriptedConverterDlg, CConverterDlg)
     ON_MESSAGE(kRunScript, OnRunScript)
+    ON_MESSAGE(kRunLater, OnRunLater)
 END_MESSAGE_MAP()
 
 ScriptedConverterDlg::ScriptedConverterDlg(Script script, bool holdConversion)
@@ -77,6 +79,20 @@ void ScriptedConverterDlg::OnOK()
     ++m_nConvertRequests;
     if (!m_holdConversion)
         CConverterDlg::OnOK();
+}
+
+void ScriptedConverterDlg::Convert() { CConverterDlg::OnOK(); }
+
+void ScriptedConverterDlg::Later(std::function<void()> step)
+{
+    m_later.push_back(std::move(step));
+    PostMessage(kRunLater, m_later.size() - 1, 0);
+}
+
+LRESULT ScriptedConverterDlg::OnRunLater(WPARAM wParam, LPARAM)
+{
+    m_later.at(wParam)();
+    return 0;
 }
 
 BOOL ScriptedConverterDlg::OnInitDialog()

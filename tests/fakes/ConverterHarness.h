@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/ConverterDlg.h"
 
@@ -42,6 +43,11 @@ public:
     explicit ScriptedConverterDlg(Script script = {}, bool holdConversion = false);
 
     void OnOK() override;
+    // Runs the convert command itself, whether held back or not.
+    void Convert();
+    // Runs `step` from the message queue, so it also runs inside a modal loop that a later
+    // call starts (the About box's).
+    void Later(std::function<void()> step);
 
     int m_nConvertRequests = 0;
 
@@ -52,11 +58,13 @@ public:
 protected:
     BOOL OnInitDialog() override;
     afx_msg LRESULT OnRunScript(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnRunLater(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 private:
     Script m_script;
     bool m_holdConversion;
+    std::vector<std::function<void()>> m_later;
 };
 
 // Constructs a dialog with `commandLine` as the program's arguments, runs it modally and destroys

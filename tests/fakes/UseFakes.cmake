@@ -15,6 +15,8 @@ function(veltrano_program_test name)
         VELTRANO_SAMPLES_DIR="${VELTRANO_SAMPLES_DIR}"
         VELTRANO_BINARY_DIR="${CMAKE_BINARY_DIR}")
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} veltrano_converter_harness GTest::gtest)
+    # The resources register themselves when loaded, so their objects go in whole.
+    target_link_libraries(${name} PRIVATE veltrano_resources)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
         PROPERTIES TIMEOUT 120
         ENVIRONMENT_MODIFICATION "DISPLAY=unset:;WAYLAND_DISPLAY=unset:;QT_QPA_PLATFORM=unset:")
