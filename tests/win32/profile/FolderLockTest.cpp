@@ -39,6 +39,15 @@ TEST(FolderLock, GivesUpAfterItsPatienceWhileAnotherHoldsIt) {
     EXPECT_EQ(::flock(holder.get(), LOCK_EX | LOCK_NB), 0) << "released with the object";
 }
 
+// O_PATH descriptors cannot be locked, which is how NFS answers for a folder.
+TEST(FolderLock, GoesOnUnlockedWhereTheFileSystemCannotLockAFolder) {
+    ScratchFolder scratch;
+    const UniqueFd unlockable(::open(scratch.path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    ASSERT_TRUE(unlockable);
+    ASSERT_NE(::flock(unlockable.get(), LOCK_EX | LOCK_NB), 0);
+    EXPECT_TRUE(FolderLock::acquire(unlockable.get(), std::chrono::milliseconds(30)));
+}
+
 TEST(FolderLock, WriterWaitsForTheHolderThenWrites) {
     ScratchFolder scratch;
     const std::string file = scratch.file("p.ini");
