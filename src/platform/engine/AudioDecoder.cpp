@@ -57,10 +57,16 @@ std::unique_ptr<AudioDecoder> AudioDecoder::open(const AVStream& stream, EngineE
 EngineError AudioDecoder::decode(const AVPacket* packet, const Sink& sink)
 {
     if (packet == nullptr) {
+        if (m_parser) {
+            // The parser keeps the last frame until it knows no more data follows.
+            if (EngineError error = decodeSplit(*m_part, sink, /*flush=*/true); error.failed()) {
+                return error;
+            }
+        }
         avcodec_send_packet(m_context.get(), nullptr);
         return receiveFrames(sink);
     }
-    return m_parser ? decodeSplit(*packet, sink) : decodeWhole(*packet, sink);
+    return m_parser ? decodeSplit(*packet, sink, false) : decodeWhole(*packet, sink);
 }
 
 int AudioDecoder::packetSamples(const AVPacket& packet) const
@@ -87,16 +93,17 @@ EngineError AudioDecoder::decodeWhole(const AVPacket& packet, const Sink& sink)
     return receiveFrames(sink);
 }
 
-EngineError AudioDecoder::decodeSplit(const AVPacket& packet, const Sink& sink)
+EngineError AudioDecoder::decodeSplit(const AVPacket& packet, const Sink& sink, bool flush)
 {
-    const std::uint8_t* data = packet.data;
-    int remaining = packet.size;
-    std::int64_t pts = packet.pts;
-    while (remaining > 0) {
+    const std::uint8_t* data = flush ? nullptr : packet.data;
+    int remaining = flush ? 0 : packet.size;
+    std::int64_t pts = flush ? AV_NOPTS_VALUE : packet.pts;
+    while (remaining > 0 || flush) {
+        flush = false;
         std::uint8_t* frameData = nullptr;
         int frameSize = 0;
         const int used = av_parser_parse2(m_parser.get(), m_context.get(), &frameData, &frameSize,
-                                          data, remaining, pts, packet.dts, packet.pos);
+                                          data, remaining, pts, AV_NOPTS_VALUE, -1);
         if (used <= 0 && frameSize == 0) {
             break;
         }

@@ -31,7 +31,7 @@ public:
 private:
     AudioDecoder(CodecContextPtr context, ParserPtr parser, AVRational timeBase);
     EngineError decodeWhole(const AVPacket& packet, const Sink& sink);
-    EngineError decodeSplit(const AVPacket& packet, const Sink& sink);
+    EngineError decodeSplit(const AVPacket& packet, const Sink& sink, bool flush);
     EngineError receiveFrames(const Sink& sink);
     int packetSamples(const AVPacket& packet) const;
 

@@ -36,6 +36,13 @@ short clampToShort(int value)
 
 } // namespace
 
+FfmpegPlatform::FfmpegPlatform()
+{
+    // Every failure is reported with its reason through MovieReport and the OSErr; the
+    // libraries' own log lines would only repeat or confuse it.
+    av_log_set_level(AV_LOG_QUIET);
+}
+
 FfmpegPlatform::~FfmpegPlatform()
 {
     for (Movie movie : m_movies) {
@@ -56,7 +63,6 @@ OSErr FfmpegPlatform::initializeQTML(long)
         return fail("", qtmlUnavailableErr,
                     "the FFmpeg libraries installed lack " + missing + ", which the converter needs");
     }
-    av_log_set_level(AV_LOG_ERROR);
     return noErr;
 }
 

@@ -15,7 +15,7 @@ inline constexpr long kEngineVersion = 0x07000000;
 
 class FfmpegPlatform final : public MoviePlatform {
 public:
-    FfmpegPlatform() = default;
+    FfmpegPlatform();
     ~FfmpegPlatform() override;
 
     OSErr initializeQTML(long flags) override;

@@ -1,0 +1,107 @@
+// Converts one movie the way the program does: probe the source, set the output size through
+// the exporter's settings container, export the whole movie. For benchmarks.
+//
+//   veltrano_export_driver SOURCE OUTPUT [DIVISOR]   (DIVISOR: 1 same size, 2 half, ...)
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/MovieReport.h"
+#include "platform/QuickTime.h"
+
+namespace {
+
+std::vector<char> pathBuffer(const std::string& path)
+{
+    std::vector<char> buffer(std::max<std::size_t>(1024, path.size() + 1), '\0');
+    path.copy(buffer.data(), path.size());
+    return buffer;
+}
+
+Movie openMovie(const std::string& path)
+{
+    auto buffer = pathBuffer(path);
+    FSSpec spec{};
+    NativePathNameToFSSpec(buffer.data(), &spec, 0);
+    short refNum = 0;
+    if (OpenMovieFile(&spec, &refNum, fsRdPerm) != noErr) {
+        return nullptr;
+    }
+    Movie movie = nullptr;
+    NewMovieFromFile(&movie, refNum, nullptr, nullptr, newMovieActive, nullptr);
+    CloseMovieFile(refNum);
+    return movie;
+}
+
+void setAtom(QTAtomContainer settings, QTAtom parent, QTAtomType type, Fixed value)
+{
+    std::uint32_t bigEndian = __builtin_bswap32(static_cast<std::uint32_t>(value));
+    QTAtom atom = QTFindChildByID(settings, parent, type, 1, nullptr);
+    if (atom != 0) {
+        QTSetAtomData(settings, atom, 4, &bigEndian);
+    } else {
+        QTInsertChild(settings, parent, type, 1, 0, 4, &bigEndian, nullptr);
+    }
+}
+
+OSErr setExportSize(ComponentInstance exporter, Fixed height, Fixed width)
+{
+    QTAtomContainer settings = nullptr;
+    MovieExportGetSettingsAsAtomContainer(exporter, &settings);
+    if (settings == nullptr) {
+        return paramErr;
+    }
+    QTAtom video = QTFindChildByID(settings, kParentAtomIsContainer, 'vide', 1, nullptr);
+    if (video == 0) {
+        QTInsertChild(settings, kParentAtomIsContainer, 'vide', 1, 0, 0, nullptr, &video);
+    }
+    setAtom(settings, video, 'hegt', height);
+    setAtom(settings, video, 'wdth', width);
+    const OSErr result = static_cast<OSErr>(MovieExportSetSettingsFromAtomContainer(exporter, settings));
+    QTDisposeAtomContainer(settings);
+    return result;
+}
+
+int fail(const char* path)
+{
+    const auto report = veltrano::platform::currentMovieReport();
+    std::fprintf(stderr, "export driver: %s: %s\n", path, report.failureReason.c_str());
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s SOURCE OUTPUT [DIVISOR]\n", argv[0]);
+        return 2;
+    }
+    const int divisor = argc > 3 ? std::atoi(argv[3]) : 2;
+    if (InitializeQTML(0) != noErr) {
+        return fail("InitializeQTML");
+    }
+    EnterMovies();
+    ComponentInstance exporter = OpenDefaultComponent('spit', 'VfW ');
+    Movie probe = openMovie(argv[1]);
+    if (probe == nullptr || exporter == nullptr) {
+        return fail(argv[1]);
+    }
+    Rect box{};
+    GetMovieBox(probe, &box);
+    const double factor = 1.0 / divisor;
+    setExportSize(exporter, X2Fix(factor * (box.bottom - box.top)),
+                  X2Fix(factor * (box.right - box.left)));
+    Movie movie = openMovie(argv[1]);
+    auto output = pathBuffer(argv[2]);
+    FSSpec outputSpec{};
+    NativePathNameToFSSpec(output.data(), &outputSpec, 0);
+    const auto result =
+        MovieExportToFile(exporter, &outputSpec, movie, nullptr, 0, GetMovieDuration(movie));
+    DisposeMovie(movie);
+    DisposeMovie(probe);
+    CloseComponent(exporter);
+    ExitMovies();
+    return result == noErr ? 0 : fail(argv[2]);
+}

@@ -1,0 +1,14 @@
+// Phones store several AMR frames in one sample, but libavformat's 3GP muxer takes one frame per
+// sample. This rewrites a finished file's AMR track so consecutive frames of each chunk share a
+// sample (the media data stays where it is; only the sample tables change).
+#pragma once
+
+#include <string>
+
+namespace veltrano::clipgen {
+
+// Empty on success, else what went wrong. The file's index must follow its media data (the
+// muxer's default).
+std::string groupAmrSamples(const std::string& path);
+
+} // namespace veltrano::clipgen

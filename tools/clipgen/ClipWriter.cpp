@@ -1,0 +1,428 @@
+// makeClip: encodes the synthesised pictures and sound and muxes them into the container.
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/display.h>
+#include <libavutil/opt.h>
+}
+
+#include "AmrGrouping.h"
+#include "ClipGen.h"
+#include "Synthesis.h"
+
+namespace veltrano::clipgen {
+namespace {
+
+struct CodecDeleter {
+    void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
+};
+struct FrameDeleter {
+    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
+};
+struct PacketDeleter {
+    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
+};
+struct OutputDeleter {
+    void operator()(AVFormatContext* format) const
+    {
+        if (format->pb != nullptr) {
+            avio_closep(&format->pb);
+        }
+        avformat_free_context(format);
+    }
+};
+using CodecPtr = std::unique_ptr<AVCodecContext, CodecDeleter>;
+using FramePtr = std::unique_ptr<AVFrame, FrameDeleter>;
+using PacketPtr = std::unique_ptr<AVPacket, PacketDeleter>;
+using OutputPtr = std::unique_ptr<AVFormatContext, OutputDeleter>;
+
+// Thrown inside this file only; makeClip turns it into a ClipResult.
+struct Failure {
+    std::string text;
+};
+
+void check(int result, const std::string& call)
+{
+    if (result < 0) {
+        char text[AV_ERROR_MAX_STRING_SIZE] = {};
+        av_strerror(result, text, sizeof text);
+        throw Failure{call + " failed: " + text};
+    }
+}
+
+// Frame intervals of a variable-rate clip, in nominal frame intervals; they average 1.
+constexpr double kVariableIntervals[] = {0.5, 1.5, 1.0, 1.0, 2.0, 0.5, 0.5, 1.0};
+
+const char* muxerName(Container container)
+{
+    switch (container) {
+    case Container::ThreeGp:
+        return "3gp";
+    case Container::ThreeG2:
+        return "3g2";
+    case Container::Mp4:
+    case Container::Amc:
+        return "mp4";
+    }
+    return "mp4";
+}
+
+AVCodecID videoCodecId(VideoCodec codec)
+{
+    switch (codec) {
+    case VideoCodec::H263:
+        return AV_CODEC_ID_H263;
+    case VideoCodec::H264:
+        return AV_CODEC_ID_H264;
+    default:
+        return AV_CODEC_ID_MPEG4;
+    }
+}
+
+class ClipWriter {
+public:
+    ClipWriter(const ClipSpec& spec, const std::string& path) : m_spec(spec), m_path(path) {}
+
+    void write()
+    {
+        AVFormatContext* format = nullptr;
+        check(avformat_alloc_output_context2(&format, nullptr, muxerName(m_spec.container),
+                                             m_path.c_str()),
+              "avformat_alloc_output_context2");
+        m_format.reset(format);
+        if (m_spec.video != VideoCodec::None) {
+            openVideo();
+        }
+        if (m_spec.audio == AudioCodec::Aac) {
+            openAac();
+        } else if (m_spec.audio == AudioCodec::AmrNb) {
+            openAmr();
+        }
+        check(avio_open(&m_format->pb, m_path.c_str(), AVIO_FLAG_WRITE), "avio_open");
+        AVDictionary* options = nullptr;
+        if (m_spec.container == Container::Amc) {
+            av_dict_set(&options, "brand", "amc1", 0);
+        }
+        if (m_spec.indexFirst) {
+            av_dict_set(&options, "movflags", "faststart", 0);
+        }
+        const int result = avformat_write_header(m_format.get(), &options);
+        av_dict_free(&options);
+        check(result, "avformat_write_header");
+        interleave();
+        check(av_write_trailer(m_format.get()), "av_write_trailer");
+    }
+
+private:
+    AVStream* newStream(AVCodecContext* encoder)
+    {
+        AVStream* stream = avformat_new_stream(m_format.get(), nullptr);
+        if (stream == nullptr) {
+            throw Failure{"avformat_new_stream failed"};
+        }
+        if (encoder != nullptr) {
+            check(avcodec_parameters_from_context(stream->codecpar, encoder),
+                  "avcodec_parameters_from_context");
+            stream->time_base = encoder->time_base;
+        }
+        return stream;
+    }
+
+    CodecPtr allocEncoder(AVCodecID id, const char* name)
+    {
+        const AVCodec* codec =
+            name != nullptr ? avcodec_find_encoder_by_name(name) : avcodec_find_encoder(id);
+        if (codec == nullptr) {
+            throw Failure{std::string("no encoder for ") + avcodec_get_name(id)};
+        }
+        CodecPtr context(avcodec_alloc_context3(codec));
+        if ((m_format->oformat->flags & AVFMT_GLOBALHEADER) != 0) {
+            context->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+        }
+        return context;
+    }
+
+    void openVideo()
+    {
+        const AVCodecID id = videoCodecId(m_spec.video);
+        m_video = allocEncoder(id, id == AV_CODEC_ID_H264 ? "libx264" : nullptr);
+        m_video->width = m_spec.width;
+        m_video->height = m_spec.height;
+        m_video->pix_fmt = AV_PIX_FMT_YUV420P;
+        m_video->sample_aspect_ratio = {m_spec.sampleAspectNum, m_spec.sampleAspectDen};
+        m_video->framerate = {m_spec.frameRateNum, m_spec.frameRateDen};
+        m_video->time_base = m_spec.variableFrameRate
+                                 ? AVRational{1, 1000}
+                                 : AVRational{m_spec.frameRateDen, m_spec.frameRateNum};
+        if (m_spec.videoBitRate > 0) {
+            m_video->bit_rate = m_spec.videoBitRate;
+        }
+        if (id == AV_CODEC_ID_H264) {
+            av_opt_set(m_video->priv_data, "preset", m_spec.encoderPreset.c_str(), 0);
+        }
+        check(avcodec_open2(m_video.get(), nullptr, nullptr), "avcodec_open2 (video)");
+        m_videoStream = newStream(m_video.get());
+        m_videoStream->sample_aspect_ratio = m_video->sample_aspect_ratio;
+        if (m_spec.rotation != 0) {
+            auto* matrix = reinterpret_cast<std::int32_t*>(av_stream_new_side_data(
+                m_videoStream, AV_PKT_DATA_DISPLAYMATRIX, 9 * sizeof(std::int32_t)));
+            av_display_rotation_set(matrix, -m_spec.rotation);
+        }
+        m_picture.reset(av_frame_alloc());
+        m_picture->format = AV_PIX_FMT_YUV420P;
+        m_picture->width = m_spec.width;
+        m_picture->height = m_spec.height;
+        check(av_frame_get_buffer(m_picture.get(), 0), "av_frame_get_buffer");
+        m_frameCount = static_cast<int>(std::lround(m_spec.seconds * m_spec.frameRateNum /
+                                                     m_spec.frameRateDen));
+    }
+
+    void openAac()
+    {
+        m_audio = allocEncoder(AV_CODEC_ID_AAC, nullptr);
+        m_audio->sample_fmt = AV_SAMPLE_FMT_FLTP;
+        m_audio->sample_rate = m_spec.sampleRate;
+        av_channel_layout_default(&m_audio->ch_layout, m_spec.channels);
+        m_audio->bit_rate = 32000L * m_spec.channels;
+        m_audio->time_base = {1, m_spec.sampleRate};
+        check(avcodec_open2(m_audio.get(), nullptr, nullptr), "avcodec_open2 (AAC)");
+        m_audioStream = newStream(m_audio.get());
+        m_sound.reset(av_frame_alloc());
+        m_sound->format = AV_SAMPLE_FMT_FLTP;
+        m_sound->sample_rate = m_spec.sampleRate;
+        m_sound->nb_samples = m_audio->frame_size;
+        av_channel_layout_default(&m_sound->ch_layout, m_spec.channels);
+        check(av_frame_get_buffer(m_sound.get(), 0), "av_frame_get_buffer (sound)");
+        m_sampleCount = std::llround(m_spec.seconds * m_spec.sampleRate);
+    }
+
+    void openAmr()
+    {
+        m_audioStream = newStream(nullptr);
+        AVCodecParameters& parameters = *m_audioStream->codecpar;
+        parameters.codec_type = AVMEDIA_TYPE_AUDIO;
+        parameters.codec_id = AV_CODEC_ID_AMR_NB;
+        parameters.sample_rate = 8000;
+        av_channel_layout_default(&parameters.ch_layout, 1);
+        parameters.frame_size = 160;
+        parameters.bit_rate = 12200;
+        m_audioStream->time_base = {1, 8000};
+        m_sampleCount = std::llround(m_spec.seconds * 8000);
+    }
+
+    double videoTime() const
+    {
+        return m_frameIndex >= m_frameCount ? HUGE_VAL
+                                            : static_cast<double>(m_videoPts) *
+                                                  av_q2d(m_video->time_base);
+    }
+
+    double audioTime() const
+    {
+        const int rate = m_spec.audio == AudioCodec::AmrNb ? 8000 : m_spec.sampleRate;
+        return m_samplePosition >= m_sampleCount ? HUGE_VAL
+                                                 : static_cast<double>(m_samplePosition) / rate;
+    }
+
+    void interleave()
+    {
+        for (;;) {
+            const double video = m_videoStream != nullptr ? videoTime() : HUGE_VAL;
+            const double audio = m_audioStream != nullptr ? audioTime() : HUGE_VAL;
+            if (video == HUGE_VAL && audio == HUGE_VAL) {
+                break;
+            }
+            if (video <= audio) {
+                writePicture();
+            } else if (m_spec.audio == AudioCodec::AmrNb) {
+                writeAmrFrame();
+            } else {
+                writeSound();
+            }
+        }
+        if (m_video) {
+            encode(m_video.get(), nullptr, m_videoStream);
+        }
+        if (m_audio) {
+            encode(m_audio.get(), nullptr, m_audioStream);
+        }
+    }
+
+    void writePicture()
+    {
+        check(av_frame_make_writable(m_picture.get()), "av_frame_make_writable");
+        drawPicture(*m_picture, m_frameIndex);
+        m_picture->pts = m_videoPts;
+        encode(m_video.get(), m_picture.get(), m_videoStream);
+        ++m_frameIndex;
+        if (m_spec.variableFrameRate) {
+            const double interval = kVariableIntervals[m_frameIndex % std::size(kVariableIntervals)];
+            m_variableTime += interval * 1000.0 * m_spec.frameRateDen / m_spec.frameRateNum;
+            m_videoPts = std::llround(m_variableTime);
+        } else {
+            m_videoPts = m_frameIndex;
+        }
+    }
+
+    void writeSound()
+    {
+        check(av_frame_make_writable(m_sound.get()), "av_frame_make_writable (sound)");
+        fillTone(*m_sound, m_samplePosition);
+        m_sound->pts = m_samplePosition;
+        encode(m_audio.get(), m_sound.get(), m_audioStream);
+        m_samplePosition += m_sound->nb_samples;
+    }
+
+    void writeAmrFrame()
+    {
+        const std::vector<std::uint8_t> frame = m_amr.next();
+        PacketPtr packet(av_packet_alloc());
+        check(av_new_packet(packet.get(), static_cast<int>(frame.size())), "av_new_packet");
+        std::copy(frame.begin(), frame.end(), packet->data);
+        packet->pts = packet->dts = m_samplePosition;
+        packet->duration = 160;
+        packet->flags = AV_PKT_FLAG_KEY;
+        packet->stream_index = m_audioStream->index;
+        av_packet_rescale_ts(packet.get(), AVRational{1, 8000}, m_audioStream->time_base);
+        check(av_interleaved_write_frame(m_format.get(), packet.get()), "av_interleaved_write_frame");
+        m_samplePosition += 160;
+    }
+
+    void encode(AVCodecContext* encoder, AVFrame* frame, AVStream* stream)
+    {
+        check(avcodec_send_frame(encoder, frame), "avcodec_send_frame");
+        PacketPtr packet(av_packet_alloc());
+        for (;;) {
+            const int result = avcodec_receive_packet(encoder, packet.get());
+            if (result == AVERROR(EAGAIN) || result == AVERROR_EOF) {
+                return;
+            }
+            check(result, "avcodec_receive_packet");
+            if (packet->duration == 0 && encoder == m_video.get()) {
+                packet->duration = m_spec.variableFrameRate
+                                       ? std::llround(1000.0 * m_spec.frameRateDen /
+                                                      m_spec.frameRateNum)
+                                       : 1;
+            }
+            packet->stream_index = stream->index;
+            av_packet_rescale_ts(packet.get(), encoder->time_base, stream->time_base);
+            check(av_interleaved_write_frame(m_format.get(), packet.get()),
+                  "av_interleaved_write_frame");
+        }
+    }
+
+    const ClipSpec& m_spec;
+    std::string m_path;
+    OutputPtr m_format;
+    CodecPtr m_video;
+    AVStream* m_videoStream = nullptr;
+    FramePtr m_picture;
+    int m_frameCount = 0;
+    int m_frameIndex = 0;
+    std::int64_t m_videoPts = 0;
+    double m_variableTime = 0;
+    CodecPtr m_audio;
+    AVStream* m_audioStream = nullptr;
+    FramePtr m_sound;
+    AmrFrameSource m_amr;
+    std::int64_t m_sampleCount = 0;
+    std::int64_t m_samplePosition = 0;
+};
+
+void validate(const ClipSpec& spec)
+{
+    if (spec.video == VideoCodec::None && spec.audio == AudioCodec::None) {
+        throw Failure{"a clip needs a video or a sound track"};
+    }
+    if (spec.variableFrameRate && spec.video == VideoCodec::H263) {
+        throw Failure{"H.263 cannot carry a variable frame rate"};
+    }
+    if (spec.seconds <= 0 || spec.frameRateNum <= 0 || spec.frameRateDen <= 0) {
+        throw Failure{"the length and frame rate must be positive"};
+    }
+}
+
+void cut(const std::string& path, double keepFraction)
+{
+    const auto size = std::filesystem::file_size(path);
+    std::filesystem::resize_file(path, static_cast<std::uintmax_t>(size * keepFraction));
+}
+
+} // namespace
+
+ClipResult makeClip(const ClipSpec& spec, const std::string& path)
+{
+    try {
+        av_log_set_level(AV_LOG_ERROR);
+        validate(spec);
+        ClipWriter(spec, path).write();
+        if (spec.audio == AudioCodec::AmrNb) {
+            if (std::string error = groupAmrSamples(path); !error.empty()) {
+                return {false, error};
+            }
+        }
+        if (spec.keepFraction < 1.0) {
+            cut(path, spec.keepFraction);
+        }
+        return {};
+    } catch (const Failure& failure) {
+        return {false, failure.text};
+    } catch (const std::exception& error) {
+        return {false, error.what()};
+    }
+}
+
+ClipResult makeTracklessMovie(const std::string& path)
+{
+    std::vector<std::uint8_t> bytes;
+    const auto put32 = [&](std::uint32_t value) {
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            bytes.push_back(static_cast<std::uint8_t>(value >> shift));
+        }
+    };
+    const auto putType = [&](const char* type) { bytes.insert(bytes.end(), type, type + 4); };
+    put32(16);
+    putType("ftyp");
+    putType("isom");
+    put32(0x200);
+    // moov holding only a version-0 movie header: time scale 1000, length 0, unit matrix.
+    put32(8 + 108);
+    putType("moov");
+    put32(108);
+    putType("mvhd");
+    for (std::uint32_t word : {0u, 0u, 0u, 1000u, 0u, 0x00010000u, 0x01000000u, 0u, 0u}) {
+        put32(word); // version, times, scale, duration, rate, volume + reserved
+    }
+    for (std::uint32_t word : {0x00010000u, 0u, 0u, 0u, 0x00010000u, 0u, 0u, 0u, 0x40000000u}) {
+        put32(word);
+    }
+    for (int word = 0; word < 6; ++word) {
+        put32(0); // pre-defined
+    }
+    put32(1); // next track ID
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return out ? ClipResult{} : ClipResult{false, "cannot write " + path};
+}
+
+std::string extensionOf(Container container)
+{
+    switch (container) {
+    case Container::ThreeGp:
+        return ".3gp";
+    case Container::ThreeG2:
+        return ".3g2";
+    case Container::Mp4:
+        return ".mp4";
+    case Container::Amc:
+        return ".amc";
+    }
+    return ".mp4";
+}
+
+} // namespace veltrano::clipgen
