@@ -4,7 +4,6 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
-#include <thread>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -56,8 +55,9 @@ RunOptions headless(const std::string& settingsFolder)
     return options;
 }
 
-RunResult runProgram(const std::string& program, const std::vector<std::string>& arguments,
-                     const RunOptions& options)
+RunningProgram::RunningProgram(const std::string& program,
+                               const std::vector<std::string>& arguments,
+                               const RunOptions& options)
 {
     std::vector<std::string> argv = {program};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
@@ -65,47 +65,98 @@ RunResult runProgram(const std::string& program, const std::vector<std::string>&
     std::vector<char*> argPointers = pointers(argv);
     std::vector<char*> envPointers = pointers(envp);
 
-    int errorPipe[2];
-    if (pipe2(errorPipe, O_CLOEXEC) != 0)
-        return {};
-    const pid_t child = fork();
-    if (child == 0) {
+    int outputPipe[2], errorPipe[2];
+    if (pipe2(outputPipe, O_CLOEXEC) != 0 || pipe2(errorPipe, O_CLOEXEC) != 0)
+        return;
+    m_pid = fork();
+    if (m_pid == 0) {
+        dup2(outputPipe[1], STDOUT_FILENO);
         dup2(errorPipe[1], STDERR_FILENO);
-        const int devNull = open("/dev/null", O_RDWR);
+        const int devNull = open("/dev/null", O_RDONLY);
         dup2(devNull, STDIN_FILENO);
-        dup2(devNull, STDOUT_FILENO);
         if (chdir(options.workingFolder.c_str()) != 0)
             _exit(126);
         execve(program.c_str(), argPointers.data(), envPointers.data());
         _exit(127);
     }
+    close(outputPipe[1]);
     close(errorPipe[1]);
+    m_output = outputPipe[0];
+    m_error = errorPipe[0];
+}
 
-    RunResult result;
+RunningProgram::~RunningProgram()
+{
+    if (m_pid > 0 && !m_exited) {
+        kill(m_pid, SIGKILL);
+        waitpid(m_pid, &m_status, 0);
+    }
+    for (int fd : {m_output, m_error})
+        if (fd >= 0)
+            close(fd);
+}
+
+// Reads what the program wrote until both pipes are closed or the time is up.
+void RunningProgram::collect(int timeoutMilliseconds)
+{
     const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::seconds(options.timeoutSeconds);
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMilliseconds);
     char buffer[4096];
-    for (;;) {
-        pollfd readable{errorPipe[0], POLLIN, 0};
-        const int ready = poll(&readable, 1, 100);
-        if (ready > 0) {
-            const ssize_t got = read(errorPipe[0], buffer, sizeof buffer);
-            if (got <= 0)
-                break;
-            result.standardError.append(buffer, static_cast<std::size_t>(got));
-        }
-        if (std::chrono::steady_clock::now() > deadline) {
-            result.timedOut = true;
-            kill(child, SIGKILL);
-            break;
+    while (m_output >= 0 || m_error >= 0) {
+        pollfd fds[2] = {{m_output, POLLIN, 0}, {m_error, POLLIN, 0}};
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return;
+        if (poll(fds, 2, static_cast<int>(std::min<long>(left.count(), 100))) <= 0)
+            continue;
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP)))
+                continue;
+            const ssize_t got = read(fds[i].fd, buffer, sizeof buffer);
+            std::string& sink = i == 0 ? m_result.standardOutput : m_result.standardError;
+            if (got > 0) {
+                sink.append(buffer, static_cast<std::size_t>(got));
+            } else {
+                close(fds[i].fd);
+                (i == 0 ? m_output : m_error) = -1;
+            }
         }
     }
-    close(errorPipe[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (WIFEXITED(status) && !result.timedOut)
-        result.exitCode = WEXITSTATUS(status);
-    return result;
+}
+
+bool RunningProgram::running()
+{
+    if (m_pid <= 0 || m_exited)
+        return false;
+    collect(0);
+    m_exited = waitpid(m_pid, &m_status, WNOHANG) == m_pid;
+    return !m_exited;
+}
+
+RunResult RunningProgram::wait(int timeoutSeconds)
+{
+    if (m_pid <= 0)
+        return m_result;
+    collect(timeoutSeconds * 1000);
+    if (!m_exited && (m_output >= 0 || m_error >= 0)) {
+        m_result.timedOut = true;
+        kill(m_pid, SIGKILL);
+    }
+    if (!m_exited) {
+        waitpid(m_pid, &m_status, 0);
+        m_exited = true;
+    }
+    if (WIFEXITED(m_status) && !m_result.timedOut)
+        m_result.exitCode = WEXITSTATUS(m_status);
+    return m_result;
+}
+
+RunResult runProgram(const std::string& program, const std::vector<std::string>& arguments,
+                     const RunOptions& options)
+{
+    RunningProgram running(program, arguments, options);
+    return running.wait(options.timeoutSeconds);
 }
 
 } // namespace veltrano::e2e

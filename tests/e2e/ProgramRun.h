@@ -11,6 +11,7 @@ namespace veltrano::e2e {
 struct RunResult {
     int exitCode = -1; // -1 when it did not exit normally (killed, timed out)
     bool timedOut = false;
+    std::string standardOutput;
     std::string standardError;
 };
 
@@ -23,6 +24,30 @@ struct RunOptions {
 
 // The built program: $build/src/app/veltrano.
 std::string programPath();
+
+// A program started and not yet waited for.
+class RunningProgram {
+public:
+    RunningProgram(const std::string& program, const std::vector<std::string>& arguments,
+                   const RunOptions& options);
+    ~RunningProgram(); // kills it when it still runs
+    RunningProgram(const RunningProgram&) = delete;
+    RunningProgram& operator=(const RunningProgram&) = delete;
+
+    bool running();
+    // Waits until it ends or `timeoutSeconds` pass (then it is killed).
+    RunResult wait(int timeoutSeconds);
+
+private:
+    void collect(int timeoutMilliseconds);
+
+    int m_pid = -1;
+    int m_output = -1;
+    int m_error = -1;
+    bool m_exited = false;
+    int m_status = 0;
+    RunResult m_result;
+};
 
 // Runs `program` with `arguments` (not through a shell) and waits for it.
 RunResult runProgram(const std::string& program, const std::vector<std::string>& arguments,

@@ -1,0 +1,209 @@
+// xtool: looks at and works the X display the way a person at it would, for the tests that run
+// the program under a virtual X server.
+//
+//   xtool find TITLE            prints "ID X Y WIDTH HEIGHT" of the mapped window titled TITLE
+//   xtool screen 0              prints "WIDTH HEIGHT" of the screen
+//   xtool shot FILE             writes the whole screen to FILE as a PNG
+//   xtool filled ID             prints how many of the window's pixels are the highlight's blue
+//   xtool key ID KEYSYM [MODS]  types the key into the window (MODS: alt, shift)
+//   xtool click ID X Y BUTTON   clicks at window coordinates
+//
+// Exit status 0 on success, 1 when the window is not found, 2 on bad usage or no display.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include "tools/PngWriter.h"
+
+namespace {
+
+struct Found {
+    Window window = 0;
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+std::string titleOf(Display* display, Window window)
+{
+    const Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::string title;
+    if (XGetWindowProperty(display, window, netName, 0, 1024, False, utf8, &type, &format, &count,
+                           &after, &data) == Success && data != nullptr) {
+        title.assign(reinterpret_cast<char*>(data), count);
+        XFree(data);
+    }
+    if (title.empty()) {
+        char* name = nullptr;
+        if (XFetchName(display, window, &name) && name != nullptr) {
+            title = name;
+            XFree(name);
+        }
+    }
+    return title;
+}
+
+bool search(Display* display, Window window, const std::string& title, Found& found)
+{
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable &&
+        titleOf(display, window) == title) {
+        Window child = 0;
+        XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &found.x,
+                              &found.y, &child);
+        found.window = window;
+        found.width = attributes.width;
+        found.height = attributes.height;
+        return true;
+    }
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, window, &root, &parent, &children, &count))
+        return false;
+    bool hit = false;
+    for (unsigned i = 0; i < count && !hit; ++i)
+        hit = search(display, children[i], title, found);
+    if (children)
+        XFree(children);
+    return hit;
+}
+
+XImage* grab(Display* display, Window window, int& width, int& height)
+{
+    XWindowAttributes attributes;
+    XGetWindowAttributes(display, window, &attributes);
+    width = attributes.width;
+    height = attributes.height;
+    return XGetImage(display, window, 0, 0, static_cast<unsigned>(width),
+                     static_cast<unsigned>(height), AllPlanes, ZPixmap);
+}
+
+int shot(Display* display, const char* file)
+{
+    int width = 0, height = 0;
+    XImage* image = grab(display, DefaultRootWindow(display), width, height);
+    if (image == nullptr)
+        return 2;
+    // The PNG writer takes square images: pad the screen to a square.
+    const int side = std::max(width, height);
+    veltrano::icongen::RgbaImage out{side, std::vector<std::uint8_t>(
+                                               static_cast<std::size_t>(side) * side * 4, 0)};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const unsigned long pixel = XGetPixel(image, x, y);
+            std::uint8_t* p = &out.rgba[(static_cast<std::size_t>(y) * side + x) * 4];
+            p[0] = static_cast<std::uint8_t>(pixel >> 16);
+            p[1] = static_cast<std::uint8_t>(pixel >> 8);
+            p[2] = static_cast<std::uint8_t>(pixel);
+            p[3] = 255;
+        }
+    XDestroyImage(image);
+    return veltrano::icongen::writeFile(file, veltrano::icongen::encodePng(out)) ? 0 : 2;
+}
+
+int filled(Display* display, Window window)
+{
+    int width = 0, height = 0;
+    XImage* image = grab(display, window, width, height);
+    if (image == nullptr)
+        return 2;
+    long count = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const unsigned long pixel = XGetPixel(image, x, y);
+            const int r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
+            count += b > r + 60 && b > g + 20;
+        }
+    XDestroyImage(image);
+    std::printf("%ld\n", count);
+    return 0;
+}
+
+void sendKey(Display* display, Window window, const char* keysym, unsigned modifiers)
+{
+    XKeyEvent event{};
+    event.display = display;
+    event.window = window;
+    event.root = DefaultRootWindow(display);
+    event.subwindow = None;
+    event.time = CurrentTime;
+    event.same_screen = True;
+    event.state = modifiers;
+    event.keycode = XKeysymToKeycode(display, XStringToKeysym(keysym));
+    event.type = KeyPress;
+    XSendEvent(display, window, True, KeyPressMask, reinterpret_cast<XEvent*>(&event));
+    event.type = KeyRelease;
+    XSendEvent(display, window, True, KeyReleaseMask, reinterpret_cast<XEvent*>(&event));
+    XFlush(display);
+}
+
+void sendClick(Display* display, Window window, int x, int y, unsigned button)
+{
+    XButtonEvent event{};
+    event.display = display;
+    event.window = window;
+    event.root = DefaultRootWindow(display);
+    event.time = CurrentTime;
+    event.x = x;
+    event.y = y;
+    event.same_screen = True;
+    event.button = button;
+    event.type = ButtonPress;
+    XSendEvent(display, window, True, ButtonPressMask, reinterpret_cast<XEvent*>(&event));
+    event.type = ButtonRelease;
+    event.state = Button1Mask << (button - 1);
+    XSendEvent(display, window, True, ButtonReleaseMask, reinterpret_cast<XEvent*>(&event));
+    XFlush(display);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3)
+        return 2;
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return 2;
+    const std::string command = argv[1];
+    if (command == "find") {
+        Found found;
+        if (!search(display, DefaultRootWindow(display), argv[2], found))
+            return 1;
+        std::printf("%lu %d %d %d %d\n", found.window, found.x, found.y, found.width, found.height);
+        return 0;
+    }
+    if (command == "screen") {
+        std::printf("%d %d\n", DisplayWidth(display, DefaultScreen(display)),
+                    DisplayHeight(display, DefaultScreen(display)));
+        return 0;
+    }
+    if (command == "shot")
+        return shot(display, argv[2]);
+    const Window window = std::strtoul(argv[2], nullptr, 0);
+    if (command == "filled")
+        return filled(display, window);
+    if (command == "key" && argc >= 4) {
+        unsigned modifiers = 0;
+        for (int i = 4; i < argc; ++i)
+            modifiers |= std::strcmp(argv[i], "alt") == 0 ? Mod1Mask : ShiftMask;
+        sendKey(display, window, argv[3], modifiers);
+        return 0;
+    }
+    if (command == "click" && argc == 6) {
+        sendClick(display, window, std::atoi(argv[3]), std::atoi(argv[4]),
+                  static_cast<unsigned>(std::atoi(argv[5])));
+        return 0;
+    }
+    return 2;
+}

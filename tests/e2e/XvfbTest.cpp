@@ -1,0 +1,192 @@
+// The program's real window on an X server (the test runs under xvfb-run): centred, showing only
+// the progress bar and "開く...", the bar moving during a long conversion and the window closing
+// by itself at its end; without a movie it waits, Esc closes it, and the system menu opens the
+// About box. Screenshots go to $build/tests/e2e/screens/ for a person to look at.
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "E2eFixture.h"
+#include "ProgramRun.h"
+
+namespace {
+
+using namespace veltrano::e2e;
+namespace clipgen = veltrano::clipgen;
+using namespace std::chrono_literals;
+
+constexpr char kMainTitle[] = "３GPP & MPEG4をAVIに変換";
+constexpr char kAboutTitle[] = "VELTRANOのバージョン情報";
+
+struct Window {
+    std::string id;
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+std::string xtool() { return std::string(VELTRANO_BINARY_DIR) + "/tests/e2e/xtool"; }
+
+RunResult xtoolRun(const std::vector<std::string>& arguments)
+{
+    RunOptions options;
+    options.timeoutSeconds = 20;
+    return runProgram(xtool(), arguments, options);
+}
+
+std::optional<Window> findWindow(const std::string& title)
+{
+    const RunResult found = xtoolRun({"find", title});
+    if (found.exitCode != 0)
+        return std::nullopt;
+    Window window;
+    std::istringstream(found.standardOutput) >> window.id >> window.x >> window.y >> window.width >>
+        window.height;
+    return window;
+}
+
+std::optional<Window> waitForWindow(const std::string& title, std::chrono::seconds patience = 15s)
+{
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (auto window = findWindow(title))
+            return window;
+        std::this_thread::sleep_for(100ms);
+    }
+    return std::nullopt;
+}
+
+bool waitForWindowGone(const std::string& title)
+{
+    for (int i = 0; i < 100; ++i) {
+        if (!findWindow(title))
+            return true;
+        std::this_thread::sleep_for(100ms);
+    }
+    return false;
+}
+
+long filledPixels(const Window& window)
+{
+    const RunResult filled = xtoolRun({"filled", window.id});
+    return filled.exitCode == 0 ? std::atol(filled.standardOutput.c_str()) : -1;
+}
+
+std::string screenshot(const std::string& name)
+{
+    const std::filesystem::path folder = std::filesystem::path(VELTRANO_BINARY_DIR) / "tests/e2e/screens";
+    std::filesystem::create_directories(folder);
+    const std::string path = (folder / (name + ".png")).string();
+    EXPECT_EQ(xtoolRun({"shot", path}).exitCode, 0) << path;
+    return path;
+}
+
+std::pair<int, int> screenSize()
+{
+    const RunResult size = xtoolRun({"screen", "0"});
+    int width = 0, height = 0;
+    std::istringstream(size.standardOutput) >> width >> height;
+    return {width, height};
+}
+
+class OnXServer : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* display = std::getenv("DISPLAY");
+        if (display == nullptr || *display == '\0')
+            GTEST_SKIP() << "no X server: run under xvfb-run (package xvfb)";
+        if (!std::filesystem::exists(xtool()))
+            GTEST_SKIP() << "xtool was not built (no Xlib headers)";
+    }
+
+    std::unique_ptr<RunningProgram> start(const std::vector<std::string>& arguments)
+    {
+        RunOptions options;
+        options.workingFolder = scratch.folder().string();
+        options.environment = {{"XDG_CONFIG_HOME", scratch.settingsFolder()},
+                               {"QT_QPA_PLATFORM", std::nullopt},
+                               {"WAYLAND_DISPLAY", std::nullopt}};
+        return std::make_unique<RunningProgram>(programPath(), arguments, options);
+    }
+
+    Scratch scratch;
+};
+
+TEST_F(OnXServer, LongConversionShowsTheCentredWindowWithAMovingBarAndClosesAtTheEnd)
+{
+    clipgen::ClipSpec spec;
+    spec.width = 640;
+    spec.height = 480;
+    spec.seconds = 40;
+    spec.frameRateNum = 25;
+    const std::string clip = scratch.makeClip("long.mp4", spec);
+    ASSERT_FALSE(clip.empty());
+    scratch.storeSettings("[EXPORT_SIZE]\nSIZE_INDEX=7\n");
+
+    auto program = start({clip});
+    const std::optional<Window> window = waitForWindow(kMainTitle);
+    ASSERT_TRUE(window) << "the converter's window did not appear";
+    const auto [screenWidth, screenHeight] = screenSize();
+    EXPECT_NEAR(window->x, (screenWidth - window->width) / 2, 1);
+    EXPECT_NEAR(window->y, (screenHeight - window->height) / 2, 1);
+
+    std::this_thread::sleep_for(1500ms);
+    const long early = filledPixels(*window);
+    screenshot("converting-early");
+    std::this_thread::sleep_for(2500ms);
+    const long later = filledPixels(*window);
+    screenshot("converting-later");
+    ASSERT_TRUE(program->running()) << "the conversion ended too soon to watch the bar";
+    EXPECT_GT(later, early) << "the progress bar did not move";
+
+    const RunResult run = program->wait(300);
+    EXPECT_EQ(run.exitCode, 0) << run.standardError;
+    EXPECT_TRUE(waitForWindowGone(kMainTitle));
+    EXPECT_TRUE(std::filesystem::exists(clip + ".AVI"));
+}
+
+TEST_F(OnXServer, WithoutAMovieTheWindowWaitsAndEscapeClosesIt)
+{
+    auto program = start({});
+    const std::optional<Window> window = waitForWindow(kMainTitle);
+    ASSERT_TRUE(window);
+    std::this_thread::sleep_for(1500ms);
+    EXPECT_TRUE(program->running()) << "the dialog must wait for the Open button";
+    screenshot("waiting");
+    EXPECT_EQ(filledPixels(*window), 0) << "the bar stays empty";
+
+    ASSERT_EQ(xtoolRun({"key", window->id, "Escape"}).exitCode, 0);
+    const RunResult run = program->wait(10);
+    EXPECT_FALSE(run.timedOut) << "Esc did not close the dialog";
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.standardError.find("veltrano: "), std::string::npos) << run.standardError;
+}
+
+TEST_F(OnXServer, SystemMenuOpensTheAboutBox)
+{
+    auto program = start({});
+    const std::optional<Window> window = waitForWindow(kMainTitle);
+    ASSERT_TRUE(window);
+    std::this_thread::sleep_for(500ms);
+    ASSERT_EQ(xtoolRun({"key", window->id, "space", "alt"}).exitCode, 0);
+    std::this_thread::sleep_for(700ms);
+    screenshot("system-menu");
+    ASSERT_EQ(xtoolRun({"key", window->id, "a"}).exitCode, 0);
+
+    const std::optional<Window> about = waitForWindow(kAboutTitle, 10s);
+    ASSERT_TRUE(about) << "the About box did not open";
+    screenshot("about-box");
+    EXPECT_NEAR(about->x + about->width / 2, window->x + window->width / 2, 2)
+        << "centred over the main dialog";
+    ASSERT_EQ(xtoolRun({"key", about->id, "Return"}).exitCode, 0);
+    EXPECT_TRUE(waitForWindowGone(kAboutTitle));
+    EXPECT_TRUE(program->running()) << "closing the About box leaves the main dialog";
+
+    ASSERT_EQ(xtoolRun({"key", window->id, "Escape"}).exitCode, 0);
+    EXPECT_EQ(program->wait(10).exitCode, 1);
+}
+
+} // namespace
