@@ -20,7 +20,7 @@ void CConverterDlg::OnOK()
     UpdateData(TRUE);
     const CString chosen = ChooseSource();
     if (!chosen.IsEmpty())
-        ConvertSource(CString(StripPathQuotes(static_cast<LPCTSTR>(chosen)).c_str()));
+        ConvertSource(CString(StripPathQuotes(static_cast<LPCTSTR>(chosen))));
     CDialog::OnOK();
 }
 

@@ -23,3 +23,7 @@ OSErr ExportProgressProc(Movie movie, short message, short operation, Fixed perc
 
 // The progress bar position for the platform's fraction done.
 int ProgressPosition(Fixed percentDone);
+
+// Exports the whole of `movie`, all its tracks from its start to its end, to `output` with
+// g_exporter, then disposes of the movie.
+void ExportWholeMovie(Movie movie, const FSSpec* output);

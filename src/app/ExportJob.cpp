@@ -13,7 +13,6 @@ constexpr int kStartPosition = 5;
 
 } // namespace
 
-// Exports the whole of `movie` to `output` with g_exporter, then disposes of the movie.
 void ExportWholeMovie(Movie movie, const FSSpec* output)
 {
     const TimeValue duration = GetMovieDuration(movie);
@@ -24,7 +23,7 @@ void ExportWholeMovie(Movie movie, const FSSpec* output)
 void CConverterDlg::RunExportJob(const CString& source)
 {
     UpdateData(TRUE);
-    const CString output(MakeOutputPath(static_cast<LPCTSTR>(source), m_bQuickTimeMovie).c_str());
+    const CString output(MakeOutputPath(static_cast<LPCTSTR>(source), m_bQuickTimeMovie));
     std::vector<char> outputPath = MakePathBuffer(output);
     FSSpec outputSpec{};
     NativePathNameToFSSpec(outputPath.data(), &outputSpec, 0);
