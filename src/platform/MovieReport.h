@@ -8,7 +8,6 @@ namespace veltrano::platform {
 
 struct MovieReport {
     bool exportWritten = false; // an export completed and its file is in place
-    std::string writtenPath;    // the file that export wrote, empty when none
     std::string failedPath;     // the file the last failure concerned, empty when none
     std::string failureReason;  // e.g. "not a movie the platform can open", empty when none
 };

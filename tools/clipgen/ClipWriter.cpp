@@ -103,7 +103,8 @@ public:
         } else if (m_spec.audio == AudioCodec::AmrNb) {
             openAmr();
         }
-        check(avio_open(&m_format->pb, m_path.c_str(), AVIO_FLAG_WRITE), "avio_open");
+        // "file:" keeps a colon in the name from being read as a protocol.
+        check(avio_open(&m_format->pb, ("file:" + m_path).c_str(), AVIO_FLAG_WRITE), "avio_open");
         AVDictionary* options = nullptr;
         if (m_spec.container == Container::Amc) {
             av_dict_set(&options, "brand", "amc1", 0);
@@ -171,7 +172,9 @@ private:
         if (m_spec.rotation != 0) {
             auto* matrix = reinterpret_cast<std::int32_t*>(av_stream_new_side_data(
                 m_videoStream, AV_PKT_DATA_DISPLAYMATRIX, 9 * sizeof(std::int32_t)));
-            av_display_rotation_set(matrix, -m_spec.rotation);
+            // The muxer stores the matrix so that the demuxer reads back the opposite angle; this
+            // sign makes files that read as phones write them (-90 for a clockwise turn).
+            av_display_rotation_set(matrix, m_spec.rotation);
         }
         m_picture.reset(av_frame_alloc());
         m_picture->format = AV_PIX_FMT_YUV420P;

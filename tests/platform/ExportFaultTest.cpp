@@ -1,0 +1,190 @@
+// Failed and cancelled exports: the error comes back, no file appears under the output name, an
+// older file of that name is untouched and no temporary file is left.
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "PlatformTestSupport.h"
+#include "platform/MovieReport.h"
+
+namespace {
+
+using veltrano::clipgen::ClipSpec;
+using namespace veltrano::platform;
+using namespace veltrano::platform::test;
+
+const std::string kOlderContents = "an older file of the same name\n";
+
+// A tmpfs mounted for one test; tests run as root in CI, where permissions do not stop writes.
+class TmpfsMount {
+public:
+    TmpfsMount(const std::string& path, const char* options) : m_path(path)
+    {
+        std::filesystem::create_directory(path);
+        m_mounted = mount("tmpfs", path.c_str(), "tmpfs", 0, options) == 0;
+        m_error = m_mounted ? 0 : errno;
+    }
+    ~TmpfsMount()
+    {
+        if (m_mounted) {
+            umount2(m_path.c_str(), MNT_DETACH);
+        }
+    }
+    bool mounted() const { return m_mounted; }
+    std::string why() const { return std::strerror(m_error); }
+
+    void remountReadOnly() { m_mounted = mount(nullptr, m_path.c_str(), nullptr,
+                                               MS_REMOUNT | MS_RDONLY, nullptr) == 0 && m_mounted; }
+
+private:
+    std::string m_path;
+    bool m_mounted = false;
+    int m_error = 0;
+};
+
+class ExportFaultTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ClipSpec spec;
+        spec.seconds = 4.0;
+        m_source = makeFixture(m_sources, "clip.3gp", spec);
+    }
+
+    ExportResult convertInto(const std::string& output, MovieProgressUPP progress = nullptr)
+    {
+        resetMovieReport();
+        return convertMovie(m_source, output, 88, 72, progress);
+    }
+
+    TempFolder m_sources;
+    TempFolder m_outputs;
+    std::string m_source;
+};
+
+TEST_F(ExportFaultTest, MissingOutputFolder)
+{
+    const std::string output = m_outputs.file("gone/clip.3gp.AVI");
+    const ExportResult result = convertInto(output);
+    EXPECT_EQ(result.exportError, dirNFErr);
+    EXPECT_EQ(currentMovieReport().failedPath, output);
+    EXPECT_FALSE(currentMovieReport().exportWritten);
+    EXPECT_TRUE(m_outputs.entries().empty());
+}
+
+TEST_F(ExportFaultTest, UnwritableOutputFolder)
+{
+    const std::string folder = m_outputs.file("locked");
+    TmpfsMount mount(folder, "size=1m,mode=0755");
+    if (!mount.mounted()) {
+        GTEST_SKIP() << "cannot mount a tmpfs to make a read-only folder: " << mount.why();
+    }
+    writeFile(folder + "/clip.3gp.AVI", kOlderContents);
+    mount.remountReadOnly();
+    ASSERT_TRUE(mount.mounted());
+    const ExportResult result = convertInto(folder + "/clip.3gp.AVI");
+    EXPECT_EQ(result.exportError, permErr);
+    EXPECT_NE(currentMovieReport().failureReason.find("Read-only"), std::string::npos)
+        << currentMovieReport().failureReason;
+    EXPECT_EQ(fileContents(folder + "/clip.3gp.AVI"), kOlderContents);
+}
+
+TEST_F(ExportFaultTest, DiskFull)
+{
+    const std::string folder = m_outputs.file("small");
+    TmpfsMount mount(folder, "size=64k");
+    if (!mount.mounted()) {
+        GTEST_SKIP() << "cannot mount a small tmpfs to fill the disk: " << mount.why();
+    }
+    const std::string output = folder + "/clip.3gp.AVI";
+    writeFile(output, kOlderContents);
+    const ExportResult result = convertInto(output);
+    EXPECT_EQ(result.exportError, dskFulErr);
+    EXPECT_NE(currentMovieReport().failureReason.find("disk is full"), std::string::npos)
+        << currentMovieReport().failureReason;
+    EXPECT_EQ(fileContents(output), kOlderContents);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
+TEST_F(ExportFaultTest, OutputNameIsAFolder)
+{
+    const std::string output = m_outputs.file("clip.3gp.AVI");
+    std::filesystem::create_directory(output);
+    const ExportResult result = convertInto(output);
+    EXPECT_NE(result.exportError, noErr);
+    EXPECT_TRUE(std::filesystem::is_directory(output));
+    EXPECT_EQ(m_outputs.entries(), std::vector<std::string>{"clip.3gp.AVI"});
+}
+
+// Which progress call answers "stop": the opening notice, the first progress report, or 1.0.
+struct CancelCase {
+    const char* name;
+    short message;
+    Fixed fraction; // -1: any
+};
+
+CancelCase g_cancel;
+
+OSErr cancelWhenAsked(Movie, short message, short, Fixed fraction, long)
+{
+    return message == g_cancel.message && (g_cancel.fraction < 0 || fraction == g_cancel.fraction)
+               ? 1
+               : 0;
+}
+
+class CancelTest : public ExportFaultTest, public testing::WithParamInterface<CancelCase> {};
+
+TEST_P(CancelTest, LeavesTheOlderFileAndNothingElse)
+{
+    g_cancel = GetParam();
+    const std::string output = m_outputs.file("clip.3gp.AVI");
+    writeFile(output, kOlderContents);
+    const ExportResult result = convertInto(output, &cancelWhenAsked);
+    EXPECT_EQ(result.exportError, userCanceledErr);
+    EXPECT_FALSE(currentMovieReport().exportWritten);
+    EXPECT_EQ(fileContents(output), kOlderContents);
+    EXPECT_EQ(m_outputs.entries(), std::vector<std::string>{"clip.3gp.AVI"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Points, CancelTest,
+    testing::Values(CancelCase{"AtOpening", movieProgressOpen, -1},
+                    CancelCase{"AtFirstProgress", movieProgressUpdatePercent, -1},
+                    CancelCase{"AtTheEnd", movieProgressUpdatePercent, 0x10000}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+TEST_F(ExportFaultTest, SuccessfulExportReplacesTheOlderFile)
+{
+    const std::string output = m_outputs.file("clip.3gp.AVI");
+    writeFile(output, kOlderContents);
+    ASSERT_EQ(convertInto(output).exportError, noErr);
+    EXPECT_EQ(readMovie(output).format, "avi");
+    EXPECT_EQ(m_outputs.entries(), std::vector<std::string>{"clip.3gp.AVI"});
+    EXPECT_TRUE(currentMovieReport().exportWritten);
+}
+
+TEST_F(ExportFaultTest, BadArgumentsAreRefused)
+{
+    ComponentInstance exporter = OpenDefaultComponent('spit', 'VfW ');
+    OSErr error = noErr;
+    Movie movie = openMovie(m_source, error);
+    FSSpec output{};
+    std::string path = m_outputs.file("out.AVI");
+    NativePathNameToFSSpec(path.data(), &output, 0);
+    EXPECT_EQ(MovieExportToFile(nullptr, &output, movie, nullptr, 0, 1000), paramErr);
+    EXPECT_EQ(MovieExportToFile(exporter, nullptr, movie, nullptr, 0, 1000), paramErr);
+    EXPECT_EQ(MovieExportToFile(exporter, &output, nullptr, nullptr, 0, 1000), paramErr);
+    EXPECT_EQ(MovieExportToFile(exporter, &output, movie, nullptr, -1, 1000), paramErr);
+    EXPECT_TRUE(m_outputs.entries().empty());
+    DisposeMovie(movie);
+    CloseComponent(exporter);
+}
+
+} // namespace

@@ -1,0 +1,87 @@
+#include <cstring>
+
+#include <gtest/gtest.h>
+
+#include "PlatformTestSupport.h"
+
+namespace {
+
+using veltrano::clipgen::ClipSpec;
+using namespace veltrano::platform::test;
+
+class ExporterSettingsTest : public testing::Test {
+protected:
+    void SetUp() override { m_exporter = OpenDefaultComponent('spit', 'VfW '); }
+    void TearDown() override { CloseComponent(m_exporter); }
+
+    ComponentInstance m_exporter = nullptr;
+};
+
+TEST_F(ExporterSettingsTest, DefaultsHoldTheVideoFormatAndNoSize)
+{
+    QTAtomContainer settings = nullptr;
+    ASSERT_EQ(MovieExportGetSettingsAsAtomContainer(m_exporter, &settings), noErr);
+    ASSERT_NE(settings, nullptr);
+    const QTAtom video = QTFindChildByID(settings, kParentAtomIsContainer, 'vide', 1, nullptr);
+    ASSERT_NE(video, 0);
+    EXPECT_EQ(QTFindChildByID(settings, video, 'wdth', 1, nullptr), 0);
+    EXPECT_EQ(QTFindChildByID(settings, video, 'hegt', 1, nullptr), 0);
+    const QTAtom codec = QTFindChildByID(settings, video, 'cmpr', 1, nullptr);
+    long size = 0;
+    char* data = nullptr;
+    ASSERT_EQ(QTGetAtomDataPtr(settings, codec, &size, &data), noErr);
+    EXPECT_EQ(std::string(data, static_cast<std::size_t>(size)), "XVID");
+    EXPECT_EQ(QTDisposeAtomContainer(settings), noErr);
+}
+
+TEST_F(ExporterSettingsTest, EachCallHandsOutANewContainerWithTheSizeSet)
+{
+    ASSERT_EQ(setExportSize(m_exporter, 87.5, 71.5), noErr);
+    QTAtomContainer first = nullptr;
+    QTAtomContainer second = nullptr;
+    MovieExportGetSettingsAsAtomContainer(m_exporter, &first);
+    MovieExportGetSettingsAsAtomContainer(m_exporter, &second);
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(first, second);
+    const QTAtom video = QTFindChildByID(first, kParentAtomIsContainer, 'vide', 1, nullptr);
+    long size = 0;
+    char* data = nullptr;
+    ASSERT_EQ(QTGetAtomDataPtr(first, QTFindChildByID(first, video, 'wdth', 1, nullptr), &size,
+                               &data),
+              noErr);
+    ASSERT_EQ(size, 4);
+    // 87.5 is rounded to the nearest even side, 88, stored most significant byte first.
+    EXPECT_EQ(std::memcmp(data, "\x00\x58\x00\x00", 4), 0);
+    QTDisposeAtomContainer(first);
+    QTDisposeAtomContainer(second);
+}
+
+TEST_F(ExporterSettingsTest, SizeTheEncoderCannotTakeIsRefusedAndNothingIsWritten)
+{
+    EXPECT_EQ(setExportSize(m_exporter, 9000, 100), paramErr);
+    EXPECT_EQ(setExportSize(m_exporter, -2, 100), paramErr);
+
+    TempFolder folder;
+    ClipSpec spec;
+    spec.seconds = 1.0;
+    const std::string source = makeFixture(folder, "clip.3gp", spec);
+    const ExportResult result = convertMovie(source, source + ".AVI", 100000, 100);
+    EXPECT_EQ(result.settingsError, paramErr);
+    EXPECT_EQ(result.exportError, paramErr);
+    EXPECT_EQ(folder.entries(), std::vector<std::string>{"clip.3gp"});
+}
+
+TEST_F(ExporterSettingsTest, MalformedSizeDataIsRefused)
+{
+    QTAtomContainer settings = nullptr;
+    MovieExportGetSettingsAsAtomContainer(m_exporter, &settings);
+    const QTAtom video = QTFindChildByID(settings, kParentAtomIsContainer, 'vide', 1, nullptr);
+    char twoBytes[2] = {0, 88};
+    QTInsertChild(settings, video, 'wdth', 1, 0, 2, twoBytes, nullptr);
+    EXPECT_EQ(MovieExportSetSettingsFromAtomContainer(m_exporter, settings), paramErr);
+    EXPECT_EQ(MovieExportSetSettingsFromAtomContainer(nullptr, settings), paramErr);
+    QTDisposeAtomContainer(settings);
+    EXPECT_EQ(MovieExportSetSettingsFromAtomContainer(m_exporter, nullptr), paramErr);
+}
+
+} // namespace

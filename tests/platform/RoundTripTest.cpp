@@ -1,0 +1,185 @@
+// Real exports, read back with the libraries and checked stream by stream against the source.
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "PlatformTestSupport.h"
+#include "platform/MovieReport.h"
+
+namespace {
+
+using veltrano::clipgen::AudioCodec;
+using veltrano::clipgen::ClipSpec;
+using veltrano::clipgen::Container;
+using veltrano::clipgen::VideoCodec;
+using namespace veltrano::platform;
+using namespace veltrano::platform::test;
+
+constexpr std::uint32_t kXvidTag = 'X' | 'V' << 8 | 'I' << 16 | 'D' << 24;
+
+// The picture size the program asks for: the movie box times `scale`.
+struct Size {
+    double width;
+    double height;
+};
+
+Size requestedSize(const std::string& source, double scale)
+{
+    OSErr error = noErr;
+    Movie movie = openMovie(source, error);
+    Rect box{};
+    GetMovieBox(movie, &box);
+    DisposeMovie(movie);
+    return {scale * (box.right - box.left), scale * (box.bottom - box.top)};
+}
+
+int evenSide(double side)
+{
+    return std::max(2, static_cast<int>(std::lround(side / 2.0)) * 2);
+}
+
+// Checks `output` against `source`: codec, FourCC, size, rate, lengths, sound format.
+void expectFaithfulCopy(const std::string& source, const std::string& output, Size size)
+{
+    const MovieFacts in = readMovie(source);
+    const MovieFacts out = readMovie(output);
+    EXPECT_EQ(out.format, "avi");
+    EXPECT_EQ(out.video.present, in.video.present);
+    EXPECT_EQ(out.audio.present, in.audio.present);
+    if (in.video.present && out.video.present) {
+        EXPECT_EQ(out.video.codec, "mpeg4");
+        EXPECT_EQ(out.video.tag, kXvidTag);
+        EXPECT_EQ(out.video.profile, "Simple Profile");
+        EXPECT_EQ(out.video.width, evenSide(size.width));
+        EXPECT_EQ(out.video.height, evenSide(size.height));
+        EXPECT_TRUE(out.video.sampleAspectNum == out.video.sampleAspectDen ||
+                    out.video.sampleAspectNum == 0);
+        EXPECT_NEAR(out.video.frameRate, in.video.frameRate, 0.01);
+        const double frame = 1.0 / in.video.frameRate;
+        EXPECT_NEAR(out.video.frames * frame, in.video.seconds, frame + 1e-6);
+    }
+    if (in.audio.present && out.audio.present) {
+        EXPECT_EQ(out.audio.codec, "pcm_s16le");
+        EXPECT_EQ(out.audio.sampleRate, in.audio.sampleRate);
+        EXPECT_EQ(out.audio.channels, std::min(in.audio.channels, 2));
+        // Within one coded frame (AAC: 1024 samples; AMR: 20 ms).
+        const double frame = in.audio.codec == "aac" ? 1024.0 / in.audio.sampleRate : 0.02;
+        EXPECT_NEAR(static_cast<double>(out.audio.samples) / out.audio.sampleRate,
+                    in.audio.seconds, frame + 1e-6);
+    }
+}
+
+struct RoundTripCase {
+    const char* name;
+    ClipSpec spec;
+    double scale; // of the movie box; the program's size modes
+};
+
+ClipSpec clip(void (*change)(ClipSpec&) = nullptr)
+{
+    ClipSpec spec;
+    spec.seconds = 2.0;
+    if (change != nullptr) {
+        change(spec);
+    }
+    return spec;
+}
+
+class RoundTripTest : public testing::TestWithParam<RoundTripCase> {};
+
+TEST_P(RoundTripTest, OutputMatchesItsSourceStreamByStream)
+{
+    TempFolder folder;
+    const ClipSpec& spec = GetParam().spec;
+    const std::string source =
+        makeFixture(folder, std::string("source") + extensionOf(spec.container), spec);
+    const std::string output = source + ".AVI";
+    const Size size = requestedSize(source, GetParam().scale);
+    resetMovieReport();
+    const ExportResult result = convertMovie(source, output, size.width, size.height);
+    ASSERT_EQ(result.openError, noErr);
+    ASSERT_EQ(result.exportError, noErr) << currentMovieReport().failureReason;
+    EXPECT_TRUE(currentMovieReport().exportWritten);
+    expectFaithfulCopy(source, output, size);
+    EXPECT_EQ(folder.entries().size(), 2u) << "no temporary file is left";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RoundTripTest,
+    testing::Values(
+        RoundTripCase{"H263In3gpWithAmr",
+                      clip([](ClipSpec& s) { s.video = VideoCodec::H263; s.audio = AudioCodec::AmrNb; }),
+                      0.5},
+        RoundTripCase{"Mpeg4In3gpWithAac", clip(), 0.5},
+        RoundTripCase{"Mpeg4In3g2", clip([](ClipSpec& s) { s.container = Container::ThreeG2; }), 1.0},
+        RoundTripCase{"H264InMp4Stereo",
+                      clip([](ClipSpec& s) {
+                          s.video = VideoCodec::H264;
+                          s.container = Container::Mp4;
+                          s.channels = 2;
+                          s.sampleRate = 44100;
+                      }),
+                      0.5},
+        RoundTripCase{"UnusualBrandAmc", clip([](ClipSpec& s) { s.container = Container::Amc; }),
+                      1.0},
+        RoundTripCase{"RotatedPortrait", clip([](ClipSpec& s) { s.rotation = 90; }), 0.5},
+        RoundTripCase{"Anamorphic",
+                      clip([](ClipSpec& s) { s.sampleAspectNum = 12; s.sampleAspectDen = 11; }),
+                      0.5},
+        RoundTripCase{"VariableFrameRate", clip([](ClipSpec& s) { s.variableFrameRate = true; }),
+                      1.0},
+        RoundTripCase{"OddSizeAtAThird",
+                      clip([](ClipSpec& s) { s.width = 175; s.height = 143; }), 1.0 / 3.0},
+        RoundTripCase{"FractionalHalf", clip([](ClipSpec& s) { s.width = 175; s.height = 143; }),
+                      0.5},
+        RoundTripCase{"SoundOnlyAac", clip([](ClipSpec& s) { s.video = VideoCodec::None; }), 0.5},
+        RoundTripCase{"SoundOnlyMultiFrameAmr",
+                      clip([](ClipSpec& s) {
+                          s.video = VideoCodec::None;
+                          s.audio = AudioCodec::AmrNb;
+                          s.seconds = 3.0;
+                      }),
+                      0.5},
+        RoundTripCase{"VideoOnly", clip([](ClipSpec& s) { s.audio = AudioCodec::None; }), 2.0}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+// A clockwise quarter turn puts the stored picture's top-left corner (the dark box behind the
+// frame counter) at the top right.
+TEST(RotationTest, PortraitClipIsTurnedClockwise)
+{
+    TempFolder folder;
+    ClipSpec spec = clip([](ClipSpec& s) { s.rotation = 90; s.audio = AudioCodec::None; });
+    const std::string source = makeFixture(folder, "portrait.mp4", spec);
+    const std::string output = source + ".AVI";
+    ASSERT_EQ(convertMovie(source, output, 0, 0).exportError, noErr);
+    const Picture picture = firstPicture(output);
+    ASSERT_EQ(picture.width, 144);
+    ASSERT_EQ(picture.height, 176);
+    EXPECT_LT(picture.at(picture.width - 1, 0), 60);  // the counter's dark corner
+    EXPECT_GT(picture.at(0, 0), 100);                  // the gradient
+}
+
+TEST(SampleClipsTest, RealPhoneClipsConvert)
+{
+    const std::filesystem::path samples = VELTRANO_SAMPLES_DIR;
+    if (!std::filesystem::is_directory(samples)) {
+        GTEST_SKIP() << "no sample clips at " << samples << " (VELTRANO_SAMPLES_DIR)";
+    }
+    TempFolder folder;
+    int converted = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(samples)) {
+        const std::string source = entry.path().string();
+        const std::string output = folder.file(entry.path().filename().string() + ".AVI");
+        const Size size = requestedSize(source, 0.5);
+        const ExportResult result = convertMovie(source, output, size.width, size.height);
+        ASSERT_EQ(result.exportError, noErr) << source << ": " << currentMovieReport().failureReason;
+        SCOPED_TRACE(source);
+        expectFaithfulCopy(source, output, size);
+        ++converted;
+    }
+    EXPECT_GT(converted, 0);
+}
+
+} // namespace
