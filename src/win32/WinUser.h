@@ -321,6 +321,7 @@ int GetSystemMetrics(int index);
 // The system menu: GetSystemMenu(FALSE) gives the window's own modifiable copy, TRUE restores it.
 HMENU GetSystemMenu(HWND hWnd, BOOL revert);
 BOOL AppendMenu(HMENU menu, UINT flags, UINT_PTR idNewItem, LPCSTR newItem);
+BOOL IsMenu(HMENU menu);
 int GetMenuItemCount(HMENU menu);
 UINT GetMenuItemID(HMENU menu, int pos);
 int GetMenuString(HMENU menu, UINT item, LPSTR buffer, int maxCount, UINT flags);

@@ -1,0 +1,23 @@
+// The queue of posted messages and the message loops that serve it. Qt delivers the window
+// system's events; our own posted messages wait in our queue, and a loop hands them out before it
+// lets Qt paint.
+#pragma once
+
+#include "win32/WinTypes.h"
+
+namespace veltrano::win32 {
+
+void postMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+void removePostedMessages(HWND hWnd);
+void postQuit(int exitCode);
+
+// Serves messages until the dialog has ended or is gone.
+void runModalLoop(HWND dialog);
+// Serves messages until PostQuitMessage; its exit code.
+int runMessageLoop();
+
+// While a handler keeps the one thread busy (a long export): paints and window-manager requests
+// are served, user input and our posted messages wait.
+void serveWindowSystemWhileBusy();
+
+} // namespace veltrano::win32

@@ -1,0 +1,21 @@
+// The system menu of a top-level window. Window managers on Linux own the title bar's menu, so
+// the window layer shows the window's own menu itself (Alt+Space, a right-click in the client
+// area); choosing an item sends WM_SYSCOMMAND with its id.
+#pragma once
+
+#include <memory>
+
+#include <QPoint>
+
+#include "win32/Windows.h"
+
+namespace veltrano::win32 {
+
+class Menu;
+class Window;
+
+// The standard items for a window of this style.
+std::unique_ptr<Menu> makeSystemMenu(DWORD style);
+void showSystemMenu(Window& window, QPoint globalPosition);
+
+} // namespace veltrano::win32

@@ -1,0 +1,11 @@
+// The window classes of the layer, in one list.
+#pragma once
+
+#include "win32/Window.h"
+
+namespace veltrano::win32 {
+
+// A window of the named class (matched without regard to case); null for an unknown class.
+Window* createWindow(const WindowCreation& creation);
+
+} // namespace veltrano::win32

@@ -1,0 +1,110 @@
+#include "win32/WindowSystem.h"
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include <QApplication>
+#include <QFont>
+
+#include "win32/TerminalView.h"
+#include "win32/Window.h"
+
+namespace veltrano::win32 {
+namespace {
+
+bool isSet(const char* value) { return value && *value; }
+
+struct State {
+    std::string programName;
+    int argc = 1;
+    char* argv[2] = {nullptr, nullptr};
+    std::unique_ptr<QApplication> application;
+    std::unique_ptr<TerminalView> terminal;
+    bool started = false;
+};
+
+State& state() {
+    static State current;
+    return current;
+}
+
+// The dialog fonts of the templates, as the fonts installed here.
+void substituteDialogFonts() {
+    QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"));
+    QFont::insertSubstitution(QStringLiteral("MS PGothic"), QStringLiteral("IPAPGothic"));
+    QFont::insertSubstitution(QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"));
+    QFont::insertSubstitution(QStringLiteral("MS Gothic"), QStringLiteral("IPAGothic"));
+    QFont::insertSubstitution(QStringLiteral("MS Shell Dlg"), QStringLiteral("IPAPGothic"));
+}
+
+// The offscreen platform warns about window features it lacks; nobody sees those windows.
+void quietOffscreenWarnings(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtWarningMsg && message.contains(QLatin1String("This plugin does not support"))) {
+        return;
+    }
+    std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
+} // namespace
+
+DisplayMode chooseDisplayMode(const char* display, const char* waylandDisplay,
+                              const char* qtPlatform) {
+    if (isSet(display) || isSet(waylandDisplay) || isSet(qtPlatform)) {
+        return DisplayMode::Screen;
+    }
+    return DisplayMode::Terminal;
+}
+
+bool startWindowSystem(const char* programName) {
+    State& current = state();
+    if (current.started) {
+        return true;
+    }
+    DisplayMode mode = chooseDisplayMode(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
+                                         std::getenv("QT_QPA_PLATFORM"));
+    if (mode == DisplayMode::Terminal) {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        qInstallMessageHandler(quietOffscreenWarnings);
+        current.terminal = std::make_unique<TerminalView>(stderr, isatty(STDERR_FILENO) == 1);
+        setTerminalView(current.terminal.get());
+    }
+    current.programName = programName && *programName ? programName : "veltrano";
+    current.argv[0] = current.programName.data();
+    if (!QApplication::instance()) {
+        current.application = std::make_unique<QApplication>(current.argc, current.argv);
+    }
+    QApplication::setQuitOnLastWindowClosed(false);
+    substituteDialogFonts();
+    current.started = true;
+    return true;
+}
+
+void stopWindowSystem() {
+    State& current = state();
+    std::vector<HWND> topLevels;
+    for (Window* window : Window::all()) {
+        if (window->isTopLevel()) {
+            topLevels.push_back(window->handle());
+        }
+    }
+    for (HWND hWnd : topLevels) {
+        DestroyWindow(hWnd); // a handler may already have destroyed it: then nothing happens
+    }
+    if (QCoreApplication::instance()) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    current.application.reset();
+    setTerminalView(nullptr);
+    current.terminal.reset();
+    current.started = false;
+}
+
+bool windowSystemStarted() { return state().started; }
+
+bool hasDisplay() { return state().started && !state().terminal; }
+
+} // namespace veltrano::win32
