@@ -6,7 +6,8 @@
 namespace veltrano::platform::engine {
 namespace {
 
-// Below these areas one thread was faster in measurements on QCIF to 720p clips.
+// Below these areas one thread is the fastest: on a 176x144 clip the libraries' automatic
+// thread count made the whole job several times slower (bench/run-export-bench).
 constexpr long kThreadedDecodeArea = 640L * 360L;
 constexpr long kThreadedEncodeArea = 320L * 240L;
 constexpr long kThreadedScaleArea = 1280L * 720L;
