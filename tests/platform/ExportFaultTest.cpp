@@ -2,7 +2,9 @@
 // older file of that name is untouched and no temporary file is left.
 #include <cerrno>
 #include <cstring>
+#include <csignal>
 #include <filesystem>
+#include <optional>
 
 #include <sys/mount.h>
 #include <unistd.h>
@@ -80,18 +82,32 @@ TEST_F(ExportFaultTest, MissingOutputFolder)
 TEST_F(ExportFaultTest, UnwritableOutputFolder)
 {
     const std::string folder = m_outputs.file("locked");
-    TmpfsMount mount(folder, "size=1m,mode=0755");
-    if (!mount.mounted()) {
-        GTEST_SKIP() << "cannot mount a tmpfs to make a read-only folder: " << mount.why();
+    std::optional<TmpfsMount> mount;
+    if (geteuid() == 0) {
+        // Permissions do not stop root, a read-only file system does.
+        mount.emplace(folder, "size=1m,mode=0755");
+        if (!mount->mounted()) {
+            GTEST_SKIP() << "running as root and cannot mount a tmpfs to make a read-only "
+                            "folder: " << mount->why();
+        }
+        writeFile(folder + "/clip.3gp.AVI", kOlderContents);
+        mount->remountReadOnly();
+        ASSERT_TRUE(mount->mounted());
+    } else {
+        std::filesystem::create_directory(folder);
+        writeFile(folder + "/clip.3gp.AVI", kOlderContents);
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_read |
+                                                 std::filesystem::perms::owner_exec);
     }
-    writeFile(folder + "/clip.3gp.AVI", kOlderContents);
-    mount.remountReadOnly();
-    ASSERT_TRUE(mount.mounted());
     const ExportResult result = convertInto(folder + "/clip.3gp.AVI");
     EXPECT_EQ(result.exportError, permErr);
-    EXPECT_NE(currentMovieReport().failureReason.find("Read-only"), std::string::npos)
+    EXPECT_NE(currentMovieReport().failureReason.find("cannot write in the output folder"),
+              std::string::npos)
         << currentMovieReport().failureReason;
     EXPECT_EQ(fileContents(folder + "/clip.3gp.AVI"), kOlderContents);
+    if (!mount) {
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+    }
 }
 
 TEST_F(ExportFaultTest, DiskFull)
@@ -159,6 +175,24 @@ INSTANTIATE_TEST_SUITE_P(
                     CancelCase{"AtFirstProgress", movieProgressUpdatePercent, -1},
                     CancelCase{"AtTheEnd", movieProgressUpdatePercent, 0x10000}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+OSErr killWhenProgressing(Movie, short message, short, Fixed, long)
+{
+    if (message == movieProgressUpdatePercent) {
+        raise(SIGKILL);
+    }
+    return 0;
+}
+
+TEST_F(ExportFaultTest, KilledExportLeavesTheOlderFileAndNothingElse)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string output = m_outputs.file("clip.3gp.AVI");
+    writeFile(output, kOlderContents);
+    EXPECT_EXIT(convertInto(output, &killWhenProgressing), testing::KilledBySignal(SIGKILL), "");
+    EXPECT_EQ(fileContents(output), kOlderContents);
+    EXPECT_EQ(m_outputs.entries(), std::vector<std::string>{"clip.3gp.AVI"});
+}
 
 TEST_F(ExportFaultTest, SuccessfulExportReplacesTheOlderFile)
 {

@@ -159,6 +159,7 @@ void describe(const AVStream& stream, StreamFacts& facts)
 // Decodes the whole track (needed where the packets do not tell the sample count).
 std::int64_t decodedSamples(AVFormatContext& format, int index)
 {
+    av_log_set_level(AV_LOG_QUIET); // the AMR decoder logs each frame it refuses
     const AVCodecParameters& parameters = *format.streams[index]->codecpar;
     const AVCodec* codec = avcodec_find_decoder(parameters.codec_id);
     std::unique_ptr<AVCodecContext, CodecCloser> context(avcodec_alloc_context3(codec));

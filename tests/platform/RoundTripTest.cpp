@@ -161,6 +161,24 @@ TEST(RotationTest, PortraitClipIsTurnedClockwise)
     EXPECT_GT(picture.at(0, 0), 100);                  // the gradient
 }
 
+TEST(UndecodableSoundTest, IsLeftOutWithAWarningAndTheVideoConverts)
+{
+    TempFolder folder;
+    ClipSpec spec = clip([](ClipSpec& s) { s.audio = AudioCodec::Smv; s.container = Container::ThreeG2; });
+    const std::string source = makeFixture(folder, "smv.3g2", spec);
+    const std::string output = source + ".AVI";
+    testing::internal::CaptureStderr();
+    const ExportResult result = convertMovie(source, output, 88, 72);
+    const std::string warning = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(result.exportError, noErr);
+    EXPECT_NE(warning.find(source + ": the sound codec smv cannot be decoded"), std::string::npos)
+        << warning;
+    const MovieFacts out = readMovie(output);
+    EXPECT_TRUE(out.video.present);
+    EXPECT_FALSE(out.audio.present);
+    EXPECT_EQ(out.video.frames, 30);
+}
+
 TEST(SampleClipsTest, RealPhoneClipsConvert)
 {
     const std::filesystem::path samples = VELTRANO_SAMPLES_DIR;

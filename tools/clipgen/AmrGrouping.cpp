@@ -243,7 +243,7 @@ std::vector<TopBox> topLevel(const Bytes& file)
 
 } // namespace
 
-std::string groupAmrSamples(const std::string& path)
+std::string groupAmrSamples(const std::string& path, bool markAsSmv)
 {
     try {
         std::ifstream in(path, std::ios::binary);
@@ -267,6 +267,11 @@ std::string groupAmrSamples(const std::string& path)
             Box* table = track.type == fourCC("trak") ? sampleTable(track) : nullptr;
             if (table != nullptr && holdsAmr(*table)) {
                 writeTables(*table, regroup(readTables(*table)));
+                if (markAsSmv) {
+                    Bytes& entry = child(*table, fourCC("stsd"))->body;
+                    const std::uint8_t smv[] = {'s', 's', 'm', 'v'};
+                    std::copy(std::begin(smv), std::end(smv), entry.begin() + 12);
+                }
             }
         }
         Bytes out(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(movie->offset));

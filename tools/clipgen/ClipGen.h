@@ -22,7 +22,9 @@
 namespace veltrano::clipgen {
 
 enum class VideoCodec { None, H263, Mpeg4, H264 };
-enum class AudioCodec { None, Aac, AmrNb };
+// Smv: a 3GPP2 SMV speech track (pseudo-random frames); the libraries have no SMV decoder, so it
+// stands for sound that cannot be decoded.
+enum class AudioCodec { None, Aac, AmrNb, Smv };
 
 enum class Container {
     ThreeGp,  // 3GPP (.3gp)
@@ -54,7 +56,7 @@ struct ClipSpec {
     std::string encoderPreset = "ultrafast";
 
     AudioCodec audio = AudioCodec::Aac;
-    int sampleRate = 22050; // AAC only; AMR-NB is always 8000 Hz mono
+    int sampleRate = 22050; // AAC only; AMR-NB and SMV are always 8000 Hz mono
     int channels = 1;       // AAC only: 1 or 2
 
     Container container = Container::ThreeGp;

@@ -100,8 +100,8 @@ public:
         }
         if (m_spec.audio == AudioCodec::Aac) {
             openAac();
-        } else if (m_spec.audio == AudioCodec::AmrNb) {
-            openAmr();
+        } else if (m_spec.audio != AudioCodec::None) {
+            openSpeech();
         }
         // "file:" keeps a colon in the name from being read as a protocol.
         check(avio_open(&m_format->pb, ("file:" + m_path).c_str(), AVIO_FLAG_WRITE), "avio_open");
@@ -204,12 +204,13 @@ private:
         m_sampleCount = std::llround(m_spec.seconds * m_spec.sampleRate);
     }
 
-    void openAmr()
+    // AMR-NB or SMV: frames made here, 20 ms each at 8000 Hz.
+    void openSpeech()
     {
         m_audioStream = newStream(nullptr);
         AVCodecParameters& parameters = *m_audioStream->codecpar;
         parameters.codec_type = AVMEDIA_TYPE_AUDIO;
-        parameters.codec_id = AV_CODEC_ID_AMR_NB;
+        parameters.codec_id = AV_CODEC_ID_AMR_NB; // SMV is relabelled afterwards
         parameters.sample_rate = 8000;
         av_channel_layout_default(&parameters.ch_layout, 1);
         parameters.frame_size = 160;
@@ -227,7 +228,7 @@ private:
 
     double audioTime() const
     {
-        const int rate = m_spec.audio == AudioCodec::AmrNb ? 8000 : m_spec.sampleRate;
+        const int rate = m_spec.audio == AudioCodec::Aac ? m_spec.sampleRate : 8000;
         return m_samplePosition >= m_sampleCount ? HUGE_VAL
                                                  : static_cast<double>(m_samplePosition) / rate;
     }
@@ -242,8 +243,8 @@ private:
             }
             if (video <= audio) {
                 writePicture();
-            } else if (m_spec.audio == AudioCodec::AmrNb) {
-                writeAmrFrame();
+            } else if (m_spec.audio != AudioCodec::Aac) {
+                writeSpeechFrame();
             } else {
                 writeSound();
             }
@@ -281,8 +282,9 @@ private:
         m_samplePosition += m_sound->nb_samples;
     }
 
-    void writeAmrFrame()
+    void writeSpeechFrame()
     {
+        // Nothing can read SMV frames; AMR-NB ones stand in for them.
         const std::vector<std::uint8_t> frame = m_amr.next();
         PacketPtr packet(av_packet_alloc());
         check(av_new_packet(packet.get(), static_cast<int>(frame.size())), "av_new_packet");
@@ -364,8 +366,9 @@ ClipResult makeClip(const ClipSpec& spec, const std::string& path)
         av_log_set_level(AV_LOG_ERROR);
         validate(spec);
         ClipWriter(spec, path).write();
-        if (spec.audio == AudioCodec::AmrNb) {
-            if (std::string error = groupAmrSamples(path); !error.empty()) {
+        if (spec.audio == AudioCodec::AmrNb || spec.audio == AudioCodec::Smv) {
+            if (std::string error = groupAmrSamples(path, spec.audio == AudioCodec::Smv);
+                !error.empty()) {
                 return {false, error};
             }
         }

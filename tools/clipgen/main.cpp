@@ -24,7 +24,8 @@ const char kHelp[] =
     "  --vfr                variable frame rate around the given average\n"
     "  --bitrate BPS        video bit rate\n"
     "  --preset NAME        libx264 preset for h264 (default ultrafast)\n"
-    "  --audio CODEC        aac, amrnb or none (default aac); amrnb: several frames a sample\n"
+    "  --audio CODEC        aac, amrnb, smv or none (default aac); amrnb: several frames a\n"
+    "                       sample; smv: a track the libraries cannot decode\n"
     "  --rate HZ            AAC sample rate (default 22050)\n"
     "  --channels N         AAC channels, 1 or 2 (default 1)\n"
     "  --container KIND     3gp, 3g2, mp4 or amc (default 3gp)\n"
@@ -65,7 +66,8 @@ bool applyOption(const std::string& option, const char* value, ClipSpec& spec)
         {"h263", VideoCodec::H263}, {"mpeg4", VideoCodec::Mpeg4}, {"h264", VideoCodec::H264},
         {"none", VideoCodec::None}};
     static const std::map<std::string, AudioCodec> audios = {
-        {"aac", AudioCodec::Aac}, {"amrnb", AudioCodec::AmrNb}, {"none", AudioCodec::None}};
+        {"aac", AudioCodec::Aac}, {"amrnb", AudioCodec::AmrNb}, {"smv", AudioCodec::Smv},
+        {"none", AudioCodec::None}};
     static const std::map<std::string, Container> containers = {
         {"3gp", Container::ThreeGp}, {"3g2", Container::ThreeG2}, {"mp4", Container::Mp4},
         {"amc", Container::Amc}};
