@@ -83,8 +83,7 @@ bool startWindowSystem(const char* programName) {
     return true;
 }
 
-void stopWindowSystem() {
-    State& current = state();
+void destroyAllWindows() {
     std::vector<HWND> topLevels;
     for (Window* window : Window::all()) {
         if (window->isTopLevel()) {
@@ -94,6 +93,11 @@ void stopWindowSystem() {
     for (HWND hWnd : topLevels) {
         DestroyWindow(hWnd); // a handler may already have destroyed it: then nothing happens
     }
+}
+
+void stopWindowSystem() {
+    State& current = state();
+    destroyAllWindows();
     if (QCoreApplication::instance()) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

@@ -14,6 +14,8 @@ DisplayMode chooseDisplayMode(const char* display, const char* waylandDisplay,
 // Builds the application on Qt (given only the program's name); false when Qt cannot start.
 // A second call does nothing and answers true.
 bool startWindowSystem(const char* programName);
+// Destroys every top-level window with its children.
+void destroyAllWindows();
 // Destroys every window and Qt's application.
 void stopWindowSystem();
 bool windowSystemStarted();
