@@ -308,7 +308,12 @@ ComponentResult FfmpegPlatform::movieExportToFile(ComponentInstance ci, const FS
                                 ProgressTarget{ci->progressProc, ci->progressRefcon},
                                 av_rescale(startTime, AV_TIME_BASE, kMovieTimeScale),
                                 av_rescale(duration, AV_TIME_BASE, kMovieTimeScale)};
-    const EngineError error = exportMovie(request);
+    EngineError error;
+    try {
+        error = exportMovie(request);
+    } catch (const std::bad_alloc&) {
+        error = engineError(memFullErr, "out of memory during the export");
+    }
     if (error.failed()) {
         return fail(theFile->path, error);
     }

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <new>
 #include <utility>
 
 #include "platform/engine/ThreadPlan.h"
@@ -82,7 +83,12 @@ void SourceReader::run(SourceQueue& queue)
 {
     m_queue = &queue;
     SourceItem end;
-    end.error = readAll();
+    try {
+        end.error = readAll();
+    } catch (const std::bad_alloc&) {
+        // Nothing may leave the helper thread: the calling thread gets the failure instead.
+        end.error = engineError(memFullErr, "out of memory reading the movie");
+    }
     if (end.error.code != userCanceledErr) {
         queue.push(std::move(end));
     }
