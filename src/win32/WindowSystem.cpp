@@ -41,9 +41,11 @@ void substituteDialogFonts() {
     QFont::insertSubstitution(QStringLiteral("MS Shell Dlg"), QStringLiteral("IPAPGothic"));
 }
 
-// The offscreen platform warns about window features it lacks; nobody sees those windows.
+// Without a display Qt warns about what the offscreen platform lacks (window features, a
+// runtime folder); none of it concerns a person at the terminal.
 void quietOffscreenWarnings(QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (type == QtWarningMsg && message.contains(QLatin1String("This plugin does not support"))) {
+    if (type == QtWarningMsg && (message.contains(QLatin1String("This plugin does not support")) ||
+                                 message.startsWith(QLatin1String("QStandardPaths:")))) {
         return;
     }
     std::fprintf(stderr, "%s\n", qPrintable(message));
