@@ -1,13 +1,9 @@
 #include "fuzz/IniFileLayer.h"
 
 #include <cstdint>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <optional>
 
-#include <unistd.h>
-
+#include "fuzz/ScratchFolder.h"
 #include "win32/profile/IniDocument.h"
 #include "win32/profile/ProfileInteger.h"
 #include "win32/profile/WinProfile.h"
@@ -16,38 +12,6 @@ namespace veltrano::fuzz {
 namespace {
 
 constexpr INT kDefault = -12345;
-
-// One folder per process, in memory where the machine offers it: the fuzzer writes a file per
-// input, and a disk would make that the slowest part of the run.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        const char *tmpdir = std::getenv("TMPDIR");
-        for (const char *base : {"/dev/shm", tmpdir, "/tmp"}) {
-            if (base == nullptr)
-                continue;
-            std::string pattern = std::string(base) + "/veltrano-fuzz-XXXXXX";
-            if (::mkdtemp(pattern.data()) != nullptr) {
-                m_path = pattern;
-                break;
-            }
-        }
-    }
-    ~ScratchFolder() {
-        if (m_path.empty())
-            return;
-        ::unlink(file().c_str());
-        ::rmdir(m_path.c_str());
-    }
-    ScratchFolder(const ScratchFolder &) = delete;
-    ScratchFolder &operator=(const ScratchFolder &) = delete;
-
-    bool ok() const { return !m_path.empty(); }
-    std::string file() const { return m_path + "/fuzz.ini"; }
-
-private:
-    std::string m_path;
-};
 
 const ScratchFolder &scratch() {
     static const ScratchFolder folder;
@@ -58,18 +22,7 @@ bool holdsNul(std::string_view text) {
     return text.find('\0') != std::string_view::npos;
 }
 
-bool writeBytes(const std::string &path, const std::string &bytes) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << bytes;
-    return static_cast<bool>(file.flush());
-}
-
-std::optional<std::string> readBytes(const std::string &path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
+constexpr char kFileName[] = "fuzz.ini";
 
 void checkIntegerRead(const Edit &edit, const std::string &path, Violations &out) {
     const win32::profile::IniDocument document(edit.text);
@@ -89,7 +42,7 @@ void checkWrite(const Edit &edit, const std::string &path, Violations &out) {
     if ((written != FALSE) != accepted)
         out.push_back(accepted ? "WritePrivateProfileStringA refused an edit the text takes"
                                : "WritePrivateProfileStringA took an edit the text refuses");
-    const auto bytes = readBytes(path);
+    const auto bytes = scratch().read(kFileName);
     if (!bytes || *bytes != (written ? expected.bytes() : edit.text))
         out.push_back("the file does not hold what the edit made of the text");
 }
@@ -99,12 +52,12 @@ void checkWrite(const Edit &edit, const std::string &path, Violations &out) {
 void checkFileLayer(const Edit &edit, Violations &out) {
     if (holdsNul(edit.section) || holdsNul(edit.key) || holdsNul(edit.value))
         return;
-    if (!scratch().ok() || !writeBytes(scratch().file(), edit.text)) {
+    if (!scratch().ok() || !scratch().write(kFileName, edit.text)) {
         out.push_back("no scratch file could be written");
         return;
     }
-    checkIntegerRead(edit, scratch().file(), out);
-    checkWrite(edit, scratch().file(), out);
+    checkIntegerRead(edit, scratch().file(kFileName), out);
+    checkWrite(edit, scratch().file(kFileName), out);
 }
 
 } // namespace veltrano::fuzz
