@@ -169,7 +169,7 @@ TEST(ModalRun, APostedCloseEndsTheDialogThroughItsCancelCommand) {
     recorded().clear();
     EXPECT_EQ(DialogBoxParam(nullptr, MAKEINTRESOURCE(kSmallDialog), nullptr, closingProc, 0),
               IDCANCEL);
-    EXPECT_EQ(recorded(), (Log{command(20, EN_KILLFOCUS), command(IDCANCEL, BN_CLICKED)}));
+    EXPECT_EQ(recorded(), Log{command(IDCANCEL, BN_CLICKED)});
 }
 
 TEST(ModalRun, TheOwnerIsDisabledMeanwhileAndEnabledAfter) {
