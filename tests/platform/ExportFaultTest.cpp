@@ -147,12 +147,15 @@ struct CancelCase {
 };
 
 CancelCase g_cancel;
+Fixed g_cancelledAt = -1;
 
 OSErr cancelWhenAsked(Movie, short message, short, Fixed fraction, long)
 {
-    return message == g_cancel.message && (g_cancel.fraction < 0 || fraction == g_cancel.fraction)
-               ? 1
-               : 0;
+    if (message == g_cancel.message && (g_cancel.fraction < 0 || fraction == g_cancel.fraction)) {
+        g_cancelledAt = fraction;
+        return 1;
+    }
+    return 0;
 }
 
 class CancelTest : public ExportFaultTest, public testing::WithParamInterface<CancelCase> {};
@@ -160,6 +163,7 @@ class CancelTest : public ExportFaultTest, public testing::WithParamInterface<Ca
 TEST_P(CancelTest, LeavesTheOlderFileAndNothingElse)
 {
     g_cancel = GetParam();
+    g_cancelledAt = -1;
     const std::string output = m_outputs.file("clip.3gp.AVI");
     writeFile(output, kOlderContents);
     const ExportResult result = convertInto(output, &cancelWhenAsked);
@@ -167,6 +171,9 @@ TEST_P(CancelTest, LeavesTheOlderFileAndNothingElse)
     EXPECT_FALSE(currentMovieReport().exportWritten);
     EXPECT_EQ(fileContents(output), kOlderContents);
     EXPECT_EQ(m_outputs.entries(), std::vector<std::string>{"clip.3gp.AVI"});
+    if (GetParam().message == movieProgressUpdatePercent && GetParam().fraction < 0) {
+        EXPECT_LT(g_cancelledAt, 0x10000) << "stopped while the export was still running";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

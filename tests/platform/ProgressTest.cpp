@@ -38,6 +38,7 @@ TEST(ProgressTest, OpensReportsRisingFractionsEndsAtOneThenCompletes)
     ASSERT_GE(g_calls.size(), 3u);
     EXPECT_EQ(g_calls.front().message, movieProgressOpen);
     EXPECT_EQ(g_calls.back().message, movieProgressClose);
+    EXPECT_LT(g_calls[1].fraction, 0x10000 / 10) << "the first report comes early";
     const Call& last = g_calls[g_calls.size() - 2];
     EXPECT_EQ(last.message, movieProgressUpdatePercent);
     EXPECT_EQ(last.fraction, 0x10000);

@@ -29,7 +29,8 @@ bool ProgressReporter::call(short message, Fixed fraction)
 
 bool ProgressReporter::open()
 {
-    m_reportedAt = std::chrono::steady_clock::now();
+    // The first 1 % is reported at once; the interval counts between reports.
+    m_reportedAt = std::chrono::steady_clock::now() - kInterval;
     return call(movieProgressOpen, 0);
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <thread>
 
+#include <sched.h>
+
 namespace veltrano::platform::engine {
 namespace {
 
@@ -13,9 +15,15 @@ constexpr long kThreadedEncodeArea = 320L * 240L;
 constexpr long kThreadedScaleArea = 1280L * 720L;
 constexpr int kMaxThreads = 8;
 
+// The processors this process may run on (its affinity), not all the machine has.
 int cores()
 {
-    return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMaxThreads);
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    const int count = sched_getaffinity(0, sizeof allowed, &allowed) == 0
+                          ? CPU_COUNT(&allowed)
+                          : static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(count, 1, kMaxThreads);
 }
 
 } // namespace
