@@ -56,7 +56,8 @@ OutputFile::~OutputFile()
     ::close(m_folderFd);
 }
 
-std::unique_ptr<OutputFile> OutputFile::create(const std::string& target, EngineError& error)
+std::unique_ptr<OutputFile> OutputFile::create(const std::string& target, EngineError& error,
+                                               Temporary temporary)
 {
     const auto [folder, name] = splitPath(target);
     if (name.empty()) {
@@ -72,7 +73,7 @@ std::unique_ptr<OutputFile> OutputFile::create(const std::string& target, Engine
         return nullptr;
     }
     std::unique_ptr<OutputFile> file(new OutputFile(name, folderFd));
-    error = file->openUnnamed();
+    error = temporary == Temporary::Unnamed ? file->openUnnamed() : file->openHidden();
     return error.failed() ? nullptr : std::move(file);
 }
 

@@ -13,8 +13,14 @@ namespace veltrano::platform::engine {
 
 class OutputFile {
 public:
+    enum class Temporary {
+        Unnamed,   // O_TMPFILE where the file system has it, else a hidden name
+        HiddenName // always a hidden name (the fallback, also for tests)
+    };
+
     // dirNFErr when the folder is missing, permErr when it cannot be written.
-    static std::unique_ptr<OutputFile> create(const std::string& target, EngineError& error);
+    static std::unique_ptr<OutputFile> create(const std::string& target, EngineError& error,
+                                              Temporary temporary = Temporary::Unnamed);
 
     ~OutputFile(); // discards the file unless it was committed
     OutputFile(const OutputFile&) = delete;
