@@ -10,6 +10,7 @@
 #include "WindowTestSupport.h"
 #include "win32/DialogManager.h"
 #include "win32/DialogUnits.h"
+#include "win32/MessageLoop.h"
 #include "win32/Window.h"
 
 namespace veltrano::test {
@@ -111,18 +112,18 @@ TEST_F(DialogKeys, EnterDoesNothingWhileTheDefaultButtonIsDisabled) {
 }
 
 TEST_F(DialogKeys, ClosingIsTheCancelButtonAndRefusedWhileItIsDisabled) {
-    SendMessage(m_dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
-    EXPECT_EQ(recorded(), Log{}) << "the close request is posted";
-    processEvents();
-    EXPECT_EQ(recorded(), Log{}) << "posted messages wait for a message loop of ours";
+    const Recorded close{WM_SYSCOMMAND, SC_CLOSE, 0};
     widgetOf(m_dialog)->close(); // the close box
+    processEvents();
+    EXPECT_EQ(recorded(), Log{close}) << "the cancel command is posted and waits for our loop";
     EnableWindow(GetDlgItem(m_dialog, IDCANCEL), FALSE);
-    SendMessage(m_dialog, WM_CLOSE, 0, 0);
-    PostMessage(m_dialog, WM_APP, 0, 0);
-    EnableWindow(GetDlgItem(m_dialog, IDCANCEL), TRUE);
-    PostMessage(m_dialog, WM_APP + 1, 0, 0);
-    EndDialog(m_dialog, 0); // dialog ended: the modal loop hands out what is queued and stops
-    EXPECT_TRUE(IsWindow(m_dialog));
+    SendMessage(m_dialog, WM_SYSCOMMAND, SC_CLOSE, 0); // refused
+    PostMessage(m_dialog, kEndMessage, 0, 0);
+    win32::runModalLoop(m_dialog);
+    EXPECT_EQ(recorded(),
+              (Log{close, close, command(IDCANCEL, BN_CLICKED), Recorded{kEndMessage, 0, 0}}));
+    EXPECT_TRUE(IsWindow(m_dialog)) << "ending a dialog does not destroy it";
+    EXPECT_FALSE(IsWindowVisible(m_dialog));
 }
 
 // The modal run: posted messages in the order they were posted, before the first painting; the

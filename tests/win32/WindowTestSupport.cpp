@@ -32,8 +32,12 @@ std::vector<Recorded>& recorded() {
     return log;
 }
 
-INT_PTR CALLBACK recordingDialogProc(HWND, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_COMMAND || (message == WM_PAINT && recordPaints) || message >= WM_APP) {
+INT_PTR CALLBACK recordingDialogProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == kEndMessage) {
+        EndDialog(hWnd, 0);
+    }
+    if (message == WM_COMMAND || message == WM_SYSCOMMAND || (message == WM_PAINT && recordPaints) ||
+        message >= WM_APP) {
         recorded().push_back({message, wParam, 0});
     } else if (message == WM_NOTIFY) {
         recorded().push_back({message, wParam, reinterpret_cast<NMHDR*>(lParam)->code});

@@ -32,7 +32,10 @@ void PrintTo(const Recorded& message, std::ostream* out);
 inline bool recordPaints = false;
 
 std::vector<Recorded>& recorded();
-// Records WM_COMMAND, WM_NOTIFY, WM_PAINT and the private messages (WM_APP and above).
+// The recording procedure ends its dialog (with 0) on this message.
+inline constexpr UINT kEndMessage = WM_APP + 99;
+// Records WM_COMMAND, WM_SYSCOMMAND, WM_NOTIFY, WM_PAINT and the private messages (WM_APP
+// and above).
 INT_PTR CALLBACK recordingDialogProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // A modeless dialog of the test resources with the recording procedure; the log starts empty.

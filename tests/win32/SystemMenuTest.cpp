@@ -1,0 +1,95 @@
+// The system menu: its standard items, what the program appends, how a person opens it (Alt+Space,
+// a right-click in the client area) and the WM_SYSCOMMAND that choosing an item sends.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTest>
+
+#include "WindowTestSupport.h"
+#include "win32/Window.h"
+
+namespace veltrano::test {
+namespace {
+
+using Log = std::vector<Recorded>;
+
+std::string itemText(HMENU menu, int position) {
+    char text[128];
+    GetMenuString(menu, static_cast<UINT>(position), text, sizeof text, MF_BYPOSITION);
+    return text;
+}
+
+class SystemMenu : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_dialog = openDialog(kSmallDialog);
+        ShowWindow(m_dialog, SW_SHOW);
+        processEvents();
+        HMENU menu = GetSystemMenu(m_dialog, FALSE);
+        AppendMenu(menu, MF_SEPARATOR, 0, nullptr);
+        AppendMenu(menu, MF_STRING, 0x0010, "VELTRANO のﾊﾞｰｼﾞｮﾝ情報(&A)...");
+        recorded().clear();
+    }
+    void TearDown() override { DestroyWindow(m_dialog); }
+    QWidget* widget() const { return win32::Window::fromHandle(m_dialog)->widget(); }
+
+    HWND m_dialog = nullptr;
+};
+
+TEST_F(SystemMenu, HoldsTheStandardItemsThenTheAppendedOnes) {
+    HMENU menu = GetSystemMenu(m_dialog, FALSE);
+    ASSERT_EQ(GetMenuItemCount(menu), 5);
+    EXPECT_EQ(GetMenuItemID(menu, 0), SC_MOVE);
+    EXPECT_EQ(GetMenuState(menu, 1, MF_BYPOSITION), MF_SEPARATOR);
+    EXPECT_EQ(GetMenuItemID(menu, 2), SC_CLOSE);
+    EXPECT_EQ(itemText(menu, 2), "閉じる(&C)\tAlt+F4");
+    EXPECT_EQ(GetMenuState(menu, 3, MF_BYPOSITION), MF_SEPARATOR);
+    EXPECT_EQ(GetMenuItemID(menu, 4), 0x0010u);
+    EXPECT_EQ(itemText(menu, 4), "VELTRANO のﾊﾞｰｼﾞｮﾝ情報(&A)...");
+    EXPECT_EQ(GetSystemMenu(m_dialog, FALSE), menu) << "the same copy each time";
+
+    EXPECT_EQ(GetSystemMenu(m_dialog, TRUE), nullptr);
+    EXPECT_FALSE(IsMenu(menu)) << "restoring drops the modified copy";
+    EXPECT_EQ(GetMenuItemCount(GetSystemMenu(m_dialog, FALSE)), 3);
+    EXPECT_EQ(GetSystemMenu(GetDlgItem(m_dialog, IDOK), FALSE), nullptr) << "a child has none";
+    EXPECT_FALSE(AppendMenu(nullptr, MF_STRING, 1, "x"));
+}
+
+TEST_F(SystemMenu, AltSpaceOpensItAndAMnemonicChoosesAnItem) {
+    whenModalAppears([] {
+        ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_A);
+    });
+    QTest::keyClick(widget(), Qt::Key_Space, Qt::AltModifier);
+    EXPECT_EQ(recorded(), (Log{Recorded{WM_SYSCOMMAND, SC_KEYMENU, 0},
+                               Recorded{WM_SYSCOMMAND, 0x0010, 0}}));
+}
+
+TEST_F(SystemMenu, ARightClickInTheClientAreaOpensIt) {
+    whenModalAppears([] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        ASSERT_EQ(menu->actions().size(), 5);
+        EXPECT_EQ(menu->actions()[0]->text(), QString("移動(&M)"));
+        QTest::keyClick(menu, Qt::Key_C);
+    });
+    QWidget* button = win32::Window::fromHandle(GetDlgItem(m_dialog, IDOK))->widget();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(3, 3), button->mapToGlobal(QPoint(3, 3)));
+    QApplication::sendEvent(button, &click); // over a control: the control passes it on
+    EXPECT_EQ(recorded(), (Log{Recorded{WM_SYSCOMMAND, SC_CLOSE, 0}}));
+}
+
+TEST_F(SystemMenu, MinimisingMakesTheWindowIconic) {
+    EXPECT_FALSE(IsIconic(m_dialog));
+    SendMessage(m_dialog, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    processEvents();
+    EXPECT_TRUE(IsIconic(m_dialog));
+    SendMessage(m_dialog, WM_SYSCOMMAND, SC_RESTORE, 0);
+    processEvents();
+    EXPECT_FALSE(IsIconic(m_dialog));
+}
+
+} // namespace
+} // namespace veltrano::test
