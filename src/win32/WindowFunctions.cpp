@@ -200,6 +200,11 @@ HWND SetFocus(HWND hWnd) {
     HWND previous = GetFocus();
     Window* window = Window::fromHandle(hWnd);
     if (window && window->widget()) {
+        // As on Windows, the focus brings its top-level window to the front.
+        QWidget* top = window->widget()->window();
+        if (top->isVisible() && !top->isActiveWindow()) {
+            top->activateWindow();
+        }
         window->widget()->setFocus(Qt::OtherFocusReason);
     }
     return previous;
