@@ -74,15 +74,30 @@ EngineError AudioConverter::convert(const AVFrame* frame, std::vector<FramePtr>&
     } else if (!m_resampler) {
         return noError();
     }
+    // Plain swr_convert: the frame's layout may be "unspecified", which the resampler was set
+    // up to read as the default layout of that many channels.
+    const int inputSamples = frame != nullptr ? frame->nb_samples : 0;
     FramePtr block = outputTemplate();
     if (!block) {
         return engineError(memFullErr, "out of memory converting sound");
     }
-    const int result = swr_convert_frame(m_resampler.get(), block.get(), frame);
-    if (result < 0) {
-        return libraryError("swr_convert_frame", result, ioErr);
+    block->nb_samples = swr_get_out_samples(m_resampler.get(), inputSamples);
+    if (block->nb_samples <= 0) {
+        return noError();
     }
-    if (block->nb_samples > 0) {
+    int result = av_frame_get_buffer(block.get(), 0);
+    if (result < 0) {
+        return libraryError("av_frame_get_buffer (sound)", result, memFullErr);
+    }
+    const auto** input = frame != nullptr
+                             ? const_cast<const std::uint8_t**>(frame->extended_data)
+                             : nullptr;
+    result = swr_convert(m_resampler.get(), block->data, block->nb_samples, input, inputSamples);
+    if (result < 0) {
+        return libraryError("swr_convert", result, ioErr);
+    }
+    block->nb_samples = result;
+    if (result > 0) {
         blocks.push_back(std::move(block));
     }
     return noError();
