@@ -1,0 +1,111 @@
+#include "faults/Checks.h"
+
+#include <algorithm>
+#include <array>
+#include <csignal>
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <regex>
+#include <utility>
+
+#include "faults/Scratch.h"
+
+namespace veltrano::faults {
+namespace {
+
+std::uint32_t littleEndian32(const std::string &bytes, std::size_t at) {
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < 4; ++i)
+        value |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+    return value;
+}
+
+std::string lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+std::string trimmed(const std::string &text) {
+    const auto first = text.find_first_not_of(" \t\r");
+    if (first == std::string::npos)
+        return "";
+    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+}
+
+using Key = std::pair<std::string, std::string>; // section, key; lower case
+
+const std::array<Key, 6> kSixKeys = {{{"export_rate", "data_rate"},
+                                      {"export_rate", "fraame_rate"},
+                                      {"export_size", "x"},
+                                      {"export_size", "y"},
+                                      {"export_size", "size_index"},
+                                      {"codec", "3gpp"}}};
+
+} // namespace
+
+std::string aviProblem(const std::string &path) {
+    const auto bytes = fileBytes(path);
+    if (!bytes)
+        return "no file " + path;
+    if (bytes->size() < 12 || bytes->compare(0, 4, "RIFF") != 0 ||
+        bytes->compare(8, 4, "AVI ") != 0)
+        return path + " is no RIFF AVI file";
+    if (littleEndian32(*bytes, 4) + 8ull != bytes->size())
+        return path + ": the RIFF size does not cover the file (unfinished)";
+    bool indexed = false;
+    std::size_t at = 12;
+    while (at + 8 <= bytes->size()) {
+        indexed = bytes->compare(at, 4, "idx1") == 0;
+        at += 8 + littleEndian32(*bytes, at + 4);
+        at += at % 2;
+    }
+    if (at != bytes->size() || !indexed)
+        return path + ": the chunks do not end with the index (unfinished)";
+    return "";
+}
+
+std::vector<std::string> settingsProblems(const std::string &path) {
+    const auto bytes = fileBytes(path);
+    if (!bytes)
+        return {"no settings file " + path};
+    std::map<Key, int> counts;
+    std::string section;
+    static const std::regex integer("-?[0-9]+");
+    std::vector<std::string> problems;
+    std::size_t begin = 0;
+    while (begin < bytes->size()) {
+        const std::size_t end = std::min(bytes->find('\n', begin), bytes->size());
+        const std::string line = trimmed(bytes->substr(begin, end - begin));
+        begin = end + 1;
+        if (line.starts_with('[') && line.find(']') != std::string::npos) {
+            section = lower(trimmed(line.substr(1, line.rfind(']') - 1)));
+            continue;
+        }
+        const auto equals = line.find('=');
+        if (line.starts_with(';') || equals == std::string::npos)
+            continue;
+        const Key key{section, lower(trimmed(line.substr(0, equals)))};
+        if (std::find(kSixKeys.begin(), kSixKeys.end(), key) == kSixKeys.end())
+            continue;
+        ++counts[key];
+        if (!std::regex_match(trimmed(line.substr(equals + 1)), integer))
+            problems.push_back(key.first + "/" + key.second + " holds no integer: " + line);
+    }
+    for (const auto &key : kSixKeys) {
+        if (counts[key] != 1)
+            problems.push_back(key.first + "/" + key.second + " appears " +
+                               std::to_string(counts[key]) + " times");
+    }
+    return problems;
+}
+
+std::string describe(const Outcome &outcome) {
+    std::string text = outcome.timedOut ? "timed out; " : "";
+    text += outcome.exited ? "exit code " + std::to_string(outcome.exitCode)
+                           : std::string("killed by signal ") + strsignal(outcome.signal);
+    return text + "; stderr:\n" + outcome.standardError;
+}
+
+} // namespace veltrano::faults

@@ -1,0 +1,154 @@
+// The settings home misbehaves: it may not be written, holds garbage or something that is no
+// file, or eight instances share it at once. The conversion must succeed all the same, and the
+// settings file must stay whole: each of its six keys once, nothing else in it lost.
+#include <filesystem>
+#include <random>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "faults/Checks.h"
+#include "faults/Scratch.h"
+
+namespace veltrano::faults {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kStoredSettings[] = "; kept by hand\n"
+                                   "[EXPORT_RATE]\nDATA_RATE=32\nFRAAME_RATE=10\n\n"
+                                   "[EXPORT_SIZE]\nX=120\nY=90\nSIZE_INDEX=3\n\n"
+                                   "[CODEC]\n3GPP=0\n\n"
+                                   "[SOMEONE_ELSES]\nkey=value\n";
+
+class SettingsFault : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(makeClip(m_source, smallClip())); }
+
+    void expectConverted(const Outcome &outcome, const std::string &source) {
+        EXPECT_TRUE(outcome.exited && outcome.exitCode == 0) << describe(outcome);
+        EXPECT_EQ(aviProblem(source + ".AVI"), "");
+    }
+
+    Scratch m_scratch;
+    std::string m_source = m_scratch.work() + "/clip.3gp";
+};
+
+enum class Unwritable { ReadOnlyFolder, ReadOnlyFile, HomeCannotBeMade };
+
+class UnwritableSettings : public SettingsFault, public testing::WithParamInterface<Unwritable> {};
+
+TEST_P(UnwritableSettings, ConversionSucceedsAndTheFileIsUntouched) {
+    const auto user = unprivilegedUser();
+    if (!user)
+        GTEST_SKIP() << "running as root and there is no user 'nobody' to run the program as";
+    writeBytes(m_scratch.settingsFile(), kStoredSettings);
+    giveTo(m_scratch.work(), *user);
+    Launch launch = m_scratch.launch(m_source);
+    launch.user = user;
+    switch (GetParam()) {
+    case Unwritable::ReadOnlyFolder:
+        fs::permissions(m_scratch.config(), fs::perms::owner_write, fs::perm_options::remove);
+        break;
+    case Unwritable::ReadOnlyFile:
+        giveTo(m_scratch.config(), *user);
+        fs::permissions(m_scratch.settingsFile(), fs::perms::all, fs::perm_options::remove);
+        fs::permissions(m_scratch.settingsFile(), fs::perms::owner_read, fs::perm_options::add);
+        break;
+    case Unwritable::HomeCannotBeMade:
+        launch.settingsHome = "/proc/veltrano-settings-home"; // no one may make folders there
+        break;
+    }
+
+    expectConverted(runProgram(launch), m_source);
+    EXPECT_TRUE(fileBytes(m_scratch.settingsFile()) == kStoredSettings);
+    EXPECT_EQ(entries(m_scratch.config()), std::vector<std::string>{"VELTRANODlg.ini"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Home, UnwritableSettings,
+                         testing::Values(Unwritable::ReadOnlyFolder, Unwritable::ReadOnlyFile,
+                                         Unwritable::HomeCannotBeMade),
+                         [](const testing::TestParamInfo<Unwritable> &unwritable) {
+                             switch (unwritable.param) {
+                             case Unwritable::ReadOnlyFolder:
+                                 return "ReadOnlyFolder";
+                             case Unwritable::ReadOnlyFile:
+                                 return "ReadOnlyFile";
+                             case Unwritable::HomeCannotBeMade:
+                                 return "HomeCannotBeMade";
+                             }
+                             return "";
+                         });
+
+std::string randomBytes(std::size_t count) {
+    std::mt19937 generator(20260101);
+    std::string bytes(count, '\0');
+    for (char &byte : bytes)
+        byte = static_cast<char>(generator() & 0xFF);
+    return bytes;
+}
+
+TEST_F(SettingsFault, RandomBytesStayAndTheSixKeysAreAdded) {
+    const std::string garbage = randomBytes(8192);
+    writeBytes(m_scratch.settingsFile(), garbage);
+
+    expectConverted(runProgram(m_scratch.launch(m_source)), m_source);
+    EXPECT_EQ(settingsProblems(m_scratch.settingsFile()), std::vector<std::string>{});
+    EXPECT_TRUE(fileBytes(m_scratch.settingsFile()).value_or("").starts_with(garbage))
+        << "the bytes the program does not own were not kept";
+}
+
+TEST_F(SettingsFault, HostileValuesAreWrittenBackAsNumbers) {
+    writeBytes(m_scratch.settingsFile(), std::string("[EXPORT_SIZE]\nSIZE_INDEX=99\nX=-5\nY=abc\n"
+                                                     "[EXPORT_RATE]\nDATA_RATE=99999999999999\n"
+                                                     "FRAAME_RATE=\n[CODEC]\n3GPP=yes\n\0\0\0\n",
+                                                     124));
+
+    expectConverted(runProgram(m_scratch.launch(m_source)), m_source);
+    EXPECT_EQ(settingsProblems(m_scratch.settingsFile()), std::vector<std::string>{});
+}
+
+// A folder or a FIFO where the settings file should be: never waited on, never replaced.
+TEST_F(SettingsFault, SomethingThatIsNoFileIsLeftAlone) {
+    for (const bool fifo : {false, true}) {
+        SCOPED_TRACE(fifo ? "a FIFO" : "a folder");
+        fs::remove_all(m_scratch.settingsFile());
+        fs::remove(m_source + ".AVI");
+        ASSERT_EQ(fifo ? ::mkfifo(m_scratch.settingsFile().c_str(), 0600)
+                       : ::mkdir(m_scratch.settingsFile().c_str(), 0700),
+                  0);
+
+        Subprocess program(programPath(), m_scratch.launch(m_source));
+        expectConverted(program.wait(std::chrono::seconds(60)), m_source);
+        EXPECT_EQ(fs::status(m_scratch.settingsFile()).type(),
+                  fifo ? fs::file_type::fifo : fs::file_type::directory);
+        EXPECT_EQ(entries(m_scratch.config()), std::vector<std::string>{"VELTRANODlg.ini"});
+    }
+}
+
+TEST_F(SettingsFault, EightInstancesAtOnceKeepTheFileWhole) {
+    writeBytes(m_scratch.settingsFile(), kStoredSettings);
+    std::vector<std::string> sources;
+    std::vector<std::unique_ptr<Subprocess>> programs;
+    for (int i = 0; i < 8; ++i) {
+        sources.push_back(m_scratch.work() + "/clip" + std::to_string(i) + ".3gp");
+        fs::copy_file(m_source, sources.back());
+    }
+    for (const auto &source : sources)
+        programs.push_back(std::make_unique<Subprocess>(programPath(), m_scratch.launch(source)));
+
+    for (std::size_t i = 0; i < programs.size(); ++i) {
+        SCOPED_TRACE(sources[i]);
+        expectConverted(programs[i]->wait(), sources[i]);
+    }
+    EXPECT_EQ(settingsProblems(m_scratch.settingsFile()), std::vector<std::string>{});
+    // Every instance wrote back what it read: the file is as it was, byte for byte.
+    EXPECT_TRUE(fileBytes(m_scratch.settingsFile()) == kStoredSettings)
+        << fileBytes(m_scratch.settingsFile()).value_or("(none)");
+    EXPECT_EQ(entries(m_scratch.config()), std::vector<std::string>{"VELTRANODlg.ini"});
+}
+
+} // namespace
+} // namespace veltrano::faults
