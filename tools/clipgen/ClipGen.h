@@ -29,8 +29,8 @@ enum class AudioCodec { None, Aac, AmrNb, Smv };
 enum class Container {
     ThreeGp,  // 3GPP (.3gp)
     ThreeG2,  // 3GPP2 (.3g2)
-    Mp4,      // MPEG-4 (.mp4)
-    Amc,      // an ISO file with the unusual major brand "amc1" (.amc)
+    Mp4,      // MPEG-4 (.mp4): MPEG-4 or H.264 video, AAC sound (no H.263, AMR or SMV)
+    Amc,      // a 3GPP file under the unusual major brand "amc1" (.amc)
 };
 
 struct ClipSpec {

@@ -65,8 +65,9 @@ const char* muxerName(Container container)
         return "3gp";
     case Container::ThreeG2:
         return "3g2";
+    case Container::Amc: // a 3GPP file under another brand: it takes every phone codec
+        return "3gp";
     case Container::Mp4:
-    case Container::Amc:
         return "mp4";
     }
     return "mp4";
@@ -346,6 +347,11 @@ void validate(const ClipSpec& spec)
     }
     if (spec.variableFrameRate && spec.video == VideoCodec::H263) {
         throw Failure{"H.263 cannot carry a variable frame rate"};
+    }
+    if (spec.container == Container::Mp4 &&
+        (spec.video == VideoCodec::H263 || spec.audio == AudioCodec::AmrNb ||
+         spec.audio == AudioCodec::Smv)) {
+        throw Failure{"the MP4 container takes no H.263, AMR or SMV; use 3gp, 3g2 or amc"};
     }
     if (spec.seconds <= 0 || spec.frameRateNum <= 0 || spec.frameRateDen <= 0) {
         throw Failure{"the length and frame rate must be positive"};
