@@ -71,6 +71,35 @@ TEST_F(ExporterSettingsTest, SizeTheEncoderCannotTakeIsRefusedAndNothingIsWritte
     EXPECT_EQ(folder.entries(), std::vector<std::string>{"clip.3gp"});
 }
 
+TEST_F(ExporterSettingsTest, ZeroSizeMeansTheSourceDisplaySize)
+{
+    TempFolder folder;
+    ClipSpec spec;
+    spec.seconds = 1.0;
+    spec.width = 175;
+    spec.height = 143;
+    const std::string source = makeFixture(folder, "odd.3gp", spec);
+    EXPECT_EQ(convertMovie(source, source + ".AVI", 0.0001, 0).exportError, noErr);
+    // 0.0001 x 0: the width becomes the smallest picture side, the zero height the source's.
+    EXPECT_EQ(readMovie(source + ".AVI").video.width, 2);
+    EXPECT_EQ(readMovie(source + ".AVI").video.height, 144);
+
+    ComponentInstance exporter = OpenDefaultComponent('spit', 'VfW ');
+    OSErr error = noErr;
+    Movie movie = openMovie(source, error);
+    ASSERT_EQ(setExportSize(exporter, 0, 0), noErr);
+    std::string output = source + ".zero.AVI";
+    FSSpec outputSpec{};
+    NativePathNameToFSSpec(output.data(), &outputSpec, 0);
+    EXPECT_EQ(MovieExportToFile(exporter, &outputSpec, movie, nullptr, 0, GetMovieDuration(movie)),
+              noErr);
+    const MovieFacts out = readMovie(output);
+    EXPECT_EQ(out.video.width, 176); // 175 x 143 rounded to even sides
+    EXPECT_EQ(out.video.height, 144);
+    DisposeMovie(movie);
+    CloseComponent(exporter);
+}
+
 TEST_F(ExporterSettingsTest, MalformedSizeDataIsRefused)
 {
     QTAtomContainer settings = nullptr;
