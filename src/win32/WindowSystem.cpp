@@ -22,7 +22,9 @@ struct State {
     std::string programName;
     int argc = 1;
     char* argv[2] = {nullptr, nullptr};
-    std::unique_ptr<QApplication> application;
+    // Deleted by stopWindowSystem only: a program that calls exit() while windows are up must
+    // not have Qt torn down under them by static destruction.
+    QApplication* application = nullptr;
     std::unique_ptr<TerminalView> terminal;
     bool started = false;
 };
@@ -77,7 +79,7 @@ bool startWindowSystem(const char* programName) {
     current.programName = programName && *programName ? programName : "veltrano";
     current.argv[0] = current.programName.data();
     if (!QApplication::instance()) {
-        current.application = std::make_unique<QApplication>(current.argc, current.argv);
+        current.application = new QApplication(current.argc, current.argv);
     }
     QApplication::setQuitOnLastWindowClosed(false);
     substituteDialogFonts();
@@ -103,7 +105,8 @@ void stopWindowSystem() {
     if (QCoreApplication::instance()) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    current.application.reset();
+    delete current.application;
+    current.application = nullptr;
     setTerminalView(nullptr);
     current.terminal.reset();
     current.started = false;

@@ -1,0 +1,106 @@
+// The framework's entry and its abnormal end, each in a process of its own: AfxWinMain's exit
+// code and command line, the terminal view's ending of a main dialog without a command line, and
+// AfxAbort's exit code 3.
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "mfc/Afx.h"
+
+namespace veltrano::test {
+namespace {
+
+class CProcessApp : public CWinApp {
+public:
+    std::function<BOOL()> initInstance = [] { return FALSE; };
+    BOOL InitInstance() override { return initInstance(); }
+};
+
+CProcessApp g_app;
+
+class CMainDlg : public CDialog {
+public:
+    CMainDlg() : CDialog(300u) {}
+};
+
+void withoutDisplay() {
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("QT_QPA_PLATFORM");
+}
+
+TEST(ProcessDeathTest, AfxAbortEndsWithExitCodeThree) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(AfxAbort(), ::testing::ExitedWithCode(3), "abnormal program termination");
+}
+
+// Aborts while its window is up, as a start-up failure inside a dialog would.
+class CAbortingDlg : public CDialog {
+public:
+    CAbortingDlg() : CDialog(301u) {}
+    BOOL OnInitDialog() override {
+        CDialog::OnInitDialog();
+        std::atexit([] { std::fputs("exit handlers ran\n", stderr); });
+        AfxAbort();
+    }
+};
+
+TEST(ProcessDeathTest, AfxAbortFromInsideADialogEndsTheProcessAtOnce) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto run = [] {
+            withoutDisplay();
+            static char name[] = "veltrano";
+            static char* argv[] = {name, nullptr};
+            g_app.initInstance = [] {
+                CAbortingDlg dialog;
+                dialog.DoModal();
+                return FALSE;
+            };
+            std::exit(AfxWinMain(1, argv));
+    };
+    EXPECT_EXIT(run(),
+        ::testing::ExitedWithCode(3), "^veltrano: abnormal program termination\n$");
+}
+
+TEST(ProcessDeathTest, AfxWinMainGivesTheCommandLineAndZeroAfterAFalseInitInstance) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto run = [] {
+            withoutDisplay();
+            static char name[] = "/opt/bin/veltrano";
+            static char clip[] = "/m/my clip.3gp";
+            static char* argv[] = {name, clip, nullptr};
+            g_app.initInstance = [] {
+                std::fprintf(stderr, "[%s] [%s] [%s]\n", g_app.m_lpCmdLine, g_app.m_pszExeName,
+                             AfxGetAppName());
+                return FALSE;
+            };
+            std::exit(AfxWinMain(2, argv));
+    };
+    EXPECT_EXIT(run(),
+        ::testing::ExitedWithCode(0), "\\[\"/m/my clip.3gp\"\\] \\[veltrano\\] \\[veltrano\\]");
+}
+
+TEST(ProcessDeathTest, WithoutADisplayAnEmptyCommandLineClosesTheMainDialog) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto run = [] {
+            withoutDisplay();
+            static char name[] = "veltrano";
+            static char* argv[] = {name, nullptr};
+            g_app.initInstance = [] {
+                CMainDlg dialog;
+                g_app.m_pMainWnd = &dialog;
+                INT_PTR result = dialog.DoModal();
+                AfxMessageBox("ありがとう");
+                std::exit(static_cast<int>(result));
+                return FALSE;
+            };
+            std::exit(AfxWinMain(1, argv));
+    };
+    EXPECT_EXIT(run(),
+        ::testing::ExitedWithCode(IDCANCEL), "usage: veltrano MOVIE\nveltrano: ありがとう");
+}
+
+} // namespace
+} // namespace veltrano::test
