@@ -58,7 +58,7 @@ TEST(DialogPlacement, ATemplateAtTheOriginIsCentred) {
     EXPECT_EQ(widget->pos(),
               win32::centredPosition(widget->size(), QRect(), false, screen));
     win32::BaseUnits units = win32::baseUnitsOf(widget->font());
-    EXPECT_EQ(widget->size(), win32::dialogUnitsToPixels(units, 0, 0, 120, 40).size());
+    EXPECT_EQ(widget->size(), win32::dialogUnitsToPixels(units, 0, 0, 120, 60).size());
     RECT rect{0, 0, 4, 8};
     ASSERT_TRUE(MapDialogRect(dialog, &rect));
     EXPECT_EQ(rect.right, units.width);

@@ -12,11 +12,14 @@
 namespace veltrano::test {
 namespace {
 
-// Qt's offscreen platform for every test of the binary, chosen before Qt starts.
+// Qt's offscreen platform for every test of the binary, chosen before Qt starts; the real
+// display's test keeps the platform of its display.
 class OffscreenWindowSystem : public ::testing::Environment {
 public:
     void SetUp() override {
+#ifndef VELTRANO_REAL_DISPLAY
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+#endif
         ASSERT_TRUE(win32::startWindowSystem("window_test"));
     }
     void TearDown() override { win32::stopWindowSystem(); }
