@@ -12,15 +12,13 @@
 
 namespace {
 
-std::vector<char> pathBuffer(const std::string& path)
-{
+std::vector<char> pathBuffer(const std::string &path) {
     std::vector<char> buffer(std::max<std::size_t>(1024, path.size() + 1), '\0');
     path.copy(buffer.data(), path.size());
     return buffer;
 }
 
-Movie openMovie(const std::string& path)
-{
+Movie openMovie(const std::string &path) {
     auto buffer = pathBuffer(path);
     FSSpec spec{};
     NativePathNameToFSSpec(buffer.data(), &spec, 0);
@@ -34,8 +32,7 @@ Movie openMovie(const std::string& path)
     return movie;
 }
 
-void setAtom(QTAtomContainer settings, QTAtom parent, QTAtomType type, Fixed value)
-{
+void setAtom(QTAtomContainer settings, QTAtom parent, QTAtomType type, Fixed value) {
     std::uint32_t bigEndian = __builtin_bswap32(static_cast<std::uint32_t>(value));
     QTAtom atom = QTFindChildByID(settings, parent, type, 1, nullptr);
     if (atom != 0) {
@@ -45,8 +42,7 @@ void setAtom(QTAtomContainer settings, QTAtom parent, QTAtomType type, Fixed val
     }
 }
 
-OSErr setExportSize(ComponentInstance exporter, Fixed height, Fixed width)
-{
+OSErr setExportSize(ComponentInstance exporter, Fixed height, Fixed width) {
     QTAtomContainer settings = nullptr;
     MovieExportGetSettingsAsAtomContainer(exporter, &settings);
     if (settings == nullptr) {
@@ -58,13 +54,13 @@ OSErr setExportSize(ComponentInstance exporter, Fixed height, Fixed width)
     }
     setAtom(settings, video, 'hegt', height);
     setAtom(settings, video, 'wdth', width);
-    const OSErr result = static_cast<OSErr>(MovieExportSetSettingsFromAtomContainer(exporter, settings));
+    const OSErr result =
+        static_cast<OSErr>(MovieExportSetSettingsFromAtomContainer(exporter, settings));
     QTDisposeAtomContainer(settings);
     return result;
 }
 
-int fail(const char* path)
-{
+int fail(const char *path) {
     const auto report = veltrano::platform::currentMovieReport();
     std::fprintf(stderr, "export driver: %s: %s\n", path, report.failureReason.c_str());
     return 1;
@@ -72,8 +68,7 @@ int fail(const char* path)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char **argv) {
     if (argc < 3) {
         std::fprintf(stderr, "usage: %s SOURCE OUTPUT [DIVISOR]\n", argv[0]);
         return 2;

@@ -13,33 +13,29 @@ const std::vector<QTAtom> kNoChildren;
 
 AtomContainer::AtomContainer() : m_atoms(1) {}
 
-bool AtomContainer::contains(QTAtom atom) const
-{
+bool AtomContainer::contains(QTAtom atom) const {
     return atomAt(atom) != nullptr;
 }
 
-const AtomContainer::Atom* AtomContainer::atomAt(QTAtom atom) const
-{
+const AtomContainer::Atom *AtomContainer::atomAt(QTAtom atom) const {
     if (atom < 0 || static_cast<std::size_t>(atom) >= m_atoms.size()) {
         return nullptr;
     }
     return &m_atoms[static_cast<std::size_t>(atom)];
 }
 
-AtomContainer::Atom* AtomContainer::atomAt(QTAtom atom)
-{
-    return const_cast<Atom*>(std::as_const(*this).atomAt(atom));
+AtomContainer::Atom *AtomContainer::atomAt(QTAtom atom) {
+    return const_cast<Atom *>(std::as_const(*this).atomAt(atom));
 }
 
-QTAtom AtomContainer::findChild(QTAtom parent, QTAtomType type, QTAtomID id, short* index) const
-{
-    const Atom* parentAtom = atomAt(parent);
+QTAtom AtomContainer::findChild(QTAtom parent, QTAtomType type, QTAtomID id, short *index) const {
+    const Atom *parentAtom = atomAt(parent);
     if (parentAtom == nullptr) {
         return 0;
     }
     short position = 0;
     for (QTAtom child : parentAtom->children) {
-        const Atom& atom = m_atoms[static_cast<std::size_t>(child)];
+        const Atom &atom = m_atoms[static_cast<std::size_t>(child)];
         if (atom.type != type) {
             continue;
         }
@@ -54,9 +50,8 @@ QTAtom AtomContainer::findChild(QTAtom parent, QTAtomType type, QTAtomID id, sho
     return 0;
 }
 
-QTAtom AtomContainer::findChildByIndex(QTAtom parent, QTAtomType type, short index) const
-{
-    const Atom* parentAtom = atomAt(parent);
+QTAtom AtomContainer::findChildByIndex(QTAtom parent, QTAtomType type, short index) const {
+    const Atom *parentAtom = atomAt(parent);
     if (parentAtom == nullptr || index < 1) {
         return 0;
     }
@@ -69,21 +64,19 @@ QTAtom AtomContainer::findChildByIndex(QTAtom parent, QTAtomType type, short ind
     return 0;
 }
 
-short AtomContainer::countChildren(QTAtom parent, QTAtomType type) const
-{
-    const Atom* parentAtom = atomAt(parent);
+short AtomContainer::countChildren(QTAtom parent, QTAtomType type) const {
+    const Atom *parentAtom = atomAt(parent);
     if (parentAtom == nullptr) {
         return 0;
     }
-    const auto count = std::count_if(parentAtom->children.begin(), parentAtom->children.end(),
-                                     [&](QTAtom child) {
-                                         return m_atoms[static_cast<std::size_t>(child)].type == type;
-                                     });
+    const auto count =
+        std::count_if(parentAtom->children.begin(), parentAtom->children.end(), [&](QTAtom child) {
+            return m_atoms[static_cast<std::size_t>(child)].type == type;
+        });
     return static_cast<short>(count);
 }
 
-QTAtomID AtomContainer::unusedId(QTAtom parent, QTAtomType type) const
-{
+QTAtomID AtomContainer::unusedId(QTAtom parent, QTAtomType type) const {
     QTAtomID id = 1;
     while (findChild(parent, type, id) != 0) {
         ++id;
@@ -91,9 +84,8 @@ QTAtomID AtomContainer::unusedId(QTAtom parent, QTAtomType type) const
     return id;
 }
 
-std::vector<QTAtom>::iterator AtomContainer::insertPosition(Atom& parent, QTAtomType type,
-                                                            short index)
-{
+std::vector<QTAtom>::iterator AtomContainer::insertPosition(Atom &parent, QTAtomType type,
+                                                            short index) {
     if (index == 0) {
         return parent.children.end();
     }
@@ -106,10 +98,9 @@ std::vector<QTAtom>::iterator AtomContainer::insertPosition(Atom& parent, QTAtom
     return parent.children.end();
 }
 
-AtomContainer::InsertResult AtomContainer::insertChild(QTAtom parent, QTAtomType type,
-                                                       QTAtomID id, short index,
-                                                       std::span<const std::byte> data)
-{
+AtomContainer::InsertResult AtomContainer::insertChild(QTAtom parent, QTAtomType type, QTAtomID id,
+                                                       short index,
+                                                       std::span<const std::byte> data) {
     if (atomAt(parent) == nullptr) {
         return {invalidAtomErr, 0};
     }
@@ -123,14 +114,13 @@ AtomContainer::InsertResult AtomContainer::insertChild(QTAtom parent, QTAtomType
     }
     const auto atom = static_cast<QTAtom>(m_atoms.size());
     m_atoms.push_back(Atom{type, id, {data.begin(), data.end()}, {}});
-    Atom& parentAtom = *atomAt(parent); // after push_back: the vector may have moved
+    Atom &parentAtom = *atomAt(parent); // after push_back: the vector may have moved
     parentAtom.children.insert(insertPosition(parentAtom, type, index), atom);
     return {noErr, atom};
 }
 
-OSErr AtomContainer::setData(QTAtom atom, std::span<const std::byte> data)
-{
-    Atom* target = atomAt(atom);
+OSErr AtomContainer::setData(QTAtom atom, std::span<const std::byte> data) {
+    Atom *target = atomAt(atom);
     if (target == nullptr || atom == kParentAtomIsContainer) {
         return invalidAtomErr;
     }
@@ -138,46 +128,39 @@ OSErr AtomContainer::setData(QTAtom atom, std::span<const std::byte> data)
     return noErr;
 }
 
-std::span<std::byte> AtomContainer::data(QTAtom atom)
-{
-    Atom* target = atomAt(atom);
+std::span<std::byte> AtomContainer::data(QTAtom atom) {
+    Atom *target = atomAt(atom);
     return target == nullptr ? std::span<std::byte>{} : std::span<std::byte>{target->data};
 }
 
-QTAtomType AtomContainer::type(QTAtom atom) const
-{
-    const Atom* target = atomAt(atom);
+QTAtomType AtomContainer::type(QTAtom atom) const {
+    const Atom *target = atomAt(atom);
     return target == nullptr ? 0 : target->type;
 }
 
-QTAtomID AtomContainer::id(QTAtom atom) const
-{
-    const Atom* target = atomAt(atom);
+QTAtomID AtomContainer::id(QTAtom atom) const {
+    const Atom *target = atomAt(atom);
     return target == nullptr ? 0 : target->id;
 }
 
-const std::vector<QTAtom>& AtomContainer::children(QTAtom parent) const
-{
-    const Atom* target = atomAt(parent);
+const std::vector<QTAtom> &AtomContainer::children(QTAtom parent) const {
+    const Atom *target = atomAt(parent);
     return target == nullptr ? kNoChildren : target->children;
 }
 
 namespace {
 
-std::span<const std::byte> bytesOf(long size, const void* data)
-{
-    return {static_cast<const std::byte*>(data), static_cast<std::size_t>(size)};
+std::span<const std::byte> bytesOf(long size, const void *data) {
+    return {static_cast<const std::byte *>(data), static_cast<std::size_t>(size)};
 }
 
-bool validData(long size, const void* data)
-{
+bool validData(long size, const void *data) {
     return size >= 0 && (size == 0 || data != nullptr);
 }
 
 } // namespace
 
-OSErr newAtomContainer(QTAtomContainer* container)
-{
+OSErr newAtomContainer(QTAtomContainer *container) {
     if (container == nullptr) {
         return paramErr;
     }
@@ -185,8 +168,7 @@ OSErr newAtomContainer(QTAtomContainer* container)
     return *container == nullptr ? memFullErr : noErr;
 }
 
-OSErr disposeAtomContainer(QTAtomContainer container)
-{
+OSErr disposeAtomContainer(QTAtomContainer container) {
     if (container == nullptr) {
         return paramErr;
     }
@@ -195,14 +177,12 @@ OSErr disposeAtomContainer(QTAtomContainer container)
 }
 
 QTAtom findChildByID(QTAtomContainer container, QTAtom parent, QTAtomType type, QTAtomID id,
-                     short* index)
-{
+                     short *index) {
     return container == nullptr ? 0 : container->atoms.findChild(parent, type, id, index);
 }
 
 OSErr insertChild(QTAtomContainer container, QTAtom parent, QTAtomType type, QTAtomID id,
-                  short index, long dataSize, void* data, QTAtom* newAtom)
-{
+                  short index, long dataSize, void *data, QTAtom *newAtom) {
     if (container == nullptr || !validData(dataSize, data)) {
         return paramErr;
     }
@@ -214,16 +194,14 @@ OSErr insertChild(QTAtomContainer container, QTAtom parent, QTAtomType type, QTA
     return result.error;
 }
 
-OSErr setAtomData(QTAtomContainer container, QTAtom atom, long dataSize, void* data)
-{
+OSErr setAtomData(QTAtomContainer container, QTAtom atom, long dataSize, void *data) {
     if (container == nullptr || !validData(dataSize, data)) {
         return paramErr;
     }
     return container->atoms.setData(atom, bytesOf(dataSize, data));
 }
 
-OSErr getAtomDataPtr(QTAtomContainer container, QTAtom atom, long* dataSize, char** data)
-{
+OSErr getAtomDataPtr(QTAtomContainer container, QTAtom atom, long *dataSize, char **data) {
     if (container == nullptr || dataSize == nullptr || data == nullptr) {
         return paramErr;
     }
@@ -232,12 +210,11 @@ OSErr getAtomDataPtr(QTAtomContainer container, QTAtom atom, long* dataSize, cha
     }
     const auto bytes = container->atoms.data(atom);
     *dataSize = static_cast<long>(bytes.size());
-    *data = bytes.empty() ? nullptr : reinterpret_cast<char*>(bytes.data());
+    *data = bytes.empty() ? nullptr : reinterpret_cast<char *>(bytes.data());
     return noErr;
 }
 
-short countChildrenOfType(QTAtomContainer container, QTAtom parent, QTAtomType type)
-{
+short countChildrenOfType(QTAtomContainer container, QTAtom parent, QTAtomType type) {
     return container == nullptr ? 0 : container->atoms.countChildren(parent, type);
 }
 

@@ -25,7 +25,7 @@ public:
 
     // The child of `parent` with `type` and `id`, or 0. `index` receives its 1-based position
     // among the parent's children of that type when the caller wants it.
-    QTAtom findChild(QTAtom parent, QTAtomType type, QTAtomID id, short* index = nullptr) const;
+    QTAtom findChild(QTAtom parent, QTAtomType type, QTAtomID id, short *index = nullptr) const;
 
     // The `index`-th (1-based) child of `parent` of `type`, or 0.
     QTAtom findChildByIndex(QTAtom parent, QTAtomType type, short index) const;
@@ -49,7 +49,7 @@ public:
     QTAtomID id(QTAtom atom) const;
 
     // The parent's children in their order.
-    const std::vector<QTAtom>& children(QTAtom parent) const;
+    const std::vector<QTAtom> &children(QTAtom parent) const;
 
 private:
     struct Atom {
@@ -59,23 +59,23 @@ private:
         std::vector<QTAtom> children;
     };
 
-    const Atom* atomAt(QTAtom atom) const;
-    Atom* atomAt(QTAtom atom);
+    const Atom *atomAt(QTAtom atom) const;
+    Atom *atomAt(QTAtom atom);
     QTAtomID unusedId(QTAtom parent, QTAtomType type) const;
-    std::vector<QTAtom>::iterator insertPosition(Atom& parent, QTAtomType type, short index);
+    std::vector<QTAtom>::iterator insertPosition(Atom &parent, QTAtomType type, short index);
 
     std::vector<Atom> m_atoms; // m_atoms[0] is the root
 };
 
 // The operations of QuickTime.h on the handle form, for any MoviePlatform to forward to.
-OSErr newAtomContainer(QTAtomContainer* container);
+OSErr newAtomContainer(QTAtomContainer *container);
 OSErr disposeAtomContainer(QTAtomContainer container);
 QTAtom findChildByID(QTAtomContainer container, QTAtom parent, QTAtomType type, QTAtomID id,
-                     short* index);
+                     short *index);
 OSErr insertChild(QTAtomContainer container, QTAtom parent, QTAtomType type, QTAtomID id,
-                  short index, long dataSize, void* data, QTAtom* newAtom);
-OSErr setAtomData(QTAtomContainer container, QTAtom atom, long dataSize, void* data);
-OSErr getAtomDataPtr(QTAtomContainer container, QTAtom atom, long* dataSize, char** data);
+                  short index, long dataSize, void *data, QTAtom *newAtom);
+OSErr setAtomData(QTAtomContainer container, QTAtom atom, long dataSize, void *data);
+OSErr getAtomDataPtr(QTAtomContainer container, QTAtom atom, long *dataSize, char **data);
 short countChildrenOfType(QTAtomContainer container, QTAtom parent, QTAtomType type);
 
 } // namespace veltrano::platform

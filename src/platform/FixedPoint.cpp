@@ -5,8 +5,7 @@
 
 namespace veltrano::platform {
 
-Fixed toFixed(double value)
-{
+Fixed toFixed(double value) {
     if (std::isnan(value)) {
         return 0;
     }
@@ -20,8 +19,7 @@ Fixed toFixed(double value)
     return static_cast<Fixed>(scaled);
 }
 
-double fromFixed(Fixed value)
-{
+double fromFixed(Fixed value) {
     return static_cast<double>(value) / 65536.0;
 }
 

@@ -12,28 +12,24 @@ MovieReport g_report;
 
 } // namespace
 
-void reportMovieFailure(const std::string& path, const std::string& reason)
-{
+void reportMovieFailure(const std::string &path, const std::string &reason) {
     std::lock_guard lock(g_reportMutex);
     g_report.failedPath = path;
     g_report.failureReason = reason;
 }
 
-void reportExportWritten(const std::string& path)
-{
+void reportExportWritten(const std::string &path) {
     std::lock_guard lock(g_reportMutex);
     static_cast<void>(path); // one export per run: whether it was written is what counts
     g_report.exportWritten = true;
 }
 
-MovieReport currentMovieReport()
-{
+MovieReport currentMovieReport() {
     std::lock_guard lock(g_reportMutex);
     return g_report;
 }
 
-void resetMovieReport()
-{
+void resetMovieReport() {
     std::lock_guard lock(g_reportMutex);
     g_report = {};
 }

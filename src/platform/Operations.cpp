@@ -6,30 +6,26 @@
 namespace veltrano::platform {
 namespace {
 
-MoviePlatform*& installedPlatform()
-{
-    static MoviePlatform* platform = nullptr;
+MoviePlatform *&installedPlatform() {
+    static MoviePlatform *platform = nullptr;
     return platform;
 }
 
-MoviePlatform& defaultPlatform()
-{
+MoviePlatform &defaultPlatform() {
     static engine::FfmpegPlatform engine;
     return engine;
 }
 
 } // namespace
 
-MoviePlatform* installMoviePlatform(MoviePlatform* platform)
-{
-    MoviePlatform* previous = &currentMoviePlatform();
+MoviePlatform *installMoviePlatform(MoviePlatform *platform) {
+    MoviePlatform *previous = &currentMoviePlatform();
     installedPlatform() = platform;
     return previous;
 }
 
-MoviePlatform& currentMoviePlatform()
-{
-    MoviePlatform* platform = installedPlatform();
+MoviePlatform &currentMoviePlatform() {
+    MoviePlatform *platform = installedPlatform();
     return platform != nullptr ? *platform : defaultPlatform();
 }
 
@@ -37,141 +33,116 @@ MoviePlatform& currentMoviePlatform()
 
 using veltrano::platform::currentMoviePlatform;
 
-OSErr InitializeQTML(long flags)
-{
+OSErr InitializeQTML(long flags) {
     return currentMoviePlatform().initializeQTML(flags);
 }
 
-OSErr Gestalt(OSType selector, long* response)
-{
+OSErr Gestalt(OSType selector, long *response) {
     return currentMoviePlatform().gestalt(selector, response);
 }
 
-OSErr EnterMovies()
-{
+OSErr EnterMovies() {
     return currentMoviePlatform().enterMovies();
 }
 
-void ExitMovies()
-{
+void ExitMovies() {
     currentMoviePlatform().exitMovies();
 }
 
-ComponentInstance OpenDefaultComponent(OSType componentType, OSType componentSubType)
-{
+ComponentInstance OpenDefaultComponent(OSType componentType, OSType componentSubType) {
     return currentMoviePlatform().openDefaultComponent(componentType, componentSubType);
 }
 
-OSErr CloseComponent(ComponentInstance ci)
-{
+OSErr CloseComponent(ComponentInstance ci) {
     return currentMoviePlatform().closeComponent(ci);
 }
 
-OSErr NativePathNameToFSSpec(char* inName, FSSpec* outFile, long flags)
-{
+OSErr NativePathNameToFSSpec(char *inName, FSSpec *outFile, long flags) {
     return currentMoviePlatform().nativePathNameToFSSpec(inName, outFile, flags);
 }
 
-OSErr OpenMovieFile(const FSSpec* fileSpec, short* resRefNum, SInt8 permission)
-{
+OSErr OpenMovieFile(const FSSpec *fileSpec, short *resRefNum, SInt8 permission) {
     return currentMoviePlatform().openMovieFile(fileSpec, resRefNum, permission);
 }
 
-OSErr NewMovieFromFile(Movie* theMovie, short resRefNum, short* resId, unsigned char* resName,
-                       short newMovieFlags, Boolean* dataRefWasChanged)
-{
+OSErr NewMovieFromFile(Movie *theMovie, short resRefNum, short *resId, unsigned char *resName,
+                       short newMovieFlags, Boolean *dataRefWasChanged) {
     return currentMoviePlatform().newMovieFromFile(theMovie, resRefNum, resId, resName,
                                                    newMovieFlags, dataRefWasChanged);
 }
 
-OSErr CloseMovieFile(short resRefNum)
-{
+OSErr CloseMovieFile(short resRefNum) {
     return currentMoviePlatform().closeMovieFile(resRefNum);
 }
 
-void GetMovieBox(Movie theMovie, Rect* boxRect)
-{
+void GetMovieBox(Movie theMovie, Rect *boxRect) {
     currentMoviePlatform().getMovieBox(theMovie, boxRect);
 }
 
-TimeValue GetMovieDuration(Movie theMovie)
-{
+TimeValue GetMovieDuration(Movie theMovie) {
     return currentMoviePlatform().getMovieDuration(theMovie);
 }
 
-void DisposeMovie(Movie theMovie)
-{
+void DisposeMovie(Movie theMovie) {
     currentMoviePlatform().disposeMovie(theMovie);
 }
 
-Fixed X2Fix(double x)
-{
+Fixed X2Fix(double x) {
     return currentMoviePlatform().x2Fix(x);
 }
 
-double Fix2X(Fixed x)
-{
+double Fix2X(Fixed x) {
     return currentMoviePlatform().fix2X(x);
 }
 
-OSErr QTNewAtomContainer(QTAtomContainer* atomData)
-{
+OSErr QTNewAtomContainer(QTAtomContainer *atomData) {
     return currentMoviePlatform().qtNewAtomContainer(atomData);
 }
 
 QTAtom QTFindChildByID(QTAtomContainer container, QTAtom parentAtom, QTAtomType atomType,
-                       QTAtomID id, short* index)
-{
+                       QTAtomID id, short *index) {
     return currentMoviePlatform().qtFindChildByID(container, parentAtom, atomType, id, index);
 }
 
 OSErr QTInsertChild(QTAtomContainer container, QTAtom parentAtom, QTAtomType atomType, QTAtomID id,
-                    short index, long dataSize, void* data, QTAtom* newAtom)
-{
+                    short index, long dataSize, void *data, QTAtom *newAtom) {
     return currentMoviePlatform().qtInsertChild(container, parentAtom, atomType, id, index,
                                                 dataSize, data, newAtom);
 }
 
-OSErr QTSetAtomData(QTAtomContainer container, QTAtom atom, long dataSize, void* atomData)
-{
+OSErr QTSetAtomData(QTAtomContainer container, QTAtom atom, long dataSize, void *atomData) {
     return currentMoviePlatform().qtSetAtomData(container, atom, dataSize, atomData);
 }
 
-OSErr QTGetAtomDataPtr(QTAtomContainer container, QTAtom atom, long* dataSize, char** atomData)
-{
+OSErr QTGetAtomDataPtr(QTAtomContainer container, QTAtom atom, long *dataSize, char **atomData) {
     return currentMoviePlatform().qtGetAtomDataPtr(container, atom, dataSize, atomData);
 }
 
-short QTCountChildrenOfType(QTAtomContainer container, QTAtom parentAtom, QTAtomType childType)
-{
+short QTCountChildrenOfType(QTAtomContainer container, QTAtom parentAtom, QTAtomType childType) {
     return currentMoviePlatform().qtCountChildrenOfType(container, parentAtom, childType);
 }
 
-OSErr QTDisposeAtomContainer(QTAtomContainer atomData)
-{
+OSErr QTDisposeAtomContainer(QTAtomContainer atomData) {
     return currentMoviePlatform().qtDisposeAtomContainer(atomData);
 }
 
-ComponentResult MovieExportSetProgressProc(ComponentInstance ci, MovieProgressUPP proc, long refcon)
-{
+ComponentResult MovieExportSetProgressProc(ComponentInstance ci, MovieProgressUPP proc,
+                                           long refcon) {
     return currentMoviePlatform().movieExportSetProgressProc(ci, proc, refcon);
 }
 
 ComponentResult MovieExportGetSettingsAsAtomContainer(ComponentInstance ci,
-                                                      QTAtomContainer* settings)
-{
+                                                      QTAtomContainer *settings) {
     return currentMoviePlatform().movieExportGetSettingsAsAtomContainer(ci, settings);
 }
 
 ComponentResult MovieExportSetSettingsFromAtomContainer(ComponentInstance ci,
-                                                        QTAtomContainer settings)
-{
+                                                        QTAtomContainer settings) {
     return currentMoviePlatform().movieExportSetSettingsFromAtomContainer(ci, settings);
 }
 
-ComponentResult MovieExportToFile(ComponentInstance ci, const FSSpec* theFile, Movie theMovie,
-                                  Track onlyThisTrack, TimeValue startTime, TimeValue duration)
-{
-    return currentMoviePlatform().movieExportToFile(ci, theFile, theMovie, onlyThisTrack,
-                                                    startTime, duration);
+ComponentResult MovieExportToFile(ComponentInstance ci, const FSSpec *theFile, Movie theMovie,
+                                  Track onlyThisTrack, TimeValue startTime, TimeValue duration) {
+    return currentMoviePlatform().movieExportToFile(ci, theFile, theMovie, onlyThisTrack, startTime,
+                                                    duration);
 }

@@ -1,15 +1,14 @@
 // Failed and cancelled exports: the error comes back, no file appears under the output name, an
 // older file of that name is untouched and no temporary file is left.
 #include <cerrno>
-#include <cstring>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 
+#include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include "PlatformTestSupport.h"
 #include "platform/MovieReport.h"
@@ -25,14 +24,12 @@ const std::string kOlderContents = "an older file of the same name\n";
 // A tmpfs mounted for one test; tests run as root in CI, where permissions do not stop writes.
 class TmpfsMount {
 public:
-    TmpfsMount(const std::string& path, const char* options) : m_path(path)
-    {
+    TmpfsMount(const std::string &path, const char *options) : m_path(path) {
         std::filesystem::create_directory(path);
         m_mounted = mount("tmpfs", path.c_str(), "tmpfs", 0, options) == 0;
         m_error = m_mounted ? 0 : errno;
     }
-    ~TmpfsMount()
-    {
+    ~TmpfsMount() {
         if (m_mounted) {
             umount2(m_path.c_str(), MNT_DETACH);
         }
@@ -40,8 +37,10 @@ public:
     bool mounted() const { return m_mounted; }
     std::string why() const { return std::strerror(m_error); }
 
-    void remountReadOnly() { m_mounted = mount(nullptr, m_path.c_str(), nullptr,
-                                               MS_REMOUNT | MS_RDONLY, nullptr) == 0 && m_mounted; }
+    void remountReadOnly() {
+        m_mounted = mount(nullptr, m_path.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0 &&
+                    m_mounted;
+    }
 
 private:
     std::string m_path;
@@ -51,15 +50,13 @@ private:
 
 class ExportFaultTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ClipSpec spec;
         spec.seconds = 4.0;
         m_source = makeFixture(m_sources, "clip.3gp", spec);
     }
 
-    ExportResult convertInto(const std::string& output, MovieProgressUPP progress = nullptr)
-    {
+    ExportResult convertInto(const std::string &output, MovieProgressUPP progress = nullptr) {
         resetMovieReport();
         return convertMovie(m_source, output, 88, 72, progress);
     }
@@ -69,8 +66,7 @@ protected:
     std::string m_source;
 };
 
-TEST_F(ExportFaultTest, MissingOutputFolder)
-{
+TEST_F(ExportFaultTest, MissingOutputFolder) {
     const std::string output = m_outputs.file("gone/clip.3gp.AVI");
     const ExportResult result = convertInto(output);
     EXPECT_EQ(result.exportError, dirNFErr);
@@ -79,8 +75,7 @@ TEST_F(ExportFaultTest, MissingOutputFolder)
     EXPECT_TRUE(m_outputs.entries().empty());
 }
 
-TEST_F(ExportFaultTest, UnwritableOutputFolder)
-{
+TEST_F(ExportFaultTest, UnwritableOutputFolder) {
     const std::string folder = m_outputs.file("locked");
     std::optional<TmpfsMount> mount;
     if (geteuid() == 0) {
@@ -88,7 +83,8 @@ TEST_F(ExportFaultTest, UnwritableOutputFolder)
         mount.emplace(folder, "size=1m,mode=0755");
         if (!mount->mounted()) {
             GTEST_SKIP() << "running as root and cannot mount a tmpfs to make a read-only "
-                            "folder: " << mount->why();
+                            "folder: "
+                         << mount->why();
         }
         writeFile(folder + "/clip.3gp.AVI", kOlderContents);
         mount->remountReadOnly();
@@ -110,8 +106,7 @@ TEST_F(ExportFaultTest, UnwritableOutputFolder)
     }
 }
 
-TEST_F(ExportFaultTest, DiskFull)
-{
+TEST_F(ExportFaultTest, DiskFull) {
     const std::string folder = m_outputs.file("small");
     TmpfsMount mount(folder, "size=64k");
     if (!mount.mounted()) {
@@ -129,8 +124,7 @@ TEST_F(ExportFaultTest, DiskFull)
               1);
 }
 
-TEST_F(ExportFaultTest, OutputNameIsAFolder)
-{
+TEST_F(ExportFaultTest, OutputNameIsAFolder) {
     const std::string output = m_outputs.file("clip.3gp.AVI");
     std::filesystem::create_directory(output);
     const ExportResult result = convertInto(output);
@@ -141,7 +135,7 @@ TEST_F(ExportFaultTest, OutputNameIsAFolder)
 
 // Which progress call answers "stop": the opening notice, the first progress report, or 1.0.
 struct CancelCase {
-    const char* name;
+    const char *name;
     short message;
     Fixed fraction; // -1: any
 };
@@ -149,8 +143,7 @@ struct CancelCase {
 CancelCase g_cancel;
 Fixed g_cancelledAt = -1;
 
-OSErr cancelWhenAsked(Movie, short message, short, Fixed fraction, long)
-{
+OSErr cancelWhenAsked(Movie, short message, short, Fixed fraction, long) {
     if (message == g_cancel.message && (g_cancel.fraction < 0 || fraction == g_cancel.fraction)) {
         g_cancelledAt = fraction;
         return 1;
@@ -160,8 +153,7 @@ OSErr cancelWhenAsked(Movie, short message, short, Fixed fraction, long)
 
 class CancelTest : public ExportFaultTest, public testing::WithParamInterface<CancelCase> {};
 
-TEST_P(CancelTest, LeavesTheOlderFileAndNothingElse)
-{
+TEST_P(CancelTest, LeavesTheOlderFileAndNothingElse) {
     g_cancel = GetParam();
     g_cancelledAt = -1;
     const std::string output = m_outputs.file("clip.3gp.AVI");
@@ -181,18 +173,16 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(CancelCase{"AtOpening", movieProgressOpen, -1},
                     CancelCase{"AtFirstProgress", movieProgressUpdatePercent, -1},
                     CancelCase{"AtTheEnd", movieProgressUpdatePercent, 0x10000}),
-    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+    [](const auto &testInfo) { return std::string(testInfo.param.name); });
 
-OSErr killWhenProgressing(Movie, short message, short, Fixed, long)
-{
+OSErr killWhenProgressing(Movie, short message, short, Fixed, long) {
     if (message == movieProgressUpdatePercent) {
         raise(SIGKILL);
     }
     return 0;
 }
 
-TEST_F(ExportFaultTest, KilledExportLeavesTheOlderFileAndNothingElse)
-{
+TEST_F(ExportFaultTest, KilledExportLeavesTheOlderFileAndNothingElse) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const std::string output = m_outputs.file("clip.3gp.AVI");
     writeFile(output, kOlderContents);
@@ -201,8 +191,7 @@ TEST_F(ExportFaultTest, KilledExportLeavesTheOlderFileAndNothingElse)
     EXPECT_EQ(m_outputs.entries(), std::vector<std::string>{"clip.3gp.AVI"});
 }
 
-TEST_F(ExportFaultTest, SuccessfulExportReplacesTheOlderFile)
-{
+TEST_F(ExportFaultTest, SuccessfulExportReplacesTheOlderFile) {
     const std::string output = m_outputs.file("clip.3gp.AVI");
     writeFile(output, kOlderContents);
     ASSERT_EQ(convertInto(output).exportError, noErr);
@@ -211,8 +200,7 @@ TEST_F(ExportFaultTest, SuccessfulExportReplacesTheOlderFile)
     EXPECT_TRUE(currentMovieReport().exportWritten);
 }
 
-TEST_F(ExportFaultTest, BadArgumentsAreRefused)
-{
+TEST_F(ExportFaultTest, BadArgumentsAreRefused) {
     ComponentInstance exporter = OpenDefaultComponent('spit', 'VfW ');
     OSErr error = noErr;
     Movie movie = openMovie(m_source, error);

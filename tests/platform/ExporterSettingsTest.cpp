@@ -17,8 +17,7 @@ protected:
     ComponentInstance m_exporter = nullptr;
 };
 
-TEST_F(ExporterSettingsTest, DefaultsHoldTheVideoFormatAndNoSize)
-{
+TEST_F(ExporterSettingsTest, DefaultsHoldTheVideoFormatAndNoSize) {
     QTAtomContainer settings = nullptr;
     ASSERT_EQ(MovieExportGetSettingsAsAtomContainer(m_exporter, &settings), noErr);
     ASSERT_NE(settings, nullptr);
@@ -28,14 +27,13 @@ TEST_F(ExporterSettingsTest, DefaultsHoldTheVideoFormatAndNoSize)
     EXPECT_EQ(QTFindChildByID(settings, video, 'hegt', 1, nullptr), 0);
     const QTAtom codec = QTFindChildByID(settings, video, 'cmpr', 1, nullptr);
     long size = 0;
-    char* data = nullptr;
+    char *data = nullptr;
     ASSERT_EQ(QTGetAtomDataPtr(settings, codec, &size, &data), noErr);
     EXPECT_EQ(std::string(data, static_cast<std::size_t>(size)), "XVID");
     EXPECT_EQ(QTDisposeAtomContainer(settings), noErr);
 }
 
-TEST_F(ExporterSettingsTest, EachCallHandsOutANewContainerWithTheSizeSet)
-{
+TEST_F(ExporterSettingsTest, EachCallHandsOutANewContainerWithTheSizeSet) {
     ASSERT_EQ(setExportSize(m_exporter, 87.5, 71.5), noErr);
     QTAtomContainer first = nullptr;
     QTAtomContainer second = nullptr;
@@ -45,10 +43,10 @@ TEST_F(ExporterSettingsTest, EachCallHandsOutANewContainerWithTheSizeSet)
     EXPECT_NE(first, second);
     const QTAtom video = QTFindChildByID(first, kParentAtomIsContainer, 'vide', 1, nullptr);
     long size = 0;
-    char* data = nullptr;
-    ASSERT_EQ(QTGetAtomDataPtr(first, QTFindChildByID(first, video, 'wdth', 1, nullptr), &size,
-                               &data),
-              noErr);
+    char *data = nullptr;
+    ASSERT_EQ(
+        QTGetAtomDataPtr(first, QTFindChildByID(first, video, 'wdth', 1, nullptr), &size, &data),
+        noErr);
     ASSERT_EQ(size, 4);
     // 87.5 is rounded to the nearest even side, 88, stored most significant byte first.
     EXPECT_EQ(std::memcmp(data, "\x00\x58\x00\x00", 4), 0);
@@ -56,8 +54,7 @@ TEST_F(ExporterSettingsTest, EachCallHandsOutANewContainerWithTheSizeSet)
     QTDisposeAtomContainer(second);
 }
 
-TEST_F(ExporterSettingsTest, SizeTheEncoderCannotTakeIsRefusedAndNothingIsWritten)
-{
+TEST_F(ExporterSettingsTest, SizeTheEncoderCannotTakeIsRefusedAndNothingIsWritten) {
     EXPECT_EQ(setExportSize(m_exporter, 9000, 100), paramErr);
     EXPECT_EQ(setExportSize(m_exporter, -2, 100), paramErr);
 
@@ -71,8 +68,7 @@ TEST_F(ExporterSettingsTest, SizeTheEncoderCannotTakeIsRefusedAndNothingIsWritte
     EXPECT_EQ(folder.entries(), std::vector<std::string>{"clip.3gp"});
 }
 
-TEST_F(ExporterSettingsTest, ZeroSizeMeansTheSourceDisplaySize)
-{
+TEST_F(ExporterSettingsTest, ZeroSizeMeansTheSourceDisplaySize) {
     TempFolder folder;
     ClipSpec spec;
     spec.seconds = 1.0;
@@ -100,8 +96,7 @@ TEST_F(ExporterSettingsTest, ZeroSizeMeansTheSourceDisplaySize)
     CloseComponent(exporter);
 }
 
-TEST_F(ExporterSettingsTest, MalformedSizeDataIsRefused)
-{
+TEST_F(ExporterSettingsTest, MalformedSizeDataIsRefused) {
     QTAtomContainer settings = nullptr;
     MovieExportGetSettingsAsAtomContainer(m_exporter, &settings);
     const QTAtom video = QTFindChildByID(settings, kParentAtomIsContainer, 'vide', 1, nullptr);

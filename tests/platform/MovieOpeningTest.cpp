@@ -1,9 +1,8 @@
 #include <filesystem>
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include "PlatformTestSupport.h"
 #include "platform/MovieReport.h"
@@ -16,25 +15,23 @@ using veltrano::clipgen::VideoCodec;
 using namespace veltrano::platform;
 using namespace veltrano::platform::test;
 
-ClipSpec shortClip()
-{
+ClipSpec shortClip() {
     ClipSpec spec;
     spec.seconds = 1.0;
     return spec;
 }
 
 struct OpenFailure {
-    const char* name;
+    const char *name;
     // Makes the file (or not) and returns the path to open.
-    std::string (*prepare)(const TempFolder&);
+    std::string (*prepare)(const TempFolder &);
     OSErr error;
-    const char* reasonPart;
+    const char *reasonPart;
 };
 
 class OpenFailureTest : public testing::TestWithParam<OpenFailure> {};
 
-TEST_P(OpenFailureTest, GivesTheErrorAndItsReasonAndNoMovie)
-{
+TEST_P(OpenFailureTest, GivesTheErrorAndItsReasonAndNoMovie) {
     TempFolder folder;
     const std::string path = GetParam().prepare(folder);
     resetMovieReport();
@@ -51,35 +48,35 @@ TEST_P(OpenFailureTest, GivesTheErrorAndItsReasonAndNoMovie)
 INSTANTIATE_TEST_SUITE_P(
     Cases, OpenFailureTest,
     testing::Values(
-        OpenFailure{"Missing", [](const TempFolder& f) { return f.file("missing.3gp"); }, fnfErr,
+        OpenFailure{"Missing", [](const TempFolder &f) { return f.file("missing.3gp"); }, fnfErr,
                     "No such file"},
         OpenFailure{"Folder",
-                    [](const TempFolder& f) {
+                    [](const TempFolder &f) {
                         std::filesystem::create_directory(f.file("clip.3gp"));
                         return f.file("clip.3gp");
                     },
                     notAFileErr, "folder"},
         OpenFailure{"NotAMovie",
-                    [](const TempFolder& f) {
+                    [](const TempFolder &f) {
                         writeFile(f.file("notes.3gp"), "These are notes, not a movie.\n");
                         return f.file("notes.3gp");
                     },
                     invalidMovie, "not a movie"},
         OpenFailure{"EmptyFile",
-                    [](const TempFolder& f) {
+                    [](const TempFolder &f) {
                         writeFile(f.file("empty.mp4"), "");
                         return f.file("empty.mp4");
                     },
                     invalidMovie, "not a movie"},
         OpenFailure{"TruncatedIndexLast",
-                    [](const TempFolder& f) {
+                    [](const TempFolder &f) {
                         ClipSpec spec = shortClip();
                         spec.keepFraction = 0.5;
                         return makeFixture(f, "cut.3gp", spec);
                     },
                     invalidMovie, "not a movie"},
         OpenFailure{"TruncatedIndexFirst",
-                    [](const TempFolder& f) {
+                    [](const TempFolder &f) {
                         ClipSpec spec = shortClip();
                         spec.keepFraction = 0.6;
                         spec.indexFirst = true;
@@ -87,20 +84,19 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     invalidMovie, "cut short"},
         OpenFailure{"NoTracks",
-                    [](const TempFolder& f) {
+                    [](const TempFolder &f) {
                         veltrano::clipgen::makeTracklessMovie(f.file("none.mp4"));
                         return f.file("none.mp4");
                     },
                     invalidMovie, "no video or sound track"},
-        OpenFailure{"EmptyPath", [](const TempFolder&) { return std::string(); }, bdNamErr,
+        OpenFailure{"EmptyPath", [](const TempFolder &) { return std::string(); }, bdNamErr,
                     "empty"},
         OpenFailure{"PathTooLong",
-                    [](const TempFolder& f) { return f.path() + "/" + std::string(5000, 'a'); },
+                    [](const TempFolder &f) { return f.path() + "/" + std::string(5000, 'a'); },
                     bdNamErr, "too long"}),
-    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+    [](const auto &testInfo) { return std::string(testInfo.param.name); });
 
-TEST(OpenMovieTest, UnreadableFileIsAPermissionError)
-{
+TEST(OpenMovieTest, UnreadableFileIsAPermissionError) {
     if (geteuid() == 0) {
         GTEST_SKIP() << "running as root: file permissions cannot make a file unreadable";
     }
@@ -113,12 +109,11 @@ TEST(OpenMovieTest, UnreadableFileIsAPermissionError)
 }
 
 // Paths are bytes: blanks, Japanese and bytes that are not UTF-8 all name the file as given.
-TEST(OpenMovieTest, AnyPathBytesWork)
-{
+TEST(OpenMovieTest, AnyPathBytesWork) {
     TempFolder folder;
     const std::vector<std::string> names = {"with blanks and 'quotes'.3gp", "携帯の動画.3gp",
                                             "latin1-\xE9\xE8-\xFF.3gp", "colon:name.3gp"};
-    for (const std::string& name : names) {
+    for (const std::string &name : names) {
         const std::string path = makeFixture(folder, name, shortClip());
         OSErr error = fnfErr;
         Movie movie = openMovie(path, error);
@@ -128,8 +123,7 @@ TEST(OpenMovieTest, AnyPathBytesWork)
     }
 }
 
-TEST(OpenMovieTest, FileReferenceIsMadeForAFileNotThereYet)
-{
+TEST(OpenMovieTest, FileReferenceIsMadeForAFileNotThereYet) {
     TempFolder folder;
     std::string path = folder.file("later.AVI");
     FSSpec spec{};
@@ -138,13 +132,12 @@ TEST(OpenMovieTest, FileReferenceIsMadeForAFileNotThereYet)
 }
 
 struct BoxCase {
-    const char* name;
+    const char *name;
     ClipSpec spec;
     Rect box;
 };
 
-ClipSpec with(void (*change)(ClipSpec&))
-{
+ClipSpec with(void (*change)(ClipSpec &)) {
     ClipSpec spec = shortClip();
     change(spec);
     return spec;
@@ -152,8 +145,7 @@ ClipSpec with(void (*change)(ClipSpec&))
 
 class MovieBoxTest : public testing::TestWithParam<BoxCase> {};
 
-TEST_P(MovieBoxTest, IsTheDisplaySize)
-{
+TEST_P(MovieBoxTest, IsTheDisplaySize) {
     TempFolder folder;
     const std::string path = makeFixture(folder, "clip.mp4", GetParam().spec);
     OSErr error = noErr;
@@ -172,18 +164,26 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, MovieBoxTest,
     testing::Values(
         BoxCase{"Plain", shortClip(), {0, 0, 144, 176}},
-        BoxCase{"Odd", with([](ClipSpec& s) { s.width = 175; s.height = 143; }), {0, 0, 143, 175}},
-        BoxCase{"PortraitUpright", with([](ClipSpec& s) { s.rotation = 90; }), {0, 0, 176, 144}},
-        BoxCase{"UpsideDown", with([](ClipSpec& s) { s.rotation = 180; }), {0, 0, 144, 176}},
+        BoxCase{"Odd",
+                with([](ClipSpec &s) {
+                    s.width = 175;
+                    s.height = 143;
+                }),
+                {0, 0, 143, 175}},
+        BoxCase{"PortraitUpright", with([](ClipSpec &s) { s.rotation = 90; }), {0, 0, 176, 144}},
+        BoxCase{"UpsideDown", with([](ClipSpec &s) { s.rotation = 180; }), {0, 0, 144, 176}},
         BoxCase{"AnamorphicKeepsItsShape",
-                with([](ClipSpec& s) { s.sampleAspectNum = 12; s.sampleAspectDen = 11; }),
+                with([](ClipSpec &s) {
+                    s.sampleAspectNum = 12;
+                    s.sampleAspectDen = 11;
+                }),
                 {0, 0, 144, 192}},
-        BoxCase{"SoundOnlyIsEmpty", with([](ClipSpec& s) { s.video = VideoCodec::None; }),
+        BoxCase{"SoundOnlyIsEmpty",
+                with([](ClipSpec &s) { s.video = VideoCodec::None; }),
                 {0, 0, 0, 0}}),
-    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+    [](const auto &testInfo) { return std::string(testInfo.param.name); });
 
-TEST(MovieDurationTest, IsInMillisecondsOfTheMovie)
-{
+TEST(MovieDurationTest, IsInMillisecondsOfTheMovie) {
     TempFolder folder;
     ClipSpec spec = shortClip();
     spec.seconds = 3.0;
@@ -197,8 +197,7 @@ TEST(MovieDurationTest, IsInMillisecondsOfTheMovie)
     EXPECT_EQ(GetMovieDuration(nullptr), 0);
 }
 
-TEST(MovieFileTest, MovieOutlivesItsFileAndUnknownNumbersAreRefused)
-{
+TEST(MovieFileTest, MovieOutlivesItsFileAndUnknownNumbersAreRefused) {
     TempFolder folder;
     std::string path = makeFixture(folder, "clip.3gp", shortClip());
     FSSpec spec{};
@@ -210,7 +209,8 @@ TEST(MovieFileTest, MovieOutlivesItsFileAndUnknownNumbersAreRefused)
     EXPECT_EQ(CloseMovieFile(refNum), noErr);
     EXPECT_EQ(CloseMovieFile(refNum), paramErr);
     Movie other = nullptr;
-    EXPECT_EQ(NewMovieFromFile(&other, refNum, nullptr, nullptr, newMovieActive, nullptr), paramErr);
+    EXPECT_EQ(NewMovieFromFile(&other, refNum, nullptr, nullptr, newMovieActive, nullptr),
+              paramErr);
     EXPECT_EQ(other, nullptr);
     std::filesystem::remove(path);
     EXPECT_GT(GetMovieDuration(movie), 0);

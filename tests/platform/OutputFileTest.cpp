@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
+#include "platform/engine/OutputFile.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include "PlatformTestSupport.h"
-#include "platform/engine/OutputFile.h"
 
 namespace {
 
@@ -13,8 +13,7 @@ using namespace veltrano::platform::test;
 
 class OutputFileTest : public testing::TestWithParam<OutputFile::Temporary> {
 protected:
-    std::unique_ptr<OutputFile> writeTemporary(const std::string& contents)
-    {
+    std::unique_ptr<OutputFile> writeTemporary(const std::string &contents) {
         EngineError error;
         auto file = OutputFile::create(m_folder.file("movie.AVI"), error, GetParam());
         EXPECT_FALSE(error.failed()) << error.reason;
@@ -28,13 +27,12 @@ protected:
     TempFolder m_folder;
 };
 
-TEST_P(OutputFileTest, CommitReplacesTheOlderFileInOneStep)
-{
+TEST_P(OutputFileTest, CommitReplacesTheOlderFileInOneStep) {
     writeFile(m_folder.file("movie.AVI"), "older");
     auto file = writeTemporary("newer");
     ASSERT_TRUE(file);
     EXPECT_EQ(fileContents(m_folder.file("movie.AVI")), "older");
-    for (const std::string& name : m_folder.entries()) {
+    for (const std::string &name : m_folder.entries()) {
         EXPECT_TRUE(name == "movie.AVI" || name.front() == '.') << name << " is not hidden";
     }
     EXPECT_FALSE(file->commit().failed());
@@ -43,16 +41,14 @@ TEST_P(OutputFileTest, CommitReplacesTheOlderFileInOneStep)
     EXPECT_EQ(m_folder.entries(), std::vector<std::string>{"movie.AVI"});
 }
 
-TEST_P(OutputFileTest, AbandonedFileLeavesNothing)
-{
+TEST_P(OutputFileTest, AbandonedFileLeavesNothing) {
     writeFile(m_folder.file("movie.AVI"), "older");
     writeTemporary("partial").reset();
     EXPECT_EQ(fileContents(m_folder.file("movie.AVI")), "older");
     EXPECT_EQ(m_folder.entries(), std::vector<std::string>{"movie.AVI"});
 }
 
-TEST_P(OutputFileTest, MissingFolderIsDirNotFound)
-{
+TEST_P(OutputFileTest, MissingFolderIsDirNotFound) {
     EngineError error;
     EXPECT_EQ(OutputFile::create(m_folder.file("none/movie.AVI"), error, GetParam()), nullptr);
     EXPECT_EQ(error.code, dirNFErr);
@@ -61,7 +57,7 @@ TEST_P(OutputFileTest, MissingFolderIsDirNotFound)
 INSTANTIATE_TEST_SUITE_P(Kinds, OutputFileTest,
                          testing::Values(OutputFile::Temporary::Unnamed,
                                          OutputFile::Temporary::HiddenName),
-                         [](const auto& testInfo) {
+                         [](const auto &testInfo) {
                              return testInfo.param == OutputFile::Temporary::Unnamed
                                         ? std::string("Unnamed")
                                         : std::string("HiddenName");

@@ -14,8 +14,7 @@ extern "C" {
 
 namespace veltrano::platform::test {
 
-TempFolder::TempFolder()
-{
+TempFolder::TempFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "veltrano-platform-XXXXXX");
     if (mkdtemp(pattern.data()) == nullptr) {
         ADD_FAILURE() << "mkdtemp failed";
@@ -23,25 +22,22 @@ TempFolder::TempFolder()
     m_path = pattern;
 }
 
-TempFolder::~TempFolder()
-{
+TempFolder::~TempFolder() {
     std::error_code ignored;
     std::filesystem::remove_all(m_path, ignored);
 }
 
-std::vector<std::string> TempFolder::entries() const
-{
+std::vector<std::string> TempFolder::entries() const {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(m_path)) {
+    for (const auto &entry : std::filesystem::directory_iterator(m_path)) {
         names.push_back(entry.path().filename().string());
     }
     std::sort(names.begin(), names.end());
     return names;
 }
 
-std::string makeFixture(const TempFolder& folder, const std::string& name,
-                        const clipgen::ClipSpec& spec)
-{
+std::string makeFixture(const TempFolder &folder, const std::string &name,
+                        const clipgen::ClipSpec &spec) {
     const std::string path = folder.file(name);
     const clipgen::ClipResult result = clipgen::makeClip(spec, path);
     EXPECT_TRUE(result.ok) << name << ": " << result.error;
@@ -50,15 +46,13 @@ std::string makeFixture(const TempFolder& folder, const std::string& name,
 
 namespace {
 
-std::vector<char> pathBuffer(const std::string& path)
-{
+std::vector<char> pathBuffer(const std::string &path) {
     std::vector<char> buffer(std::max<std::size_t>(1024, path.size() + 1), '\0');
     path.copy(buffer.data(), path.size());
     return buffer;
 }
 
-void setSide(QTAtomContainer settings, QTAtom video, QTAtomType type, double value)
-{
+void setSide(QTAtomContainer settings, QTAtom video, QTAtomType type, double value) {
     std::uint32_t data = __builtin_bswap32(static_cast<std::uint32_t>(X2Fix(value)));
     const QTAtom atom = QTFindChildByID(settings, video, type, 1, nullptr);
     if (atom != 0) {
@@ -70,8 +64,7 @@ void setSide(QTAtomContainer settings, QTAtom video, QTAtomType type, double val
 
 } // namespace
 
-Movie openMovie(const std::string& path, OSErr& error)
-{
+Movie openMovie(const std::string &path, OSErr &error) {
     auto buffer = pathBuffer(path);
     FSSpec spec{};
     error = NativePathNameToFSSpec(buffer.data(), &spec, 0);
@@ -89,8 +82,7 @@ Movie openMovie(const std::string& path, OSErr& error)
     return movie;
 }
 
-OSErr setExportSize(ComponentInstance exporter, double width, double height)
-{
+OSErr setExportSize(ComponentInstance exporter, double width, double height) {
     QTAtomContainer settings = nullptr;
     const auto got = static_cast<OSErr>(MovieExportGetSettingsAsAtomContainer(exporter, &settings));
     if (settings == nullptr) {
@@ -102,14 +94,14 @@ OSErr setExportSize(ComponentInstance exporter, double width, double height)
     }
     setSide(settings, video, 'hegt', height);
     setSide(settings, video, 'wdth', width);
-    const auto result = static_cast<OSErr>(MovieExportSetSettingsFromAtomContainer(exporter, settings));
+    const auto result =
+        static_cast<OSErr>(MovieExportSetSettingsFromAtomContainer(exporter, settings));
     QTDisposeAtomContainer(settings);
     return result;
 }
 
-ExportResult convertMovie(const std::string& source, const std::string& output, double width,
-                          double height, MovieProgressUPP progress, long refcon)
-{
+ExportResult convertMovie(const std::string &source, const std::string &output, double width,
+                          double height, MovieProgressUPP progress, long refcon) {
     ExportResult result;
     ComponentInstance exporter = OpenDefaultComponent('spit', 'VfW ');
     MovieExportSetProgressProc(exporter, progress, refcon);
@@ -121,8 +113,8 @@ ExportResult convertMovie(const std::string& source, const std::string& output, 
     FSSpec outputSpec{};
     NativePathNameToFSSpec(outputBuffer.data(), &outputSpec, 0);
     if (movie != nullptr) {
-        result.exportError = static_cast<OSErr>(MovieExportToFile(
-            exporter, &outputSpec, movie, nullptr, 0, GetMovieDuration(movie)));
+        result.exportError = static_cast<OSErr>(
+            MovieExportToFile(exporter, &outputSpec, movie, nullptr, 0, GetMovieDuration(movie)));
         DisposeMovie(movie);
     }
     CloseComponent(exporter);
@@ -132,19 +124,18 @@ ExportResult convertMovie(const std::string& source, const std::string& output, 
 namespace {
 
 struct InputCloser {
-    void operator()(AVFormatContext* format) const { avformat_close_input(&format); }
+    void operator()(AVFormatContext *format) const { avformat_close_input(&format); }
 };
 struct CodecCloser {
-    void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
+    void operator()(AVCodecContext *context) const { avcodec_free_context(&context); }
 };
 
-void describe(const AVStream& stream, StreamFacts& facts)
-{
-    const AVCodecParameters& parameters = *stream.codecpar;
+void describe(const AVStream &stream, StreamFacts &facts) {
+    const AVCodecParameters &parameters = *stream.codecpar;
     facts.present = true;
     facts.codec = avcodec_get_name(parameters.codec_id);
     facts.tag = parameters.codec_tag;
-    const char* profile = avcodec_profile_name(parameters.codec_id, parameters.profile);
+    const char *profile = avcodec_profile_name(parameters.codec_id, parameters.profile);
     facts.profile = profile != nullptr ? profile : "";
     facts.width = parameters.width;
     facts.height = parameters.height;
@@ -157,18 +148,17 @@ void describe(const AVStream& stream, StreamFacts& facts)
 }
 
 // Decodes the whole track (needed where the packets do not tell the sample count).
-std::int64_t decodedSamples(AVFormatContext& format, int index)
-{
+std::int64_t decodedSamples(AVFormatContext &format, int index) {
     av_log_set_level(AV_LOG_QUIET); // the AMR decoder logs each frame it refuses
-    const AVCodecParameters& parameters = *format.streams[index]->codecpar;
-    const AVCodec* codec = avcodec_find_decoder(parameters.codec_id);
+    const AVCodecParameters &parameters = *format.streams[index]->codecpar;
+    const AVCodec *codec = avcodec_find_decoder(parameters.codec_id);
     std::unique_ptr<AVCodecContext, CodecCloser> context(avcodec_alloc_context3(codec));
     avcodec_parameters_to_context(context.get(), &parameters);
     if (avcodec_open2(context.get(), codec, nullptr) < 0) {
         return -1;
     }
-    AVPacket* packet = av_packet_alloc();
-    AVFrame* frame = av_frame_alloc();
+    AVPacket *packet = av_packet_alloc();
+    AVFrame *frame = av_frame_alloc();
     std::int64_t samples = 0;
     av_seek_frame(&format, -1, 0, AVSEEK_FLAG_BACKWARD);
     const auto drain = [&] {
@@ -192,10 +182,9 @@ std::int64_t decodedSamples(AVFormatContext& format, int index)
 
 } // namespace
 
-MovieFacts readMovie(const std::string& path)
-{
+MovieFacts readMovie(const std::string &path) {
     MovieFacts facts;
-    AVFormatContext* raw = nullptr;
+    AVFormatContext *raw = nullptr;
     if (avformat_open_input(&raw, path.c_str(), nullptr, nullptr) < 0) {
         return facts;
     }
@@ -210,7 +199,7 @@ MovieFacts readMovie(const std::string& path)
     if (audio >= 0) {
         describe(*format->streams[audio], facts.audio);
     }
-    AVPacket* packet = av_packet_alloc();
+    AVPacket *packet = av_packet_alloc();
     std::int64_t audioBytes = 0;
     while (av_read_frame(format.get(), packet) >= 0) {
         if (packet->stream_index == video) {
@@ -222,18 +211,18 @@ MovieFacts readMovie(const std::string& path)
     }
     av_packet_free(&packet);
     if (audio >= 0) {
-        const AVCodecParameters& parameters = *format->streams[audio]->codecpar;
-        facts.audio.samples = parameters.codec_id == AV_CODEC_ID_PCM_S16LE && parameters.block_align > 0
-                                  ? audioBytes / parameters.block_align
-                                  : decodedSamples(*format, audio);
+        const AVCodecParameters &parameters = *format->streams[audio]->codecpar;
+        facts.audio.samples =
+            parameters.codec_id == AV_CODEC_ID_PCM_S16LE && parameters.block_align > 0
+                ? audioBytes / parameters.block_align
+                : decodedSamples(*format, audio);
     }
     return facts;
 }
 
-Picture firstPicture(const std::string& path)
-{
+Picture firstPicture(const std::string &path) {
     Picture picture;
-    AVFormatContext* raw = nullptr;
+    AVFormatContext *raw = nullptr;
     if (avformat_open_input(&raw, path.c_str(), nullptr, nullptr) < 0) {
         return picture;
     }
@@ -243,13 +232,13 @@ Picture firstPicture(const std::string& path)
     if (index < 0) {
         return picture;
     }
-    const AVCodecParameters& parameters = *format->streams[index]->codecpar;
-    const AVCodec* codec = avcodec_find_decoder(parameters.codec_id);
+    const AVCodecParameters &parameters = *format->streams[index]->codecpar;
+    const AVCodec *codec = avcodec_find_decoder(parameters.codec_id);
     std::unique_ptr<AVCodecContext, CodecCloser> context(avcodec_alloc_context3(codec));
     avcodec_parameters_to_context(context.get(), &parameters);
     avcodec_open2(context.get(), codec, nullptr);
-    AVPacket* packet = av_packet_alloc();
-    AVFrame* frame = av_frame_alloc();
+    AVPacket *packet = av_packet_alloc();
+    AVFrame *frame = av_frame_alloc();
     bool done = false;
     while (!done && av_read_frame(format.get(), packet) >= 0) {
         if (packet->stream_index == index && avcodec_send_packet(context.get(), packet) >= 0 &&
@@ -257,7 +246,7 @@ Picture firstPicture(const std::string& path)
             picture.width = frame->width;
             picture.height = frame->height;
             for (int row = 0; row < frame->height; ++row) {
-                const std::uint8_t* line = frame->data[0] + row * frame->linesize[0];
+                const std::uint8_t *line = frame->data[0] + row * frame->linesize[0];
                 picture.luma.insert(picture.luma.end(), line, line + frame->width);
             }
             done = true;
@@ -269,14 +258,12 @@ Picture firstPicture(const std::string& path)
     return picture;
 }
 
-std::string fileContents(const std::string& path)
-{
+std::string fileContents(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-void writeFile(const std::string& path, const std::string& contents)
-{
+void writeFile(const std::string &path, const std::string &contents) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << contents;
 }
 

@@ -15,11 +15,11 @@ class TempFolder {
 public:
     TempFolder();
     ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
+    TempFolder(const TempFolder &) = delete;
+    TempFolder &operator=(const TempFolder &) = delete;
 
-    const std::string& path() const { return m_path; }
-    std::string file(const std::string& name) const { return m_path + "/" + name; }
+    const std::string &path() const { return m_path; }
+    std::string file(const std::string &name) const { return m_path + "/" + name; }
     // The names in the folder (no . and ..), sorted.
     std::vector<std::string> entries() const;
 
@@ -28,11 +28,11 @@ private:
 };
 
 // Makes the clip in `folder` and returns its path; fails the test when clipgen fails.
-std::string makeFixture(const TempFolder& folder, const std::string& name,
-                        const clipgen::ClipSpec& spec);
+std::string makeFixture(const TempFolder &folder, const std::string &name,
+                        const clipgen::ClipSpec &spec);
 
 // Opens a movie as the program does (file reference, open, new movie, close).
-Movie openMovie(const std::string& path, OSErr& error);
+Movie openMovie(const std::string &path, OSErr &error);
 
 // Writes width and height into the exporter's settings as the program does.
 OSErr setExportSize(ComponentInstance exporter, double width, double height);
@@ -44,7 +44,7 @@ struct ExportResult {
 };
 
 // Converts `source` to `output` as the program does: probe, size (when width > 0), export.
-ExportResult convertMovie(const std::string& source, const std::string& output, double width,
+ExportResult convertMovie(const std::string &source, const std::string &output, double width,
                           double height, MovieProgressUPP progress = nullptr, long refcon = 0);
 
 struct StreamFacts {
@@ -56,7 +56,7 @@ struct StreamFacts {
     int height = 0;
     int sampleAspectNum = 0;
     int sampleAspectDen = 1;
-    double frameRate = 0; // average
+    double frameRate = 0;     // average
     std::int64_t frames = 0;  // video: packets
     std::int64_t samples = 0; // audio: decoded samples (PCM: from the packet sizes)
     int sampleRate = 0;
@@ -70,10 +70,10 @@ struct MovieFacts {
     StreamFacts audio;
 };
 
-MovieFacts readMovie(const std::string& path);
+MovieFacts readMovie(const std::string &path);
 
-std::string fileContents(const std::string& path);
-void writeFile(const std::string& path, const std::string& contents);
+std::string fileContents(const std::string &path);
+void writeFile(const std::string &path, const std::string &contents);
 
 } // namespace veltrano::platform::test
 
@@ -88,6 +88,6 @@ struct Picture {
     int at(int x, int y) const { return luma[static_cast<std::size_t>(y * width + x)]; }
 };
 
-Picture firstPicture(const std::string& path);
+Picture firstPicture(const std::string &path);
 
 } // namespace veltrano::platform::test

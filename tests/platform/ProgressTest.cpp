@@ -19,14 +19,12 @@ struct Call {
 
 std::vector<Call> g_calls;
 
-OSErr record(Movie movie, short message, short operation, Fixed fraction, long refcon)
-{
+OSErr record(Movie movie, short message, short operation, Fixed fraction, long refcon) {
     g_calls.push_back({movie, message, operation, fraction, refcon});
     return 0;
 }
 
-TEST(ProgressTest, OpensReportsRisingFractionsEndsAtOneThenCompletes)
-{
+TEST(ProgressTest, OpensReportsRisingFractionsEndsAtOneThenCompletes) {
     TempFolder folder;
     ClipSpec spec;
     spec.seconds = 6.0;
@@ -39,7 +37,7 @@ TEST(ProgressTest, OpensReportsRisingFractionsEndsAtOneThenCompletes)
     EXPECT_EQ(g_calls.front().message, movieProgressOpen);
     EXPECT_EQ(g_calls.back().message, movieProgressClose);
     EXPECT_LT(g_calls[1].fraction, 0x10000 / 10) << "the first report comes early";
-    const Call& last = g_calls[g_calls.size() - 2];
+    const Call &last = g_calls[g_calls.size() - 2];
     EXPECT_EQ(last.message, movieProgressUpdatePercent);
     EXPECT_EQ(last.fraction, 0x10000);
     Fixed previous = 0;
@@ -49,7 +47,7 @@ TEST(ProgressTest, OpensReportsRisingFractionsEndsAtOneThenCompletes)
         EXPECT_LE(g_calls[index].fraction, 0x10000);
         previous = g_calls[index].fraction;
     }
-    for (const Call& call : g_calls) {
+    for (const Call &call : g_calls) {
         EXPECT_EQ(call.refcon, 1234);
         EXPECT_EQ(call.operation, progressOpExportMovie);
         EXPECT_NE(call.movie, nullptr);

@@ -25,8 +25,7 @@ struct Size {
     double height;
 };
 
-Size requestedSize(const std::string& source, double scale)
-{
+Size requestedSize(const std::string &source, double scale) {
     OSErr error = noErr;
     Movie movie = openMovie(source, error);
     Rect box{};
@@ -35,14 +34,12 @@ Size requestedSize(const std::string& source, double scale)
     return {scale * (box.right - box.left), scale * (box.bottom - box.top)};
 }
 
-int evenSide(double side)
-{
+int evenSide(double side) {
     return std::max(2, static_cast<int>(std::lround(side / 2.0)) * 2);
 }
 
 // Checks `output` against `source`: codec, FourCC, size, rate, lengths, sound format.
-void expectFaithfulCopy(const std::string& source, const std::string& output, Size size)
-{
+void expectFaithfulCopy(const std::string &source, const std::string &output, Size size) {
     const MovieFacts in = readMovie(source);
     const MovieFacts out = readMovie(output);
     EXPECT_EQ(out.format, "avi");
@@ -66,19 +63,18 @@ void expectFaithfulCopy(const std::string& source, const std::string& output, Si
         EXPECT_EQ(out.audio.channels, std::min(in.audio.channels, 2));
         // Within one coded frame (AAC: 1024 samples; AMR: 20 ms).
         const double frame = in.audio.codec == "aac" ? 1024.0 / in.audio.sampleRate : 0.02;
-        EXPECT_NEAR(static_cast<double>(out.audio.samples) / out.audio.sampleRate,
-                    in.audio.seconds, frame + 1e-6);
+        EXPECT_NEAR(static_cast<double>(out.audio.samples) / out.audio.sampleRate, in.audio.seconds,
+                    frame + 1e-6);
     }
 }
 
 struct RoundTripCase {
-    const char* name;
+    const char *name;
     ClipSpec spec;
     double scale; // of the movie box; the program's size modes
 };
 
-ClipSpec clip(void (*change)(ClipSpec&) = nullptr)
-{
+ClipSpec clip(void (*change)(ClipSpec &) = nullptr) {
     ClipSpec spec;
     spec.seconds = 2.0;
     if (change != nullptr) {
@@ -89,10 +85,9 @@ ClipSpec clip(void (*change)(ClipSpec&) = nullptr)
 
 class RoundTripTest : public testing::TestWithParam<RoundTripCase> {};
 
-TEST_P(RoundTripTest, OutputMatchesItsSourceStreamByStream)
-{
+TEST_P(RoundTripTest, OutputMatchesItsSourceStreamByStream) {
     TempFolder folder;
-    const ClipSpec& spec = GetParam().spec;
+    const ClipSpec &spec = GetParam().spec;
     const std::string source =
         makeFixture(folder, std::string("source") + extensionOf(spec.container), spec);
     const std::string output = source + ".AVI";
@@ -109,62 +104,75 @@ TEST_P(RoundTripTest, OutputMatchesItsSourceStreamByStream)
 INSTANTIATE_TEST_SUITE_P(
     Cases, RoundTripTest,
     testing::Values(
-        RoundTripCase{"H263In3gpWithAmr",
-                      clip([](ClipSpec& s) { s.video = VideoCodec::H263; s.audio = AudioCodec::AmrNb; }),
+        RoundTripCase{"H263In3gpWithAmr", clip([](ClipSpec &s) {
+                          s.video = VideoCodec::H263;
+                          s.audio = AudioCodec::AmrNb;
+                      }),
                       0.5},
         RoundTripCase{"Mpeg4In3gpWithAac", clip(), 0.5},
-        RoundTripCase{"Mpeg4In3g2", clip([](ClipSpec& s) { s.container = Container::ThreeG2; }), 1.0},
-        RoundTripCase{"H264InMp4Stereo",
-                      clip([](ClipSpec& s) {
+        RoundTripCase{"Mpeg4In3g2", clip([](ClipSpec &s) { s.container = Container::ThreeG2; }),
+                      1.0},
+        RoundTripCase{"H264InMp4Stereo", clip([](ClipSpec &s) {
                           s.video = VideoCodec::H264;
                           s.container = Container::Mp4;
                           s.channels = 2;
                           s.sampleRate = 44100;
                       }),
                       0.5},
-        RoundTripCase{"UnusualBrandAmc", clip([](ClipSpec& s) { s.container = Container::Amc; }),
+        RoundTripCase{"UnusualBrandAmc", clip([](ClipSpec &s) { s.container = Container::Amc; }),
                       1.0},
-        RoundTripCase{"RotatedPortrait", clip([](ClipSpec& s) { s.rotation = 90; }), 0.5},
-        RoundTripCase{"Anamorphic",
-                      clip([](ClipSpec& s) { s.sampleAspectNum = 12; s.sampleAspectDen = 11; }),
+        RoundTripCase{"RotatedPortrait", clip([](ClipSpec &s) { s.rotation = 90; }), 0.5},
+        RoundTripCase{"Anamorphic", clip([](ClipSpec &s) {
+                          s.sampleAspectNum = 12;
+                          s.sampleAspectDen = 11;
+                      }),
                       0.5},
-        RoundTripCase{"VariableFrameRate", clip([](ClipSpec& s) { s.variableFrameRate = true; }),
+        RoundTripCase{"VariableFrameRate", clip([](ClipSpec &s) { s.variableFrameRate = true; }),
                       1.0},
-        RoundTripCase{"OddSizeAtAThird",
-                      clip([](ClipSpec& s) { s.width = 175; s.height = 143; }), 1.0 / 3.0},
-        RoundTripCase{"FractionalHalf", clip([](ClipSpec& s) { s.width = 175; s.height = 143; }),
+        RoundTripCase{"OddSizeAtAThird", clip([](ClipSpec &s) {
+                          s.width = 175;
+                          s.height = 143;
+                      }),
+                      1.0 / 3.0},
+        RoundTripCase{"FractionalHalf", clip([](ClipSpec &s) {
+                          s.width = 175;
+                          s.height = 143;
+                      }),
                       0.5},
-        RoundTripCase{"SoundOnlyAac", clip([](ClipSpec& s) { s.video = VideoCodec::None; }), 0.5},
-        RoundTripCase{"SoundOnlyMultiFrameAmr",
-                      clip([](ClipSpec& s) {
+        RoundTripCase{"SoundOnlyAac", clip([](ClipSpec &s) { s.video = VideoCodec::None; }), 0.5},
+        RoundTripCase{"SoundOnlyMultiFrameAmr", clip([](ClipSpec &s) {
                           s.video = VideoCodec::None;
                           s.audio = AudioCodec::AmrNb;
                           s.seconds = 3.0;
                       }),
                       0.5},
-        RoundTripCase{"VideoOnly", clip([](ClipSpec& s) { s.audio = AudioCodec::None; }), 2.0}),
-    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+        RoundTripCase{"VideoOnly", clip([](ClipSpec &s) { s.audio = AudioCodec::None; }), 2.0}),
+    [](const auto &testInfo) { return std::string(testInfo.param.name); });
 
 // A clockwise quarter turn puts the stored picture's top-left corner (the dark box behind the
 // frame counter) at the top right.
-TEST(RotationTest, PortraitClipIsTurnedClockwise)
-{
+TEST(RotationTest, PortraitClipIsTurnedClockwise) {
     TempFolder folder;
-    ClipSpec spec = clip([](ClipSpec& s) { s.rotation = 90; s.audio = AudioCodec::None; });
+    ClipSpec spec = clip([](ClipSpec &s) {
+        s.rotation = 90;
+        s.audio = AudioCodec::None;
+    });
     const std::string source = makeFixture(folder, "portrait.mp4", spec);
     const std::string output = source + ".AVI";
     ASSERT_EQ(convertMovie(source, output, 0, 0).exportError, noErr);
     const Picture picture = firstPicture(output);
     ASSERT_EQ(picture.width, 144);
     ASSERT_EQ(picture.height, 176);
-    EXPECT_LT(picture.at(picture.width - 1, 0), 60);  // the counter's dark corner
-    EXPECT_GT(picture.at(0, 0), 100);                  // the gradient
+    EXPECT_LT(picture.at(picture.width - 1, 0), 60); // the counter's dark corner
+    EXPECT_GT(picture.at(0, 0), 100);                // the gradient
 }
 
-TEST(UndecodableSoundTest, IsLeftOutWithAWarningAndTheVideoConverts)
-{
+TEST(UndecodableSoundTest, IsLeftOutWithAWarningAndTheVideoConverts) {
     TempFolder folder;
-    ClipSpec spec = clip([](ClipSpec& s) { s.audio = AudioCodec::Smv; s.container = Container::ThreeG2; });
+    ClipSpec spec = clip([](ClipSpec &s) {
+        s.audio = AudioCodec::Smv;
+        s.container = Container::ThreeG2;
+    });
     const std::string source = makeFixture(folder, "smv.3g2", spec);
     const std::string output = source + ".AVI";
     testing::internal::CaptureStderr();
@@ -179,20 +187,20 @@ TEST(UndecodableSoundTest, IsLeftOutWithAWarningAndTheVideoConverts)
     EXPECT_EQ(out.video.frames, 30);
 }
 
-TEST(SampleClipsTest, RealPhoneClipsConvert)
-{
+TEST(SampleClipsTest, RealPhoneClipsConvert) {
     const std::filesystem::path samples = VELTRANO_SAMPLES_DIR;
     if (!std::filesystem::is_directory(samples)) {
         GTEST_SKIP() << "no sample clips at " << samples << " (VELTRANO_SAMPLES_DIR)";
     }
     TempFolder folder;
     int converted = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(samples)) {
+    for (const auto &entry : std::filesystem::directory_iterator(samples)) {
         const std::string source = entry.path().string();
         const std::string output = folder.file(entry.path().filename().string() + ".AVI");
         const Size size = requestedSize(source, 0.5);
         const ExportResult result = convertMovie(source, output, size.width, size.height);
-        ASSERT_EQ(result.exportError, noErr) << source << ": " << currentMovieReport().failureReason;
+        ASSERT_EQ(result.exportError, noErr)
+            << source << ": " << currentMovieReport().failureReason;
         SCOPED_TRACE(source);
         expectFaithfulCopy(source, output, size);
         ++converted;

@@ -4,8 +4,7 @@
 
 namespace {
 
-TEST(StartupTest, InstalledLibrariesHoldEveryPartAndVersionIsAtLeastSixFive)
-{
+TEST(StartupTest, InstalledLibrariesHoldEveryPartAndVersionIsAtLeastSixFive) {
     EXPECT_EQ(InitializeQTML(0), noErr);
     long version = 0;
     EXPECT_EQ(Gestalt(gestaltQuickTime, &version), noErr);
@@ -14,15 +13,13 @@ TEST(StartupTest, InstalledLibrariesHoldEveryPartAndVersionIsAtLeastSixFive)
     ExitMovies();
 }
 
-TEST(StartupTest, UnknownSelectorsAndMissingOutputAreRefused)
-{
+TEST(StartupTest, UnknownSelectorsAndMissingOutputAreRefused) {
     long version = 0;
     EXPECT_EQ(Gestalt('sysv', &version), gestaltUndefSelectorErr);
     EXPECT_EQ(Gestalt(gestaltQuickTime, nullptr), paramErr);
 }
 
-TEST(StartupTest, OnlyTheAviExporterIsOffered)
-{
+TEST(StartupTest, OnlyTheAviExporterIsOffered) {
     ComponentInstance exporter = OpenDefaultComponent('spit', 'VfW ');
     ASSERT_NE(exporter, nullptr);
     EXPECT_EQ(CloseComponent(exporter), noErr);

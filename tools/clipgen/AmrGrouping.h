@@ -10,6 +10,6 @@ namespace veltrano::clipgen {
 // Empty on success, else what went wrong. The file's index must follow its media data (the
 // muxer's default). `markAsSmv` also relabels the track as 3GPP2 SMV ('ssmv'), which no muxer
 // writes and no decoder reads.
-std::string groupAmrSamples(const std::string& path, bool markAsSmv);
+std::string groupAmrSamples(const std::string &path, bool markAsSmv);
 
 } // namespace veltrano::clipgen

@@ -7,15 +7,14 @@
 
 namespace veltrano::clipgen {
 
-ClipResult makeTracklessMovie(const std::string& path)
-{
+ClipResult makeTracklessMovie(const std::string &path) {
     std::vector<std::uint8_t> bytes;
     const auto put32 = [&](std::uint32_t value) {
         for (int shift = 24; shift >= 0; shift -= 8) {
             bytes.push_back(static_cast<std::uint8_t>(value >> shift));
         }
     };
-    const auto putType = [&](const char* type) { bytes.insert(bytes.end(), type, type + 4); };
+    const auto putType = [&](const char *type) { bytes.insert(bytes.end(), type, type + 4); };
     put32(16);
     putType("ftyp");
     putType("isom");
@@ -36,12 +35,12 @@ ClipResult makeTracklessMovie(const std::string& path)
     }
     put32(1); // next track ID
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char *>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     return out ? ClipResult{} : ClipResult{false, "cannot write " + path};
 }
 
-std::string extensionOf(Container container)
-{
+std::string extensionOf(Container container) {
     switch (container) {
     case Container::ThreeGp:
         return ".3gp";

@@ -27,15 +27,15 @@ enum class VideoCodec { None, H263, Mpeg4, H264 };
 enum class AudioCodec { None, Aac, AmrNb, Smv };
 
 enum class Container {
-    ThreeGp,  // 3GPP (.3gp)
-    ThreeG2,  // 3GPP2 (.3g2)
-    Mp4,      // MPEG-4 (.mp4): MPEG-4 or H.264 video, AAC sound (no H.263, AMR or SMV)
-    Amc,      // a 3GPP file under the unusual major brand "amc1" (.amc)
+    ThreeGp, // 3GPP (.3gp)
+    ThreeG2, // 3GPP2 (.3g2)
+    Mp4,     // MPEG-4 (.mp4): MPEG-4 or H.264 video, AAC sound (no H.263, AMR or SMV)
+    Amc,     // a 3GPP file under the unusual major brand "amc1" (.amc)
 };
 
 struct ClipSpec {
     VideoCodec video = VideoCodec::Mpeg4;
-    int width = 176; // H.263 takes only 128x96, 176x144, 352x288, 704x576 and 1408x1152;
+    int width = 176;  // H.263 takes only 128x96, 176x144, 352x288, 704x576 and 1408x1152;
     int height = 144; // H.264 only even sides; MPEG-4 any size
     int frameRateNum = 15;
     int frameRateDen = 1;
@@ -72,10 +72,10 @@ struct ClipResult {
 };
 
 // Writes the clip to `path` (replacing a file there). At least one track must be asked for.
-ClipResult makeClip(const ClipSpec& spec, const std::string& path);
+ClipResult makeClip(const ClipSpec &spec, const std::string &path);
 
 // Writes a well-formed ISO movie file that holds no track at all.
-ClipResult makeTracklessMovie(const std::string& path);
+ClipResult makeTracklessMovie(const std::string &path);
 
 // The container's usual file name extension, with the dot (".3gp", ".amc", ...).
 std::string extensionOf(Container container);

@@ -19,17 +19,16 @@ namespace veltrano::clipgen {
 namespace {
 
 struct CodecDeleter {
-    void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
+    void operator()(AVCodecContext *context) const { avcodec_free_context(&context); }
 };
 struct FrameDeleter {
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
+    void operator()(AVFrame *frame) const { av_frame_free(&frame); }
 };
 struct PacketDeleter {
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
+    void operator()(AVPacket *packet) const { av_packet_free(&packet); }
 };
 struct OutputDeleter {
-    void operator()(AVFormatContext* format) const
-    {
+    void operator()(AVFormatContext *format) const {
         if (format->pb != nullptr) {
             avio_closep(&format->pb);
         }
@@ -46,8 +45,7 @@ struct Failure {
     std::string text;
 };
 
-void check(int result, const std::string& call)
-{
+void check(int result, const std::string &call) {
     if (result < 0) {
         char text[AV_ERROR_MAX_STRING_SIZE] = {};
         av_strerror(result, text, sizeof text);
@@ -58,8 +56,7 @@ void check(int result, const std::string& call)
 // Frame intervals of a variable-rate clip, in nominal frame intervals; they average 1.
 constexpr double kVariableIntervals[] = {0.5, 1.5, 1.0, 1.0, 2.0, 0.5, 0.5, 1.0};
 
-const char* muxerName(Container container)
-{
+const char *muxerName(Container container) {
     switch (container) {
     case Container::ThreeGp:
         return "3gp";
@@ -73,8 +70,7 @@ const char* muxerName(Container container)
     return "mp4";
 }
 
-AVCodecID videoCodecId(VideoCodec codec)
-{
+AVCodecID videoCodecId(VideoCodec codec) {
     switch (codec) {
     case VideoCodec::H263:
         return AV_CODEC_ID_H263;
@@ -87,11 +83,10 @@ AVCodecID videoCodecId(VideoCodec codec)
 
 class ClipWriter {
 public:
-    ClipWriter(const ClipSpec& spec, const std::string& path) : m_spec(spec), m_path(path) {}
+    ClipWriter(const ClipSpec &spec, const std::string &path) : m_spec(spec), m_path(path) {}
 
-    void write()
-    {
-        AVFormatContext* format = nullptr;
+    void write() {
+        AVFormatContext *format = nullptr;
         check(avformat_alloc_output_context2(&format, nullptr, muxerName(m_spec.container),
                                              m_path.c_str()),
               "avformat_alloc_output_context2");
@@ -106,7 +101,7 @@ public:
         }
         // "file:" keeps a colon in the name from being read as a protocol.
         check(avio_open(&m_format->pb, ("file:" + m_path).c_str(), AVIO_FLAG_WRITE), "avio_open");
-        AVDictionary* options = nullptr;
+        AVDictionary *options = nullptr;
         if (m_spec.container == Container::Amc) {
             av_dict_set(&options, "brand", "amc1", 0);
         }
@@ -121,9 +116,8 @@ public:
     }
 
 private:
-    AVStream* newStream(AVCodecContext* encoder)
-    {
-        AVStream* stream = avformat_new_stream(m_format.get(), nullptr);
+    AVStream *newStream(AVCodecContext *encoder) {
+        AVStream *stream = avformat_new_stream(m_format.get(), nullptr);
         if (stream == nullptr) {
             throw Failure{"avformat_new_stream failed"};
         }
@@ -135,9 +129,8 @@ private:
         return stream;
     }
 
-    CodecPtr allocEncoder(AVCodecID id, const char* name)
-    {
-        const AVCodec* codec =
+    CodecPtr allocEncoder(AVCodecID id, const char *name) {
+        const AVCodec *codec =
             name != nullptr ? avcodec_find_encoder_by_name(name) : avcodec_find_encoder(id);
         if (codec == nullptr) {
             throw Failure{std::string("no encoder for ") + avcodec_get_name(id)};
@@ -149,8 +142,7 @@ private:
         return context;
     }
 
-    void openVideo()
-    {
+    void openVideo() {
         const AVCodecID id = videoCodecId(m_spec.video);
         m_video = allocEncoder(id, id == AV_CODEC_ID_H264 ? "libx264" : nullptr);
         m_video->width = m_spec.width;
@@ -171,7 +163,7 @@ private:
         m_videoStream = newStream(m_video.get());
         m_videoStream->sample_aspect_ratio = m_video->sample_aspect_ratio;
         if (m_spec.rotation != 0) {
-            auto* matrix = reinterpret_cast<std::int32_t*>(av_stream_new_side_data(
+            auto *matrix = reinterpret_cast<std::int32_t *>(av_stream_new_side_data(
                 m_videoStream, AV_PKT_DATA_DISPLAYMATRIX, 9 * sizeof(std::int32_t)));
             // The muxer stores the matrix so that the demuxer reads back the opposite angle; this
             // sign makes files that read as phones write them (-90 for a clockwise turn).
@@ -182,12 +174,11 @@ private:
         m_picture->width = m_spec.width;
         m_picture->height = m_spec.height;
         check(av_frame_get_buffer(m_picture.get(), 0), "av_frame_get_buffer");
-        m_frameCount = static_cast<int>(std::lround(m_spec.seconds * m_spec.frameRateNum /
-                                                     m_spec.frameRateDen));
+        m_frameCount = static_cast<int>(
+            std::lround(m_spec.seconds * m_spec.frameRateNum / m_spec.frameRateDen));
     }
 
-    void openAac()
-    {
+    void openAac() {
         m_audio = allocEncoder(AV_CODEC_ID_AAC, nullptr);
         m_audio->sample_fmt = AV_SAMPLE_FMT_FLTP;
         m_audio->sample_rate = m_spec.sampleRate;
@@ -206,10 +197,9 @@ private:
     }
 
     // AMR-NB or SMV: frames made here, 20 ms each at 8000 Hz.
-    void openSpeech()
-    {
+    void openSpeech() {
         m_audioStream = newStream(nullptr);
-        AVCodecParameters& parameters = *m_audioStream->codecpar;
+        AVCodecParameters &parameters = *m_audioStream->codecpar;
         parameters.codec_type = AVMEDIA_TYPE_AUDIO;
         parameters.codec_id = AV_CODEC_ID_AMR_NB; // SMV is relabelled afterwards
         parameters.sample_rate = 8000;
@@ -220,22 +210,19 @@ private:
         m_sampleCount = std::llround(m_spec.seconds * 8000);
     }
 
-    double videoTime() const
-    {
-        return m_frameIndex >= m_frameCount ? HUGE_VAL
-                                            : static_cast<double>(m_videoPts) *
-                                                  av_q2d(m_video->time_base);
+    double videoTime() const {
+        return m_frameIndex >= m_frameCount
+                   ? HUGE_VAL
+                   : static_cast<double>(m_videoPts) * av_q2d(m_video->time_base);
     }
 
-    double audioTime() const
-    {
+    double audioTime() const {
         const int rate = m_spec.audio == AudioCodec::Aac ? m_spec.sampleRate : 8000;
         return m_samplePosition >= m_sampleCount ? HUGE_VAL
                                                  : static_cast<double>(m_samplePosition) / rate;
     }
 
-    void interleave()
-    {
+    void interleave() {
         for (;;) {
             const double video = m_videoStream != nullptr ? videoTime() : HUGE_VAL;
             const double audio = m_audioStream != nullptr ? audioTime() : HUGE_VAL;
@@ -258,15 +245,15 @@ private:
         }
     }
 
-    void writePicture()
-    {
+    void writePicture() {
         check(av_frame_make_writable(m_picture.get()), "av_frame_make_writable");
         drawPicture(*m_picture, m_frameIndex);
         m_picture->pts = m_videoPts;
         encode(m_video.get(), m_picture.get(), m_videoStream);
         ++m_frameIndex;
         if (m_spec.variableFrameRate) {
-            const double interval = kVariableIntervals[m_frameIndex % std::size(kVariableIntervals)];
+            const double interval =
+                kVariableIntervals[m_frameIndex % std::size(kVariableIntervals)];
             m_variableTime += interval * 1000.0 * m_spec.frameRateDen / m_spec.frameRateNum;
             m_videoPts = std::llround(m_variableTime);
         } else {
@@ -274,8 +261,7 @@ private:
         }
     }
 
-    void writeSound()
-    {
+    void writeSound() {
         check(av_frame_make_writable(m_sound.get()), "av_frame_make_writable (sound)");
         fillTone(*m_sound, m_samplePosition);
         m_sound->pts = m_samplePosition;
@@ -283,8 +269,7 @@ private:
         m_samplePosition += m_sound->nb_samples;
     }
 
-    void writeSpeechFrame()
-    {
+    void writeSpeechFrame() {
         // Nothing can read SMV frames; AMR-NB ones stand in for them.
         const std::vector<std::uint8_t> frame = m_amr.next();
         PacketPtr packet(av_packet_alloc());
@@ -295,12 +280,12 @@ private:
         packet->flags = AV_PKT_FLAG_KEY;
         packet->stream_index = m_audioStream->index;
         av_packet_rescale_ts(packet.get(), AVRational{1, 8000}, m_audioStream->time_base);
-        check(av_interleaved_write_frame(m_format.get(), packet.get()), "av_interleaved_write_frame");
+        check(av_interleaved_write_frame(m_format.get(), packet.get()),
+              "av_interleaved_write_frame");
         m_samplePosition += 160;
     }
 
-    void encode(AVCodecContext* encoder, AVFrame* frame, AVStream* stream)
-    {
+    void encode(AVCodecContext *encoder, AVFrame *frame, AVStream *stream) {
         check(avcodec_send_frame(encoder, frame), "avcodec_send_frame");
         PacketPtr packet(av_packet_alloc());
         for (;;) {
@@ -310,10 +295,10 @@ private:
             }
             check(result, "avcodec_receive_packet");
             if (packet->duration == 0 && encoder == m_video.get()) {
-                packet->duration = m_spec.variableFrameRate
-                                       ? std::llround(1000.0 * m_spec.frameRateDen /
-                                                      m_spec.frameRateNum)
-                                       : 1;
+                packet->duration =
+                    m_spec.variableFrameRate
+                        ? std::llround(1000.0 * m_spec.frameRateDen / m_spec.frameRateNum)
+                        : 1;
             }
             packet->stream_index = stream->index;
             av_packet_rescale_ts(packet.get(), encoder->time_base, stream->time_base);
@@ -322,26 +307,25 @@ private:
         }
     }
 
-    const ClipSpec& m_spec;
+    const ClipSpec &m_spec;
     std::string m_path;
     OutputPtr m_format;
     CodecPtr m_video;
-    AVStream* m_videoStream = nullptr;
+    AVStream *m_videoStream = nullptr;
     FramePtr m_picture;
     int m_frameCount = 0;
     int m_frameIndex = 0;
     std::int64_t m_videoPts = 0;
     double m_variableTime = 0;
     CodecPtr m_audio;
-    AVStream* m_audioStream = nullptr;
+    AVStream *m_audioStream = nullptr;
     FramePtr m_sound;
     AmrFrameSource m_amr;
     std::int64_t m_sampleCount = 0;
     std::int64_t m_samplePosition = 0;
 };
 
-void validate(const ClipSpec& spec)
-{
+void validate(const ClipSpec &spec) {
     if (spec.video == VideoCodec::None && spec.audio == AudioCodec::None) {
         throw Failure{"a clip needs a video or a sound track"};
     }
@@ -358,16 +342,14 @@ void validate(const ClipSpec& spec)
     }
 }
 
-void cut(const std::string& path, double keepFraction)
-{
+void cut(const std::string &path, double keepFraction) {
     const auto size = std::filesystem::file_size(path);
     std::filesystem::resize_file(path, static_cast<std::uintmax_t>(size * keepFraction));
 }
 
 } // namespace
 
-ClipResult makeClip(const ClipSpec& spec, const std::string& path)
-{
+ClipResult makeClip(const ClipSpec &spec, const std::string &path) {
     // The encoders' statistics would drown a test's output; the caller's level comes back after.
     const int logLevel = av_log_get_level();
     av_log_set_level(AV_LOG_ERROR);
@@ -388,9 +370,9 @@ ClipResult makeClip(const ClipSpec& spec, const std::string& path)
             cut(path, spec.keepFraction);
         }
         return {};
-    } catch (const Failure& failure) {
+    } catch (const Failure &failure) {
         return {false, failure.text};
-    } catch (const std::exception& error) {
+    } catch (const std::exception &error) {
         return {false, error.what()};
     }
 }

@@ -13,8 +13,7 @@ struct Box {
     int x, y, width, height;
 };
 
-void fill(AVFrame& picture, const Box& box, std::uint8_t value)
-{
+void fill(AVFrame &picture, const Box &box, std::uint8_t value) {
     for (int row = std::max(0, box.y); row < std::min(picture.height, box.y + box.height); ++row) {
         for (int column = std::max(0, box.x); column < std::min(picture.width, box.x + box.width);
              ++column) {
@@ -23,8 +22,7 @@ void fill(AVFrame& picture, const Box& box, std::uint8_t value)
     }
 }
 
-void drawDigit(AVFrame& picture, int digit, int x, int y, int unit)
-{
+void drawDigit(AVFrame &picture, int digit, int x, int y, int unit) {
     const Box segments[7] = {
         {x + unit, y, 3 * unit, unit},                // a: top
         {x + 4 * unit, y + unit, unit, 3 * unit},     // b: top right
@@ -41,8 +39,7 @@ void drawDigit(AVFrame& picture, int digit, int x, int y, int unit)
     }
 }
 
-void drawNumber(AVFrame& picture, int number)
-{
+void drawNumber(AVFrame &picture, int number) {
     const int unit = std::max(1, picture.height / 40);
     fill(picture, {0, 0, 4 * 6 * unit + 2 * unit, 11 * unit}, 16);
     for (int place = 3; place >= 0; --place) {
@@ -53,8 +50,7 @@ void drawNumber(AVFrame& picture, int number)
 
 } // namespace
 
-void drawPicture(AVFrame& picture, int number)
-{
+void drawPicture(AVFrame &picture, int number) {
     for (int row = 0; row < picture.height; ++row) {
         for (int column = 0; column < picture.width; ++column) {
             picture.data[0][row * picture.linesize[0] + column] =
@@ -72,12 +68,11 @@ void drawPicture(AVFrame& picture, int number)
     drawNumber(picture, number);
 }
 
-void fillTone(AVFrame& sound, std::int64_t position)
-{
+void fillTone(AVFrame &sound, std::int64_t position) {
     const int channels = sound.ch_layout.nb_channels;
     for (int channel = 0; channel < channels; ++channel) {
         const double frequency = channel == 0 ? 440.0 : 660.0;
-        auto* samples = reinterpret_cast<float*>(sound.extended_data[channel]);
+        auto *samples = reinterpret_cast<float *>(sound.extended_data[channel]);
         for (int index = 0; index < sound.nb_samples; ++index) {
             const double time = static_cast<double>(position + index) / sound.sample_rate;
             samples[index] =
@@ -86,8 +81,7 @@ void fillTone(AVFrame& sound, std::int64_t position)
     }
 }
 
-std::uint32_t AmrFrameSource::random()
-{
+std::uint32_t AmrFrameSource::random() {
     // xorshift32: the same clip every run.
     m_state ^= m_state << 13;
     m_state ^= m_state >> 17;
@@ -95,8 +89,7 @@ std::uint32_t AmrFrameSource::random()
     return m_state;
 }
 
-std::vector<std::uint8_t> AmrFrameSource::next()
-{
+std::vector<std::uint8_t> AmrFrameSource::next() {
     // Frame type and storage size (with the table of contents byte).
     struct Kind {
         int type;
@@ -107,9 +100,9 @@ std::vector<std::uint8_t> AmrFrameSource::next()
     constexpr Kind kSilenceDescriptor{8, 6};
     constexpr Kind kNoData{15, 1};
     const int slot = m_count++ % 25;
-    const Kind kind = slot == 7    ? kSilenceDescriptor
-                      : slot == 8  ? kNoData
-                      : slot == 16 ? kNoData
+    const Kind kind = slot == 7       ? kSilenceDescriptor
+                      : slot == 8     ? kNoData
+                      : slot == 16    ? kNoData
                       : slot % 5 == 3 ? kSpeech475
                                       : kSpeech122;
     std::vector<std::uint8_t> frame(static_cast<std::size_t>(kind.size));

@@ -12,10 +12,10 @@ namespace veltrano::clipgen {
 
 // Draws picture `number` into a writable 4:2:0 planar frame: a gradient that moves with the
 // number, and the number in big digits at the top left.
-void drawPicture(AVFrame& picture, int number);
+void drawPicture(AVFrame &picture, int number);
 
 // Fills a planar float frame with the tone, from sample `position` of the clip on.
-void fillTone(AVFrame& sound, std::int64_t position);
+void fillTone(AVFrame &sound, std::int64_t position);
 
 // AMR-NB storage-format frames (table of contents byte first) for 20 ms each.
 class AmrFrameSource {

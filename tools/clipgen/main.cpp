@@ -34,9 +34,8 @@ const char kHelp[] =
     "  --trackless          write a movie file without any track (other options ignored)\n"
     "  --help               show this text\n";
 
-bool parseRatio(const char* text, char separator, int& first, int& second)
-{
-    char* end = nullptr;
+bool parseRatio(const char *text, char separator, int &first, int &second) {
+    char *end = nullptr;
     first = static_cast<int>(std::strtol(text, &end, 10));
     if (*end == '\0') {
         second = 1;
@@ -50,8 +49,7 @@ bool parseRatio(const char* text, char separator, int& first, int& second)
 }
 
 template <typename Value>
-bool lookUp(const std::map<std::string, Value>& names, const char* text, Value& value)
-{
+bool lookUp(const std::map<std::string, Value> &names, const char *text, Value &value) {
     const auto found = names.find(text);
     if (found == names.end()) {
         return false;
@@ -60,45 +58,58 @@ bool lookUp(const std::map<std::string, Value>& names, const char* text, Value& 
     return true;
 }
 
-bool applyOption(const std::string& option, const char* value, ClipSpec& spec)
-{
-    static const std::map<std::string, VideoCodec> videos = {
-        {"h263", VideoCodec::H263}, {"mpeg4", VideoCodec::Mpeg4}, {"h264", VideoCodec::H264},
-        {"none", VideoCodec::None}};
-    static const std::map<std::string, AudioCodec> audios = {
-        {"aac", AudioCodec::Aac}, {"amrnb", AudioCodec::AmrNb}, {"smv", AudioCodec::Smv},
-        {"none", AudioCodec::None}};
-    static const std::map<std::string, Container> containers = {
-        {"3gp", Container::ThreeGp}, {"3g2", Container::ThreeG2}, {"mp4", Container::Mp4},
-        {"amc", Container::Amc}};
-    if (option == "--video") return lookUp(videos, value, spec.video);
-    if (option == "--audio") return lookUp(audios, value, spec.audio);
-    if (option == "--container") return lookUp(containers, value, spec.container);
-    if (option == "--size") return parseRatio(value, 'x', spec.width, spec.height);
-    if (option == "--fps") return parseRatio(value, '/', spec.frameRateNum, spec.frameRateDen);
-    if (option == "--sar") return parseRatio(value, ':', spec.sampleAspectNum, spec.sampleAspectDen);
-    if (option == "--seconds") return (spec.seconds = std::atof(value)) > 0;
-    if (option == "--rotation") return (spec.rotation = std::atoi(value)) % 90 == 0;
-    if (option == "--bitrate") return (spec.videoBitRate = std::atol(value)) > 0;
-    if (option == "--preset") return !(spec.encoderPreset = value).empty();
-    if (option == "--rate") return (spec.sampleRate = std::atoi(value)) > 0;
-    if (option == "--channels") return (spec.channels = std::atoi(value)) == 1 || spec.channels == 2;
-    if (option == "--keep") return (spec.keepFraction = std::atof(value)) > 0;
+bool applyOption(const std::string &option, const char *value, ClipSpec &spec) {
+    static const std::map<std::string, VideoCodec> videos = {{"h263", VideoCodec::H263},
+                                                             {"mpeg4", VideoCodec::Mpeg4},
+                                                             {"h264", VideoCodec::H264},
+                                                             {"none", VideoCodec::None}};
+    static const std::map<std::string, AudioCodec> audios = {{"aac", AudioCodec::Aac},
+                                                             {"amrnb", AudioCodec::AmrNb},
+                                                             {"smv", AudioCodec::Smv},
+                                                             {"none", AudioCodec::None}};
+    static const std::map<std::string, Container> containers = {{"3gp", Container::ThreeGp},
+                                                                {"3g2", Container::ThreeG2},
+                                                                {"mp4", Container::Mp4},
+                                                                {"amc", Container::Amc}};
+    if (option == "--video")
+        return lookUp(videos, value, spec.video);
+    if (option == "--audio")
+        return lookUp(audios, value, spec.audio);
+    if (option == "--container")
+        return lookUp(containers, value, spec.container);
+    if (option == "--size")
+        return parseRatio(value, 'x', spec.width, spec.height);
+    if (option == "--fps")
+        return parseRatio(value, '/', spec.frameRateNum, spec.frameRateDen);
+    if (option == "--sar")
+        return parseRatio(value, ':', spec.sampleAspectNum, spec.sampleAspectDen);
+    if (option == "--seconds")
+        return (spec.seconds = std::atof(value)) > 0;
+    if (option == "--rotation")
+        return (spec.rotation = std::atoi(value)) % 90 == 0;
+    if (option == "--bitrate")
+        return (spec.videoBitRate = std::atol(value)) > 0;
+    if (option == "--preset")
+        return !(spec.encoderPreset = value).empty();
+    if (option == "--rate")
+        return (spec.sampleRate = std::atoi(value)) > 0;
+    if (option == "--channels")
+        return (spec.channels = std::atoi(value)) == 1 || spec.channels == 2;
+    if (option == "--keep")
+        return (spec.keepFraction = std::atof(value)) > 0;
     return false;
 }
 
-int usageError(const char* text)
-{
+int usageError(const char *text) {
     std::fprintf(stderr, "clipgen: %s\nTry 'clipgen --help'.\n", text);
     return 2;
 }
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char **argv) {
     ClipSpec spec;
-    const char* output = nullptr;
+    const char *output = nullptr;
     bool trackless = false;
     for (int index = 1; index < argc; ++index) {
         const std::string argument = argv[index];

@@ -8,19 +8,16 @@ extern "C" {
 
 namespace veltrano::platform::engine {
 
-AudioConverter::AudioConverter(int sampleRate, int channels) : m_sampleRate(sampleRate)
-{
+AudioConverter::AudioConverter(int sampleRate, int channels) : m_sampleRate(sampleRate) {
     av_channel_layout_default(&m_layout, std::clamp(channels, 1, 2));
 }
 
-AudioConverter::~AudioConverter()
-{
+AudioConverter::~AudioConverter() {
     av_channel_layout_uninit(&m_layout);
     av_channel_layout_uninit(&m_inputLayout);
 }
 
-FramePtr AudioConverter::outputTemplate() const
-{
+FramePtr AudioConverter::outputTemplate() const {
     FramePtr frame = makeFrame();
     if (frame) {
         frame->format = AV_SAMPLE_FMT_S16;
@@ -30,13 +27,12 @@ FramePtr AudioConverter::outputTemplate() const
     return frame;
 }
 
-EngineError AudioConverter::configure(const AVFrame& frame)
-{
+EngineError AudioConverter::configure(const AVFrame &frame) {
     if (m_resampler && frame.sample_rate == m_inputRate && frame.format == m_inputFormat &&
         av_channel_layout_compare(&frame.ch_layout, &m_inputLayout) == 0) {
         return noError();
     }
-    SwrContext* resampler = nullptr;
+    SwrContext *resampler = nullptr;
     AVChannelLayout input{};
     if (av_channel_layout_check(&frame.ch_layout) && frame.ch_layout.nb_channels > 0) {
         av_channel_layout_copy(&input, &frame.ch_layout);
@@ -45,9 +41,9 @@ EngineError AudioConverter::configure(const AVFrame& frame)
         av_channel_layout_uninit(&input);
         av_channel_layout_default(&input, std::max(1, frame.ch_layout.nb_channels));
     }
-    int result = swr_alloc_set_opts2(&resampler, &m_layout, AV_SAMPLE_FMT_S16, m_sampleRate,
-                                     &input, static_cast<AVSampleFormat>(frame.format),
-                                     frame.sample_rate, 0, nullptr);
+    int result = swr_alloc_set_opts2(&resampler, &m_layout, AV_SAMPLE_FMT_S16, m_sampleRate, &input,
+                                     static_cast<AVSampleFormat>(frame.format), frame.sample_rate,
+                                     0, nullptr);
     m_resampler.reset(resampler);
     if (result >= 0) {
         result = swr_init(resampler);
@@ -64,8 +60,7 @@ EngineError AudioConverter::configure(const AVFrame& frame)
     return noError();
 }
 
-EngineError AudioConverter::convert(const AVFrame* frame, std::vector<FramePtr>& blocks)
-{
+EngineError AudioConverter::convert(const AVFrame *frame, std::vector<FramePtr> &blocks) {
     blocks.clear();
     if (frame != nullptr) {
         if (EngineError error = configure(*frame); error.failed()) {
@@ -89,9 +84,8 @@ EngineError AudioConverter::convert(const AVFrame* frame, std::vector<FramePtr>&
     if (result < 0) {
         return libraryError("av_frame_get_buffer (sound)", result, memFullErr);
     }
-    const auto** input = frame != nullptr
-                             ? const_cast<const std::uint8_t**>(frame->extended_data)
-                             : nullptr;
+    const auto **input =
+        frame != nullptr ? const_cast<const std::uint8_t **>(frame->extended_data) : nullptr;
     result = swr_convert(m_resampler.get(), block->data, block->nb_samples, input, inputSamples);
     if (result < 0) {
         return libraryError("swr_convert", result, ioErr);
@@ -103,8 +97,7 @@ EngineError AudioConverter::convert(const AVFrame* frame, std::vector<FramePtr>&
     return noError();
 }
 
-FramePtr AudioConverter::silence(int samples, EngineError& error) const
-{
+FramePtr AudioConverter::silence(int samples, EngineError &error) const {
     FramePtr block = outputTemplate();
     if (block) {
         block->nb_samples = samples;
@@ -121,30 +114,26 @@ FramePtr AudioConverter::silence(int samples, EngineError& error) const
 }
 
 AudioTimeline::AudioTimeline(int sampleRate, std::int64_t length)
-    : m_sampleRate(sampleRate), m_endPosition(av_rescale(length, sampleRate, AV_TIME_BASE))
-{
-}
+    : m_sampleRate(sampleRate), m_endPosition(av_rescale(length, sampleRate, AV_TIME_BASE)) {}
 
-std::int64_t AudioTimeline::gapBefore(std::int64_t time) const
-{
+std::int64_t AudioTimeline::gapBefore(std::int64_t time) const {
     if (time == AV_NOPTS_VALUE) {
         return 0;
     }
     // Smaller differences are rounding in the source's timestamps, not missing sound.
     const std::int64_t tolerance = m_sampleRate / 50;
-    const std::int64_t wanted = std::min(av_rescale(time, m_sampleRate, AV_TIME_BASE), m_endPosition);
+    const std::int64_t wanted =
+        std::min(av_rescale(time, m_sampleRate, AV_TIME_BASE), m_endPosition);
     return wanted - m_position > tolerance ? wanted - m_position : 0;
 }
 
-std::int64_t AudioTimeline::take(std::int64_t samples)
-{
+std::int64_t AudioTimeline::take(std::int64_t samples) {
     const std::int64_t fitting = std::clamp<std::int64_t>(m_endPosition - m_position, 0, samples);
     m_position += fitting;
     return fitting;
 }
 
-std::int64_t AudioTimeline::timeOf(std::int64_t position) const
-{
+std::int64_t AudioTimeline::timeOf(std::int64_t position) const {
     return av_rescale(position, AV_TIME_BASE, m_sampleRate);
 }
 

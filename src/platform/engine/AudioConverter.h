@@ -14,20 +14,20 @@ class AudioConverter {
 public:
     AudioConverter(int sampleRate, int channels);
     ~AudioConverter();
-    AudioConverter(const AudioConverter&) = delete;
-    AudioConverter& operator=(const AudioConverter&) = delete;
+    AudioConverter(const AudioConverter &) = delete;
+    AudioConverter &operator=(const AudioConverter &) = delete;
 
     int sampleRate() const { return m_sampleRate; }
     int channels() const { return m_layout.nb_channels; }
 
     // Converts `frame` (nullptr: the end, drain) into 16-bit interleaved blocks.
-    EngineError convert(const AVFrame* frame, std::vector<FramePtr>& blocks);
+    EngineError convert(const AVFrame *frame, std::vector<FramePtr> &blocks);
 
     // A block of silence of `samples` samples.
-    FramePtr silence(int samples, EngineError& error) const;
+    FramePtr silence(int samples, EngineError &error) const;
 
 private:
-    EngineError configure(const AVFrame& frame);
+    EngineError configure(const AVFrame &frame);
     FramePtr outputTemplate() const;
 
     int m_sampleRate;

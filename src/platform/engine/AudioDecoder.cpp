@@ -3,8 +3,7 @@
 namespace veltrano::platform::engine {
 namespace {
 
-bool needsSplitting(AVCodecID codec)
-{
+bool needsSplitting(AVCodecID codec) {
     return codec == AV_CODEC_ID_AMR_NB || codec == AV_CODEC_ID_AMR_WB;
 }
 
@@ -12,18 +11,14 @@ bool needsSplitting(AVCodecID codec)
 
 AudioDecoder::AudioDecoder(CodecContextPtr context, ParserPtr parser, AVRational timeBase)
     : m_context(std::move(context)), m_parser(std::move(parser)), m_timeBase(timeBase),
-      m_frame(makeFrame()), m_part(makePacket())
-{
-}
+      m_frame(makeFrame()), m_part(makePacket()) {}
 
-std::unique_ptr<AudioDecoder> AudioDecoder::open(const AVStream& stream, EngineError& error)
-{
+std::unique_ptr<AudioDecoder> AudioDecoder::open(const AVStream &stream, EngineError &error) {
     const AVCodecID id = stream.codecpar->codec_id;
-    const AVCodec* codec = avcodec_find_decoder(id);
+    const AVCodec *codec = avcodec_find_decoder(id);
     if (codec == nullptr) {
-        error = engineError(cannotExportErr,
-                            std::string("the sound codec ") + avcodec_get_name(id) +
-                                " cannot be decoded");
+        error = engineError(cannotExportErr, std::string("the sound codec ") +
+                                                 avcodec_get_name(id) + " cannot be decoded");
         return nullptr;
     }
     CodecContextPtr context(avcodec_alloc_context3(codec));
@@ -54,8 +49,7 @@ std::unique_ptr<AudioDecoder> AudioDecoder::open(const AVStream& stream, EngineE
         new AudioDecoder(std::move(context), std::move(parser), stream.time_base));
 }
 
-EngineError AudioDecoder::decode(const AVPacket* packet, const Sink& sink)
-{
+EngineError AudioDecoder::decode(const AVPacket *packet, const Sink &sink) {
     if (packet == nullptr) {
         if (m_parser) {
             // The parser keeps the last frame until it knows no more data follows.
@@ -69,8 +63,7 @@ EngineError AudioDecoder::decode(const AVPacket* packet, const Sink& sink)
     return m_parser ? decodeSplit(*packet, sink, false) : decodeWhole(*packet, sink);
 }
 
-int AudioDecoder::packetSamples(const AVPacket& packet) const
-{
+int AudioDecoder::packetSamples(const AVPacket &packet) const {
     if (packet.duration > 0) {
         return static_cast<int>(
             av_rescale_q(packet.duration, m_timeBase, AVRational{1, m_context->sample_rate}));
@@ -81,8 +74,7 @@ int AudioDecoder::packetSamples(const AVPacket& packet) const
     return m_context->sample_rate / 50; // a typical speech frame: 20 ms
 }
 
-EngineError AudioDecoder::decodeWhole(const AVPacket& packet, const Sink& sink)
-{
+EngineError AudioDecoder::decodeWhole(const AVPacket &packet, const Sink &sink) {
     const int result = avcodec_send_packet(m_context.get(), &packet);
     if (result == AVERROR(ENOMEM)) {
         return libraryError("avcodec_send_packet (sound)", result, memFullErr);
@@ -93,14 +85,13 @@ EngineError AudioDecoder::decodeWhole(const AVPacket& packet, const Sink& sink)
     return receiveFrames(sink);
 }
 
-EngineError AudioDecoder::decodeSplit(const AVPacket& packet, const Sink& sink, bool flush)
-{
-    const std::uint8_t* data = flush ? nullptr : packet.data;
+EngineError AudioDecoder::decodeSplit(const AVPacket &packet, const Sink &sink, bool flush) {
+    const std::uint8_t *data = flush ? nullptr : packet.data;
     int remaining = flush ? 0 : packet.size;
     std::int64_t pts = flush ? AV_NOPTS_VALUE : packet.pts;
     while (remaining > 0 || flush) {
         flush = false;
-        std::uint8_t* frameData = nullptr;
+        std::uint8_t *frameData = nullptr;
         int frameSize = 0;
         const int used = av_parser_parse2(m_parser.get(), m_context.get(), &frameData, &frameSize,
                                           data, remaining, pts, AV_NOPTS_VALUE, -1);
@@ -126,8 +117,7 @@ EngineError AudioDecoder::decodeSplit(const AVPacket& packet, const Sink& sink, 
     return noError();
 }
 
-EngineError AudioDecoder::receiveFrames(const Sink& sink)
-{
+EngineError AudioDecoder::receiveFrames(const Sink &sink) {
     for (;;) {
         const int result = avcodec_receive_frame(m_context.get(), m_frame.get());
         if (result == AVERROR(EAGAIN) || result == AVERROR_EOF) {

@@ -14,26 +14,26 @@ namespace veltrano::platform::engine {
 class AudioDecoder {
 public:
     struct Sink {
-        std::function<EngineError(AVFrame&)> frame;
+        std::function<EngineError(AVFrame &)> frame;
         // `samples` of silence at the decoder's rate; `pts` in the stream's time base or
         // AV_NOPTS_VALUE.
         std::function<EngineError(int samples, std::int64_t pts)> silence;
     };
 
     // Fails (cannotExportErr) when the libraries cannot decode the track's codec.
-    static std::unique_ptr<AudioDecoder> open(const AVStream& stream, EngineError& error);
+    static std::unique_ptr<AudioDecoder> open(const AVStream &stream, EngineError &error);
 
     // Decodes `packet` (nullptr: the end, flush).
-    EngineError decode(const AVPacket* packet, const Sink& sink);
+    EngineError decode(const AVPacket *packet, const Sink &sink);
 
-    const AVCodecContext& context() const { return *m_context; }
+    const AVCodecContext &context() const { return *m_context; }
 
 private:
     AudioDecoder(CodecContextPtr context, ParserPtr parser, AVRational timeBase);
-    EngineError decodeWhole(const AVPacket& packet, const Sink& sink);
-    EngineError decodeSplit(const AVPacket& packet, const Sink& sink, bool flush);
-    EngineError receiveFrames(const Sink& sink);
-    int packetSamples(const AVPacket& packet) const;
+    EngineError decodeWhole(const AVPacket &packet, const Sink &sink);
+    EngineError decodeSplit(const AVPacket &packet, const Sink &sink, bool flush);
+    EngineError receiveFrames(const Sink &sink);
+    int packetSamples(const AVPacket &packet) const;
 
     CodecContextPtr m_context;
     ParserPtr m_parser;

@@ -14,8 +14,7 @@ constexpr int kWriteBufferSize = 1 << 20;
 
 AviWriter::AviWriter(int fd) : m_fd(fd), m_packet(makePacket()) {}
 
-AviWriter::~AviWriter()
-{
+AviWriter::~AviWriter() {
     avformat_free_context(m_format);
     if (m_io != nullptr) {
         av_freep(&m_io->buffer);
@@ -23,11 +22,10 @@ AviWriter::~AviWriter()
     }
 }
 
-std::unique_ptr<AviWriter> AviWriter::open(int fd, const AVCodecContext* video,
-                                           const AudioFormat& audio, EngineError& error)
-{
+std::unique_ptr<AviWriter> AviWriter::open(int fd, const AVCodecContext *video,
+                                           const AudioFormat &audio, EngineError &error) {
     std::unique_ptr<AviWriter> writer(new AviWriter(fd));
-    auto* buffer = static_cast<unsigned char*>(av_malloc(kWriteBufferSize));
+    auto *buffer = static_cast<unsigned char *>(av_malloc(kWriteBufferSize));
     if (buffer != nullptr) {
         writer->m_io = avio_alloc_context(buffer, kWriteBufferSize, 1, writer.get(), nullptr,
                                           &AviWriter::writeCallback, &AviWriter::seekCallback);
@@ -54,8 +52,7 @@ std::unique_ptr<AviWriter> AviWriter::open(int fd, const AVCodecContext* video,
     return error.failed() ? nullptr : std::move(writer);
 }
 
-EngineError AviWriter::addVideo(const AVCodecContext& video)
-{
+EngineError AviWriter::addVideo(const AVCodecContext &video) {
     m_video = avformat_new_stream(m_format, nullptr);
     if (m_video == nullptr) {
         return engineError(memFullErr, "out of memory adding the video stream");
@@ -71,13 +68,12 @@ EngineError AviWriter::addVideo(const AVCodecContext& video)
     return noError();
 }
 
-EngineError AviWriter::addAudio(const AudioFormat& audio)
-{
+EngineError AviWriter::addAudio(const AudioFormat &audio) {
     m_audio = avformat_new_stream(m_format, nullptr);
     if (m_audio == nullptr) {
         return engineError(memFullErr, "out of memory adding the sound stream");
     }
-    AVCodecParameters& parameters = *m_audio->codecpar;
+    AVCodecParameters &parameters = *m_audio->codecpar;
     parameters.codec_type = AVMEDIA_TYPE_AUDIO;
     parameters.codec_id = AV_CODEC_ID_PCM_S16LE;
     parameters.sample_rate = audio.sampleRate;
@@ -90,17 +86,15 @@ EngineError AviWriter::addAudio(const AudioFormat& audio)
     return noError();
 }
 
-EngineError AviWriter::writeVideo(AVPacket& packet, AVRational encoderTimeBase)
-{
+EngineError AviWriter::writeVideo(AVPacket &packet, AVRational encoderTimeBase) {
     packet.stream_index = m_video->index;
     av_packet_rescale_ts(&packet, encoderTimeBase, m_video->time_base);
     return write(packet, "av_interleaved_write_frame (video)");
 }
 
-EngineError AviWriter::writeAudio(const AVFrame& samples, std::int64_t position)
-{
+EngineError AviWriter::writeAudio(const AVFrame &samples, std::int64_t position) {
     av_packet_unref(m_packet.get());
-    AVBufferRef* buffer = av_buffer_ref(samples.buf[0]);
+    AVBufferRef *buffer = av_buffer_ref(samples.buf[0]);
     if (buffer == nullptr) {
         return engineError(memFullErr, "out of memory writing sound");
     }
@@ -108,15 +102,14 @@ EngineError AviWriter::writeAudio(const AVFrame& samples, std::int64_t position)
     m_packet->data = samples.data[0];
     m_packet->size = samples.nb_samples * m_audio->codecpar->block_align;
     m_packet->stream_index = m_audio->index;
-    m_packet->pts = m_packet->dts = av_rescale_q(position, AVRational{1, samples.sample_rate},
-                                                 m_audio->time_base);
+    m_packet->pts = m_packet->dts =
+        av_rescale_q(position, AVRational{1, samples.sample_rate}, m_audio->time_base);
     m_packet->duration = samples.nb_samples;
     m_packet->flags = AV_PKT_FLAG_KEY;
     return write(*m_packet, "av_interleaved_write_frame (sound)");
 }
 
-EngineError AviWriter::write(AVPacket& packet, const char* call)
-{
+EngineError AviWriter::write(AVPacket &packet, const char *call) {
     const int result = av_interleaved_write_frame(m_format, &packet);
     if (result < 0 || m_io->error < 0) {
         return failure(call, result < 0 ? result : m_io->error);
@@ -124,8 +117,7 @@ EngineError AviWriter::write(AVPacket& packet, const char* call)
     return noError();
 }
 
-EngineError AviWriter::finish()
-{
+EngineError AviWriter::finish() {
     int result = av_interleaved_write_frame(m_format, nullptr);
     if (result >= 0) {
         result = av_write_trailer(m_format);
@@ -137,23 +129,21 @@ EngineError AviWriter::finish()
     return result < 0 ? failure("av_write_trailer", result) : noError();
 }
 
-EngineError AviWriter::failure(const char* call, int result) const
-{
+EngineError AviWriter::failure(const char *call, int result) const {
     if (m_writeErrno != 0) {
         const OSErr code = osErrFromErrno(m_writeErrno, ioErr);
-        const char* what = code == dskFulErr ? "the disk is full" : "cannot write the output file";
+        const char *what = code == dskFulErr ? "the disk is full" : "cannot write the output file";
         return engineError(code, std::string(what) + " (" + std::strerror(m_writeErrno) + ")");
     }
     return libraryError(call, result, ioErr);
 }
 
-int AviWriter::writeCallback(void* opaque, std::uint8_t* data, int size)
-{
-    auto* self = static_cast<AviWriter*>(opaque);
+int AviWriter::writeCallback(void *opaque, std::uint8_t *data, int size) {
+    auto *self = static_cast<AviWriter *>(opaque);
     int written = 0;
     while (written < size) {
-        const ssize_t count = ::write(self->m_fd, data + written,
-                                      static_cast<std::size_t>(size - written));
+        const ssize_t count =
+            ::write(self->m_fd, data + written, static_cast<std::size_t>(size - written));
         if (count < 0 && errno == EINTR) {
             continue;
         }
@@ -166,9 +156,8 @@ int AviWriter::writeCallback(void* opaque, std::uint8_t* data, int size)
     return written;
 }
 
-std::int64_t AviWriter::seekCallback(void* opaque, std::int64_t offset, int whence)
-{
-    auto* self = static_cast<AviWriter*>(opaque);
+std::int64_t AviWriter::seekCallback(void *opaque, std::int64_t offset, int whence) {
+    auto *self = static_cast<AviWriter *>(opaque);
     if ((whence & ~AVSEEK_FORCE) == AVSEEK_SIZE) {
         const off_t here = lseek(self->m_fd, 0, SEEK_CUR);
         const off_t end = lseek(self->m_fd, 0, SEEK_END);

@@ -17,36 +17,36 @@ class AviWriter {
 public:
     // Sets up the streams (either may be absent: `video` null, `audio.channels` 0) and writes
     // the header.
-    static std::unique_ptr<AviWriter> open(int fd, const AVCodecContext* video,
-                                           const AudioFormat& audio, EngineError& error);
+    static std::unique_ptr<AviWriter> open(int fd, const AVCodecContext *video,
+                                           const AudioFormat &audio, EngineError &error);
     ~AviWriter();
-    AviWriter(const AviWriter&) = delete;
-    AviWriter& operator=(const AviWriter&) = delete;
+    AviWriter(const AviWriter &) = delete;
+    AviWriter &operator=(const AviWriter &) = delete;
 
     // A video packet in the encoder's time base.
-    EngineError writeVideo(AVPacket& packet, AVRational encoderTimeBase);
+    EngineError writeVideo(AVPacket &packet, AVRational encoderTimeBase);
 
     // 16-bit interleaved samples starting at output sample `position`.
-    EngineError writeAudio(const AVFrame& samples, std::int64_t position);
+    EngineError writeAudio(const AVFrame &samples, std::int64_t position);
 
     // Writes the index and trailer and flushes everything to the file.
     EngineError finish();
 
 private:
     explicit AviWriter(int fd);
-    EngineError addVideo(const AVCodecContext& video);
-    EngineError addAudio(const AudioFormat& audio);
-    EngineError write(AVPacket& packet, const char* call);
-    EngineError failure(const char* call, int result) const;
-    static int writeCallback(void* opaque, std::uint8_t* data, int size);
-    static std::int64_t seekCallback(void* opaque, std::int64_t offset, int whence);
+    EngineError addVideo(const AVCodecContext &video);
+    EngineError addAudio(const AudioFormat &audio);
+    EngineError write(AVPacket &packet, const char *call);
+    EngineError failure(const char *call, int result) const;
+    static int writeCallback(void *opaque, std::uint8_t *data, int size);
+    static std::int64_t seekCallback(void *opaque, std::int64_t offset, int whence);
 
     int m_fd;
     int m_writeErrno = 0;
-    AVIOContext* m_io = nullptr;
-    AVFormatContext* m_format = nullptr;
-    AVStream* m_video = nullptr;
-    AVStream* m_audio = nullptr;
+    AVIOContext *m_io = nullptr;
+    AVFormatContext *m_format = nullptr;
+    AVStream *m_video = nullptr;
+    AVStream *m_audio = nullptr;
     PacketPtr m_packet;
 };
 

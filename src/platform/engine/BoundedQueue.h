@@ -10,14 +10,12 @@
 
 namespace veltrano::platform::engine {
 
-template <typename Item>
-class BoundedQueue {
+template <typename Item> class BoundedQueue {
 public:
     explicit BoundedQueue(std::size_t capacity) : m_capacity(capacity) {}
 
     // Waits for room; false (and the item dropped) once the queue is closed.
-    bool push(Item item)
-    {
+    bool push(Item item) {
         std::unique_lock lock(m_mutex);
         m_notFull.wait(lock, [&] { return m_closed || m_items.size() < m_capacity; });
         if (m_closed) {
@@ -29,8 +27,7 @@ public:
     }
 
     // Waits for an item; nothing once the queue is closed and empty.
-    std::optional<Item> pop()
-    {
+    std::optional<Item> pop() {
         std::unique_lock lock(m_mutex);
         m_notEmpty.wait(lock, [&] { return m_closed || !m_items.empty(); });
         if (m_items.empty()) {
@@ -43,8 +40,7 @@ public:
     }
 
     // Wakes both sides; the producer's next push fails, the consumer drains what is left.
-    void close()
-    {
+    void close() {
         std::lock_guard lock(m_mutex);
         m_closed = true;
         m_notFull.notify_all();
@@ -52,8 +48,7 @@ public:
     }
 
     // Closes and drops what is queued, so a stopping consumer releases frames at once.
-    void abandon()
-    {
+    void abandon() {
         std::lock_guard lock(m_mutex);
         m_closed = true;
         m_items.clear();

@@ -14,8 +14,7 @@ constexpr int kReadBufferSize = 256 * 1024;
 
 Demuxer::Demuxer(int fd) : m_fd(fd) {}
 
-Demuxer::~Demuxer()
-{
+Demuxer::~Demuxer() {
     avformat_close_input(&m_format);
     if (m_io != nullptr) {
         av_freep(&m_io->buffer);
@@ -23,14 +22,12 @@ Demuxer::~Demuxer()
     }
 }
 
-std::unique_ptr<Demuxer> Demuxer::open(int fd, const std::string& path, EngineError& error)
-{
+std::unique_ptr<Demuxer> Demuxer::open(int fd, const std::string &path, EngineError &error) {
     std::unique_ptr<Demuxer> demuxer(new Demuxer(fd));
-    auto* buffer = static_cast<unsigned char*>(av_malloc(kReadBufferSize));
+    auto *buffer = static_cast<unsigned char *>(av_malloc(kReadBufferSize));
     if (buffer != nullptr) {
         demuxer->m_io = avio_alloc_context(buffer, kReadBufferSize, 0, demuxer.get(),
-                                           &Demuxer::readCallback, nullptr,
-                                           &Demuxer::seekCallback);
+                                           &Demuxer::readCallback, nullptr, &Demuxer::seekCallback);
     }
     demuxer->m_format = avformat_alloc_context();
     if (demuxer->m_io == nullptr || demuxer->m_format == nullptr) {
@@ -42,8 +39,9 @@ std::unique_ptr<Demuxer> Demuxer::open(int fd, const std::string& path, EngineEr
     // The path only lends its extension to format probing; the data comes from the descriptor.
     int result = avformat_open_input(&demuxer->m_format, path.c_str(), nullptr, nullptr);
     if (result < 0) {
-        error = engineError(invalidMovie, "not a movie the platform can open (avformat_open_input: " +
-                                              avErrorText(result) + ")");
+        error = engineError(
+            invalidMovie,
+            "not a movie the platform can open (avformat_open_input: " + avErrorText(result) + ")");
         return nullptr;
     }
     result = avformat_find_stream_info(demuxer->m_format, nullptr);
@@ -57,23 +55,20 @@ std::unique_ptr<Demuxer> Demuxer::open(int fd, const std::string& path, EngineEr
     return demuxer;
 }
 
-std::int64_t Demuxer::fileSize() const
-{
+std::int64_t Demuxer::fileSize() const {
     struct stat status {};
     return fstat(m_fd, &status) == 0 ? status.st_size : -1;
 }
 
-int Demuxer::readPacket(AVPacket& packet)
-{
+int Demuxer::readPacket(AVPacket &packet) {
     return av_read_frame(m_format, &packet);
 }
 
-int Demuxer::readCallback(void* opaque, std::uint8_t* buffer, int size)
-{
-    auto* self = static_cast<Demuxer*>(opaque);
+int Demuxer::readCallback(void *opaque, std::uint8_t *buffer, int size) {
+    auto *self = static_cast<Demuxer *>(opaque);
     for (;;) {
-        const ssize_t count = pread(self->m_fd, buffer, static_cast<std::size_t>(size),
-                                    self->m_position);
+        const ssize_t count =
+            pread(self->m_fd, buffer, static_cast<std::size_t>(size), self->m_position);
         if (count < 0 && errno == EINTR) {
             continue;
         }
@@ -88,9 +83,8 @@ int Demuxer::readCallback(void* opaque, std::uint8_t* buffer, int size)
     }
 }
 
-std::int64_t Demuxer::seekCallback(void* opaque, std::int64_t offset, int whence)
-{
-    auto* self = static_cast<Demuxer*>(opaque);
+std::int64_t Demuxer::seekCallback(void *opaque, std::int64_t offset, int whence) {
+    auto *self = static_cast<Demuxer *>(opaque);
     const std::int64_t size = self->fileSize();
     switch (whence & ~AVSEEK_FORCE) {
     case AVSEEK_SIZE:

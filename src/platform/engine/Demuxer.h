@@ -13,27 +13,27 @@ class Demuxer {
 public:
     // Opens `fd` (not owned; it must stay open while the demuxer lives) and reads the stream
     // information. A file the libraries cannot read as a movie fails with invalidMovie.
-    static std::unique_ptr<Demuxer> open(int fd, const std::string& path, EngineError& error);
+    static std::unique_ptr<Demuxer> open(int fd, const std::string &path, EngineError &error);
 
     ~Demuxer();
-    Demuxer(const Demuxer&) = delete;
-    Demuxer& operator=(const Demuxer&) = delete;
+    Demuxer(const Demuxer &) = delete;
+    Demuxer &operator=(const Demuxer &) = delete;
 
-    AVFormatContext& format() { return *m_format; }
+    AVFormatContext &format() { return *m_format; }
     std::int64_t fileSize() const;
 
     // The next packet; AVERROR_EOF at the end.
-    int readPacket(AVPacket& packet);
+    int readPacket(AVPacket &packet);
 
 private:
     explicit Demuxer(int fd);
-    static int readCallback(void* opaque, std::uint8_t* buffer, int size);
-    static std::int64_t seekCallback(void* opaque, std::int64_t offset, int whence);
+    static int readCallback(void *opaque, std::uint8_t *buffer, int size);
+    static std::int64_t seekCallback(void *opaque, std::int64_t offset, int whence);
 
     int m_fd;
     std::int64_t m_position = 0;
-    AVIOContext* m_io = nullptr;
-    AVFormatContext* m_format = nullptr;
+    AVIOContext *m_io = nullptr;
+    AVFormatContext *m_format = nullptr;
 };
 
 } // namespace veltrano::platform::engine

@@ -15,8 +15,7 @@ namespace {
 // Converted pictures and sound blocks between the threads: enough to keep both busy.
 constexpr std::size_t kQueuedItems = 16;
 
-EngineError cancelled()
-{
+EngineError cancelled() {
     return engineError(userCanceledErr, "the export was cancelled");
 }
 
@@ -25,23 +24,22 @@ struct Window {
     std::int64_t length = 0;
 };
 
-Window exportWindow(const ExportRequest& request)
-{
+Window exportWindow(const ExportRequest &request) {
     const std::int64_t movieLength = request.movie.info.duration;
     const std::int64_t start = std::min(request.start, movieLength);
     return {start, std::min(request.duration, movieLength - start)};
 }
 
 // The size the exporter was set to, or the source's display size, as the encoder takes it.
-EngineError outputSize(const ExportRequest& request, int& width, int& height)
-{
-    const MovieInfo& info = request.movie.info;
+EngineError outputSize(const ExportRequest &request, int &width, int &height) {
+    const MovieInfo &info = request.movie.info;
     width = request.size.width != 0 ? request.size.width : evenPictureSide(info.displayWidth << 16);
     height =
         request.size.height != 0 ? request.size.height : evenPictureSide(info.displayHeight << 16);
     if (info.videoStream >= 0 && (width > kMaxPictureSide || height > kMaxPictureSide)) {
         return engineError(paramErr, "the picture " + std::to_string(width) + " x " +
-                                         std::to_string(height) + " is more than the MPEG-4 "
+                                         std::to_string(height) +
+                                         " is more than the MPEG-4 "
                                          "encoder takes");
     }
     return noError();
@@ -50,15 +48,12 @@ EngineError outputSize(const ExportRequest& request, int& width, int& height)
 // The calling thread's side of a running export.
 class ExportRun {
 public:
-    ExportRun(SourceReader& reader, VideoEncoder* encoder, AviWriter& writer,
-              ProgressReporter& progress, std::int64_t length)
+    ExportRun(SourceReader &reader, VideoEncoder *encoder, AviWriter &writer,
+              ProgressReporter &progress, std::int64_t length)
         : m_reader(reader), m_encoder(encoder), m_writer(writer), m_progress(progress),
-          m_length(length), m_queue(kQueuedItems)
-    {
-    }
+          m_length(length), m_queue(kQueuedItems) {}
 
-    EngineError run()
-    {
+    EngineError run() {
         std::thread worker([this] { m_reader.run(m_queue); });
         EngineError error = drain();
         m_queue.abandon();
@@ -70,8 +65,7 @@ public:
     }
 
 private:
-    EngineError drain()
-    {
+    EngineError drain() {
         while (std::optional<SourceItem> item = m_queue.pop()) {
             if (item->kind == SourceItem::Kind::End) {
                 return item->error;
@@ -90,9 +84,8 @@ private:
         return noError();
     }
 
-    EngineError encode(SourceItem& item)
-    {
-        AVFrame& picture = *item.frame;
+    EngineError encode(SourceItem &item) {
+        AVFrame &picture = *item.frame;
         picture.sample_aspect_ratio = AVRational{1, 1};
         for (std::int64_t tick = item.span.firstTick;
              tick < item.span.firstTick + item.span.tickCount; ++tick) {
@@ -104,25 +97,23 @@ private:
         return noError();
     }
 
-    VideoEncoder::PacketSink videoSink()
-    {
-        return [this](AVPacket& packet) {
+    VideoEncoder::PacketSink videoSink() {
+        return [this](AVPacket &packet) {
             return m_writer.writeVideo(packet, m_encoder->context().time_base);
         };
     }
 
-    SourceReader& m_reader;
-    VideoEncoder* m_encoder;
-    AviWriter& m_writer;
-    ProgressReporter& m_progress;
+    SourceReader &m_reader;
+    VideoEncoder *m_encoder;
+    AviWriter &m_writer;
+    ProgressReporter &m_progress;
     std::int64_t m_length;
     SourceQueue m_queue;
 };
 
 } // namespace
 
-EngineError exportMovie(const ExportRequest& request)
-{
+EngineError exportMovie(const ExportRequest &request) {
     const Window window = exportWindow(request);
     if (window.length <= 0) {
         return engineError(cannotExportErr, "the movie has nothing to export in that time range");
@@ -141,8 +132,8 @@ EngineError exportMovie(const ExportRequest& request)
     if (error.failed()) {
         return error;
     }
-    const SourceRequest source{request.movie.fd, request.movie.path, width, height, window.start,
-                               window.length};
+    const SourceRequest source{request.movie.fd, request.movie.path, width,
+                               height,           window.start,       window.length};
     auto reader = SourceReader::open(source, error);
     if (error.failed()) {
         return error;
@@ -151,15 +142,15 @@ EngineError exportMovie(const ExportRequest& request)
     if (reader->hasVideo()) {
         const ThreadPlan plan =
             planThreads(reader->sourceWidth(), reader->sourceHeight(), width, height);
-        encoder = VideoEncoder::open({width, height, reader->frameRate(), plan.encoderThreads},
-                                     error);
+        encoder =
+            VideoEncoder::open({width, height, reader->frameRate(), plan.encoderThreads}, error);
         if (error.failed()) {
             return error;
         }
     }
     const AudioFormat audio{reader->audioRate(), reader->audioChannels()};
-    auto writer = AviWriter::open(output->descriptor(),
-                                  encoder ? &encoder->context() : nullptr, audio, error);
+    auto writer = AviWriter::open(output->descriptor(), encoder ? &encoder->context() : nullptr,
+                                  audio, error);
     if (error.failed()) {
         return error;
     }

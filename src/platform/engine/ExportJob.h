@@ -12,7 +12,7 @@
 namespace veltrano::platform::engine {
 
 struct ExportRequest {
-    const MovieRecord& movie;
+    const MovieRecord &movie;
     Movie handle; // passed to the progress procedure
     std::string outputPath;
     ExportSize size;
@@ -21,6 +21,6 @@ struct ExportRequest {
     std::int64_t duration = 0; // AV_TIME_BASE units
 };
 
-EngineError exportMovie(const ExportRequest& request);
+EngineError exportMovie(const ExportRequest &request);
 
 } // namespace veltrano::platform::engine

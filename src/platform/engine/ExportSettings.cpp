@@ -7,22 +7,19 @@
 namespace veltrano::platform::engine {
 namespace {
 
-std::array<std::byte, 4> bigEndian(std::uint32_t value)
-{
+std::array<std::byte, 4> bigEndian(std::uint32_t value) {
     return {std::byte(value >> 24), std::byte(value >> 16), std::byte(value >> 8),
             std::byte(value)};
 }
 
-std::uint32_t fromBigEndian(std::span<const std::byte> bytes)
-{
+std::uint32_t fromBigEndian(std::span<const std::byte> bytes) {
     return std::to_integer<std::uint32_t>(bytes[0]) << 24 |
            std::to_integer<std::uint32_t>(bytes[1]) << 16 |
            std::to_integer<std::uint32_t>(bytes[2]) << 8 | std::to_integer<std::uint32_t>(bytes[3]);
 }
 
-EngineError readSide(AtomContainer& settings, QTAtom video, QTAtomType type, const char* name,
-                     int& side)
-{
+EngineError readSide(AtomContainer &settings, QTAtom video, QTAtomType type, const char *name,
+                     int &side) {
     const QTAtom atom = settings.findChild(video, type, 1);
     if (atom == 0) {
         return noError();
@@ -39,22 +36,22 @@ EngineError readSide(AtomContainer& settings, QTAtom video, QTAtomType type, con
     side = evenPictureSide(fixed);
     if (side > kMaxPictureSide) {
         return engineError(paramErr, std::string("the picture ") + name + " " +
-                                         std::to_string(side) + " is more than the MPEG-4 "
-                                         "encoder takes (" + std::to_string(kMaxPictureSide) + ")");
+                                         std::to_string(side) +
+                                         " is more than the MPEG-4 "
+                                         "encoder takes (" +
+                                         std::to_string(kMaxPictureSide) + ")");
     }
     return noError();
 }
 
-void insertValue(AtomContainer& settings, QTAtom parent, QTAtomType type, std::uint32_t value)
-{
+void insertValue(AtomContainer &settings, QTAtom parent, QTAtomType type, std::uint32_t value) {
     const auto bytes = bigEndian(value);
     settings.insertChild(parent, type, 1, 0, bytes);
 }
 
 } // namespace
 
-int evenPictureSide(Fixed side)
-{
+int evenPictureSide(Fixed side) {
     if (side == 0) {
         return 0;
     }
@@ -62,8 +59,7 @@ int evenPictureSide(Fixed side)
     return std::max(2, static_cast<int>(pairs) * 2);
 }
 
-EngineError readExportSettings(AtomContainer& settings, ExportSize& size)
-{
+EngineError readExportSettings(AtomContainer &settings, ExportSize &size) {
     const QTAtom video = settings.findChild(kParentAtomIsContainer, kVideoAtom, 1);
     ExportSize read = size;
     if (video != 0) {
@@ -80,17 +76,14 @@ EngineError readExportSettings(AtomContainer& settings, ExportSize& size)
     return noError();
 }
 
-void writeExportSettings(const ExportSize& size, AtomContainer& settings)
-{
-    const QTAtom video =
-        settings.insertChild(kParentAtomIsContainer, kVideoAtom, 1, 0, {}).atom;
+void writeExportSettings(const ExportSize &size, AtomContainer &settings) {
+    const QTAtom video = settings.insertChild(kParentAtomIsContainer, kVideoAtom, 1, 0, {}).atom;
     insertValue(settings, video, kVideoCodecAtom, kVideoFourCC);
     if (size.width != 0 || size.height != 0) {
         insertValue(settings, video, kWidthAtom, static_cast<std::uint32_t>(size.width) << 16);
         insertValue(settings, video, kHeightAtom, static_cast<std::uint32_t>(size.height) << 16);
     }
-    const QTAtom sound =
-        settings.insertChild(kParentAtomIsContainer, kSoundAtom, 1, 0, {}).atom;
+    const QTAtom sound = settings.insertChild(kParentAtomIsContainer, kSoundAtom, 1, 0, {}).atom;
     insertValue(settings, sound, kSoundFormatAtom, kSoundFormat);
 }
 

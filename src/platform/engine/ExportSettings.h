@@ -31,8 +31,8 @@ int evenPictureSide(Fixed side);
 
 // Updates `size` from `settings`; a side the settings do not hold keeps its value. paramErr (and
 // `size` unchanged) for malformed size data, a negative size or one the encoder cannot take.
-EngineError readExportSettings(AtomContainer& settings, ExportSize& size);
+EngineError readExportSettings(AtomContainer &settings, ExportSize &size);
 
-void writeExportSettings(const ExportSize& size, AtomContainer& settings);
+void writeExportSettings(const ExportSize &size, AtomContainer &settings);
 
 } // namespace veltrano::platform::engine

@@ -8,18 +8,15 @@ extern "C" {
 
 namespace veltrano::platform::engine {
 
-FramePtr makeFrame()
-{
+FramePtr makeFrame() {
     return FramePtr(av_frame_alloc());
 }
 
-PacketPtr makePacket()
-{
+PacketPtr makePacket() {
     return PacketPtr(av_packet_alloc());
 }
 
-FramePtr referenceFrame(const AVFrame& frame)
-{
+FramePtr referenceFrame(const AVFrame &frame) {
     FramePtr copy = makeFrame();
     if (copy && av_frame_ref(copy.get(), &frame) < 0) {
         copy.reset();
@@ -27,25 +24,21 @@ FramePtr referenceFrame(const AVFrame& frame)
     return copy;
 }
 
-std::string avErrorText(int error)
-{
+std::string avErrorText(int error) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
     av_strerror(error, text, sizeof text);
     return text;
 }
 
-EngineError noError()
-{
+EngineError noError() {
     return {};
 }
 
-EngineError engineError(OSErr code, std::string reason)
-{
+EngineError engineError(OSErr code, std::string reason) {
     return {code, std::move(reason)};
 }
 
-OSErr osErrFromErrno(int error, OSErr fallback)
-{
+OSErr osErrFromErrno(int error, OSErr fallback) {
     switch (error) {
     case ENOSPC:
     case EDQUOT:
@@ -70,8 +63,7 @@ OSErr osErrFromErrno(int error, OSErr fallback)
     }
 }
 
-EngineError libraryError(const char* call, int error, OSErr fallback)
-{
+EngineError libraryError(const char *call, int error, OSErr fallback) {
     const OSErr code = error < 0 && error > -4096 ? osErrFromErrno(-error, fallback) : fallback;
     return {code, std::string(call) + " failed: " + avErrorText(error)};
 }

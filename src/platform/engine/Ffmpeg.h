@@ -17,22 +17,22 @@ extern "C" {
 namespace veltrano::platform::engine {
 
 struct CodecContextDeleter {
-    void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
+    void operator()(AVCodecContext *context) const { avcodec_free_context(&context); }
 };
 struct FrameDeleter {
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
+    void operator()(AVFrame *frame) const { av_frame_free(&frame); }
 };
 struct PacketDeleter {
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
+    void operator()(AVPacket *packet) const { av_packet_free(&packet); }
 };
 struct ScalerDeleter {
-    void operator()(SwsContext* context) const { sws_freeContext(context); }
+    void operator()(SwsContext *context) const { sws_freeContext(context); }
 };
 struct ResamplerDeleter {
-    void operator()(SwrContext* context) const { swr_free(&context); }
+    void operator()(SwrContext *context) const { swr_free(&context); }
 };
 struct ParserDeleter {
-    void operator()(AVCodecParserContext* parser) const { av_parser_close(parser); }
+    void operator()(AVCodecParserContext *parser) const { av_parser_close(parser); }
 };
 
 using CodecContextPtr = std::unique_ptr<AVCodecContext, CodecContextDeleter>;
@@ -46,7 +46,7 @@ FramePtr makeFrame();
 PacketPtr makePacket();
 
 // A new reference to the same frame buffers; no picture is copied.
-FramePtr referenceFrame(const AVFrame& frame);
+FramePtr referenceFrame(const AVFrame &frame);
 
 // FFmpeg's text for an AVERROR code.
 std::string avErrorText(int error);
@@ -64,7 +64,7 @@ EngineError engineError(OSErr code, std::string reason);
 
 // A failed library call: "CALL failed: TEXT", with the OSErr that fits the AVERROR code (disk
 // full, permission, out of memory; `fallback` otherwise).
-EngineError libraryError(const char* call, int error, OSErr fallback);
+EngineError libraryError(const char *call, int error, OSErr fallback);
 
 // The OSErr for a system errno.
 OSErr osErrFromErrno(int error, OSErr fallback);

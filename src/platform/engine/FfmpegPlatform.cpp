@@ -18,33 +18,28 @@
 namespace veltrano::platform::engine {
 namespace {
 
-OSErr fail(const std::string& path, const EngineError& error)
-{
+OSErr fail(const std::string &path, const EngineError &error) {
     reportMovieFailure(path, error.reason);
     return error.code;
 }
 
-OSErr fail(const std::string& path, OSErr code, const std::string& reason)
-{
+OSErr fail(const std::string &path, OSErr code, const std::string &reason) {
     return fail(path, engineError(code, reason));
 }
 
-short clampToShort(int value)
-{
+short clampToShort(int value) {
     return static_cast<short>(std::clamp(value, -32768, 32767));
 }
 
 } // namespace
 
-FfmpegPlatform::FfmpegPlatform()
-{
+FfmpegPlatform::FfmpegPlatform() {
     // Every failure is reported with its reason through MovieReport and the OSErr; the
     // libraries' own log lines would only repeat or confuse it.
     av_log_set_level(AV_LOG_QUIET);
 }
 
-FfmpegPlatform::~FfmpegPlatform()
-{
+FfmpegPlatform::~FfmpegPlatform() {
     for (Movie movie : m_movies) {
         ::close(movie->fd);
         delete movie;
@@ -56,18 +51,17 @@ FfmpegPlatform::~FfmpegPlatform()
 
 // ---- Start-up ------------------------------------------------------------------------------
 
-OSErr FfmpegPlatform::initializeQTML(long)
-{
+OSErr FfmpegPlatform::initializeQTML(long) {
     const std::string missing = missingLibraryPart();
     if (!missing.empty()) {
         return fail("", qtmlUnavailableErr,
-                    "the FFmpeg libraries installed lack " + missing + ", which the converter needs");
+                    "the FFmpeg libraries installed lack " + missing +
+                        ", which the converter needs");
     }
     return noErr;
 }
 
-OSErr FfmpegPlatform::gestalt(OSType selector, long* response)
-{
+OSErr FfmpegPlatform::gestalt(OSType selector, long *response) {
     if (response == nullptr) {
         return paramErr;
     }
@@ -78,8 +72,7 @@ OSErr FfmpegPlatform::gestalt(OSType selector, long* response)
     return noErr;
 }
 
-OSErr FfmpegPlatform::enterMovies()
-{
+OSErr FfmpegPlatform::enterMovies() {
     return noErr;
 }
 
@@ -87,20 +80,18 @@ void FfmpegPlatform::exitMovies() {}
 
 // ---- Components ----------------------------------------------------------------------------
 
-ComponentInstance FfmpegPlatform::openDefaultComponent(OSType type, OSType subType)
-{
+ComponentInstance FfmpegPlatform::openDefaultComponent(OSType type, OSType subType) {
     if (type != kQuickTimeComponentType_MovieExport || subType != kQTFileTypeAVI) {
         return nullptr;
     }
-    auto* exporter = new (std::nothrow) ComponentRecord;
+    auto *exporter = new (std::nothrow) ComponentRecord;
     if (exporter != nullptr) {
         m_exporters.insert(exporter);
     }
     return exporter;
 }
 
-OSErr FfmpegPlatform::closeComponent(ComponentInstance ci)
-{
+OSErr FfmpegPlatform::closeComponent(ComponentInstance ci) {
     if (!isExporter(ci)) {
         return paramErr;
     }
@@ -111,8 +102,7 @@ OSErr FfmpegPlatform::closeComponent(ComponentInstance ci)
 
 // ---- Movies --------------------------------------------------------------------------------
 
-OSErr FfmpegPlatform::nativePathNameToFSSpec(char* inName, FSSpec* outFile, long)
-{
+OSErr FfmpegPlatform::nativePathNameToFSSpec(char *inName, FSSpec *outFile, long) {
     if (inName == nullptr || outFile == nullptr) {
         return paramErr;
     }
@@ -120,8 +110,7 @@ OSErr FfmpegPlatform::nativePathNameToFSSpec(char* inName, FSSpec* outFile, long
     return error.failed() ? fail(inName, error) : OSErr{noErr};
 }
 
-OSErr FfmpegPlatform::openMovieFile(const FSSpec* fileSpec, short* resRefNum, SInt8)
-{
+OSErr FfmpegPlatform::openMovieFile(const FSSpec *fileSpec, short *resRefNum, SInt8) {
     if (fileSpec == nullptr || resRefNum == nullptr) {
         return paramErr;
     }
@@ -129,9 +118,8 @@ OSErr FfmpegPlatform::openMovieFile(const FSSpec* fileSpec, short* resRefNum, SI
     return error.failed() ? fail(fileSpec->path, error) : OSErr{noErr};
 }
 
-OSErr FfmpegPlatform::newMovieFromFile(Movie* theMovie, short resRefNum, short*, unsigned char*,
-                                       short, Boolean* dataRefWasChanged)
-{
+OSErr FfmpegPlatform::newMovieFromFile(Movie *theMovie, short resRefNum, short *, unsigned char *,
+                                       short, Boolean *dataRefWasChanged) {
     if (theMovie == nullptr) {
         return paramErr;
     }
@@ -162,13 +150,11 @@ OSErr FfmpegPlatform::newMovieFromFile(Movie* theMovie, short resRefNum, short*,
     return noErr;
 }
 
-OSErr FfmpegPlatform::closeMovieFile(short resRefNum)
-{
+OSErr FfmpegPlatform::closeMovieFile(short resRefNum) {
     return m_files.close(resRefNum).code;
 }
 
-void FfmpegPlatform::getMovieBox(Movie theMovie, Rect* boxRect)
-{
+void FfmpegPlatform::getMovieBox(Movie theMovie, Rect *boxRect) {
     if (boxRect == nullptr) {
         return;
     }
@@ -179,8 +165,7 @@ void FfmpegPlatform::getMovieBox(Movie theMovie, Rect* boxRect)
     }
 }
 
-TimeValue FfmpegPlatform::getMovieDuration(Movie theMovie)
-{
+TimeValue FfmpegPlatform::getMovieDuration(Movie theMovie) {
     if (!isMovie(theMovie)) {
         return 0;
     }
@@ -189,8 +174,7 @@ TimeValue FfmpegPlatform::getMovieDuration(Movie theMovie)
     return static_cast<TimeValue>(std::min<std::int64_t>(duration, 0x7FFFFFFF));
 }
 
-void FfmpegPlatform::disposeMovie(Movie theMovie)
-{
+void FfmpegPlatform::disposeMovie(Movie theMovie) {
     if (!isMovie(theMovie)) {
         return;
     }
@@ -201,62 +185,52 @@ void FfmpegPlatform::disposeMovie(Movie theMovie)
 
 // ---- Fixed-point conversion and atom containers --------------------------------------------
 
-Fixed FfmpegPlatform::x2Fix(double x)
-{
+Fixed FfmpegPlatform::x2Fix(double x) {
     return toFixed(x);
 }
 
-double FfmpegPlatform::fix2X(Fixed x)
-{
+double FfmpegPlatform::fix2X(Fixed x) {
     return fromFixed(x);
 }
 
-OSErr FfmpegPlatform::qtNewAtomContainer(QTAtomContainer* atomData)
-{
+OSErr FfmpegPlatform::qtNewAtomContainer(QTAtomContainer *atomData) {
     return newAtomContainer(atomData);
 }
 
 QTAtom FfmpegPlatform::qtFindChildByID(QTAtomContainer container, QTAtom parentAtom,
-                                       QTAtomType atomType, QTAtomID id, short* index)
-{
+                                       QTAtomType atomType, QTAtomID id, short *index) {
     return findChildByID(container, parentAtom, atomType, id, index);
 }
 
 OSErr FfmpegPlatform::qtInsertChild(QTAtomContainer container, QTAtom parentAtom,
                                     QTAtomType atomType, QTAtomID id, short index, long dataSize,
-                                    void* data, QTAtom* newAtom)
-{
+                                    void *data, QTAtom *newAtom) {
     return insertChild(container, parentAtom, atomType, id, index, dataSize, data, newAtom);
 }
 
 OSErr FfmpegPlatform::qtSetAtomData(QTAtomContainer container, QTAtom atom, long dataSize,
-                                    void* atomData)
-{
+                                    void *atomData) {
     return setAtomData(container, atom, dataSize, atomData);
 }
 
-OSErr FfmpegPlatform::qtGetAtomDataPtr(QTAtomContainer container, QTAtom atom, long* dataSize,
-                                       char** atomData)
-{
+OSErr FfmpegPlatform::qtGetAtomDataPtr(QTAtomContainer container, QTAtom atom, long *dataSize,
+                                       char **atomData) {
     return getAtomDataPtr(container, atom, dataSize, atomData);
 }
 
 short FfmpegPlatform::qtCountChildrenOfType(QTAtomContainer container, QTAtom parentAtom,
-                                            QTAtomType childType)
-{
+                                            QTAtomType childType) {
     return countChildrenOfType(container, parentAtom, childType);
 }
 
-OSErr FfmpegPlatform::qtDisposeAtomContainer(QTAtomContainer atomData)
-{
+OSErr FfmpegPlatform::qtDisposeAtomContainer(QTAtomContainer atomData) {
     return disposeAtomContainer(atomData);
 }
 
 // ---- The AVI exporter ----------------------------------------------------------------------
 
 ComponentResult FfmpegPlatform::movieExportSetProgressProc(ComponentInstance ci,
-                                                           MovieProgressUPP proc, long refcon)
-{
+                                                           MovieProgressUPP proc, long refcon) {
     if (!isExporter(ci)) {
         return paramErr;
     }
@@ -266,8 +240,7 @@ ComponentResult FfmpegPlatform::movieExportSetProgressProc(ComponentInstance ci,
 }
 
 ComponentResult FfmpegPlatform::movieExportGetSettingsAsAtomContainer(ComponentInstance ci,
-                                                                      QTAtomContainer* settings)
-{
+                                                                      QTAtomContainer *settings) {
     if (settings == nullptr) {
         return paramErr;
     }
@@ -284,8 +257,7 @@ ComponentResult FfmpegPlatform::movieExportGetSettingsAsAtomContainer(ComponentI
 }
 
 ComponentResult FfmpegPlatform::movieExportSetSettingsFromAtomContainer(ComponentInstance ci,
-                                                                        QTAtomContainer settings)
-{
+                                                                        QTAtomContainer settings) {
     if (!isExporter(ci) || settings == nullptr) {
         return paramErr;
     }
@@ -293,10 +265,9 @@ ComponentResult FfmpegPlatform::movieExportSetSettingsFromAtomContainer(Componen
     return ci->settingsError.code;
 }
 
-ComponentResult FfmpegPlatform::movieExportToFile(ComponentInstance ci, const FSSpec* theFile,
+ComponentResult FfmpegPlatform::movieExportToFile(ComponentInstance ci, const FSSpec *theFile,
                                                   Movie theMovie, Track onlyThisTrack,
-                                                  TimeValue startTime, TimeValue duration)
-{
+                                                  TimeValue startTime, TimeValue duration) {
     if (!isExporter(ci) || theFile == nullptr || !isMovie(theMovie) || onlyThisTrack != nullptr ||
         startTime < 0 || duration < 0) {
         return paramErr;
@@ -304,14 +275,17 @@ ComponentResult FfmpegPlatform::movieExportToFile(ComponentInstance ci, const FS
     if (ci->settingsError.failed()) {
         return fail(theFile->path, ci->settingsError);
     }
-    const ExportRequest request{*theMovie, theMovie, theFile->path, ci->size,
+    const ExportRequest request{*theMovie,
+                                theMovie,
+                                theFile->path,
+                                ci->size,
                                 ProgressTarget{ci->progressProc, ci->progressRefcon},
                                 av_rescale(startTime, AV_TIME_BASE, kMovieTimeScale),
                                 av_rescale(duration, AV_TIME_BASE, kMovieTimeScale)};
     EngineError error;
     try {
         error = exportMovie(request);
-    } catch (const std::bad_alloc&) {
+    } catch (const std::bad_alloc &) {
         error = engineError(memFullErr, "out of memory during the export");
     }
     if (error.failed()) {

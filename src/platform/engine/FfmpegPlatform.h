@@ -19,35 +19,35 @@ public:
     ~FfmpegPlatform() override;
 
     OSErr initializeQTML(long flags) override;
-    OSErr gestalt(OSType selector, long* response) override;
+    OSErr gestalt(OSType selector, long *response) override;
     OSErr enterMovies() override;
     void exitMovies() override;
 
     ComponentInstance openDefaultComponent(OSType type, OSType subType) override;
     OSErr closeComponent(ComponentInstance ci) override;
 
-    OSErr nativePathNameToFSSpec(char* inName, FSSpec* outFile, long flags) override;
-    OSErr openMovieFile(const FSSpec* fileSpec, short* resRefNum, SInt8 permission) override;
-    OSErr newMovieFromFile(Movie* theMovie, short resRefNum, short* resId, unsigned char* resName,
-                           short newMovieFlags, Boolean* dataRefWasChanged) override;
+    OSErr nativePathNameToFSSpec(char *inName, FSSpec *outFile, long flags) override;
+    OSErr openMovieFile(const FSSpec *fileSpec, short *resRefNum, SInt8 permission) override;
+    OSErr newMovieFromFile(Movie *theMovie, short resRefNum, short *resId, unsigned char *resName,
+                           short newMovieFlags, Boolean *dataRefWasChanged) override;
     OSErr closeMovieFile(short resRefNum) override;
-    void getMovieBox(Movie theMovie, Rect* boxRect) override;
+    void getMovieBox(Movie theMovie, Rect *boxRect) override;
     TimeValue getMovieDuration(Movie theMovie) override;
     void disposeMovie(Movie theMovie) override;
 
     Fixed x2Fix(double x) override;
     double fix2X(Fixed x) override;
 
-    OSErr qtNewAtomContainer(QTAtomContainer* atomData) override;
+    OSErr qtNewAtomContainer(QTAtomContainer *atomData) override;
     QTAtom qtFindChildByID(QTAtomContainer container, QTAtom parentAtom, QTAtomType atomType,
-                           QTAtomID id, short* index) override;
+                           QTAtomID id, short *index) override;
     OSErr qtInsertChild(QTAtomContainer container, QTAtom parentAtom, QTAtomType atomType,
-                        QTAtomID id, short index, long dataSize, void* data,
-                        QTAtom* newAtom) override;
+                        QTAtomID id, short index, long dataSize, void *data,
+                        QTAtom *newAtom) override;
     OSErr qtSetAtomData(QTAtomContainer container, QTAtom atom, long dataSize,
-                        void* atomData) override;
-    OSErr qtGetAtomDataPtr(QTAtomContainer container, QTAtom atom, long* dataSize,
-                           char** atomData) override;
+                        void *atomData) override;
+    OSErr qtGetAtomDataPtr(QTAtomContainer container, QTAtom atom, long *dataSize,
+                           char **atomData) override;
     short qtCountChildrenOfType(QTAtomContainer container, QTAtom parentAtom,
                                 QTAtomType childType) override;
     OSErr qtDisposeAtomContainer(QTAtomContainer atomData) override;
@@ -55,10 +55,10 @@ public:
     ComponentResult movieExportSetProgressProc(ComponentInstance ci, MovieProgressUPP proc,
                                                long refcon) override;
     ComponentResult movieExportGetSettingsAsAtomContainer(ComponentInstance ci,
-                                                          QTAtomContainer* settings) override;
+                                                          QTAtomContainer *settings) override;
     ComponentResult movieExportSetSettingsFromAtomContainer(ComponentInstance ci,
                                                             QTAtomContainer settings) override;
-    ComponentResult movieExportToFile(ComponentInstance ci, const FSSpec* theFile, Movie theMovie,
+    ComponentResult movieExportToFile(ComponentInstance ci, const FSSpec *theFile, Movie theMovie,
                                       Track onlyThisTrack, TimeValue startTime,
                                       TimeValue duration) override;
 

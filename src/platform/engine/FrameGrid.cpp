@@ -15,19 +15,16 @@ constexpr std::int64_t kMicroseconds = 1000000;
 
 FrameGrid::FrameGrid(AVRational rate) : m_rate(rate) {}
 
-std::int64_t FrameGrid::tickOf(std::int64_t time) const
-{
+std::int64_t FrameGrid::tickOf(std::int64_t time) const {
     const auto rounding = static_cast<AVRounding>(AV_ROUND_NEAR_INF | AV_ROUND_PASS_MINMAX);
     return av_rescale_rnd(time, m_rate.num, kMicroseconds * m_rate.den, rounding);
 }
 
-std::int64_t FrameGrid::timeOf(std::int64_t tick) const
-{
+std::int64_t FrameGrid::timeOf(std::int64_t tick) const {
     return av_rescale(tick, kMicroseconds * m_rate.den, m_rate.num);
 }
 
-bool FrameGrid::place(std::int64_t time, std::optional<GridSpan>& previous)
-{
+bool FrameGrid::place(std::int64_t time, std::optional<GridSpan> &previous) {
     previous.reset();
     if (!m_pendingTick) {
         m_pendingTick = 0;
@@ -42,8 +39,7 @@ bool FrameGrid::place(std::int64_t time, std::optional<GridSpan>& previous)
     return true;
 }
 
-std::optional<GridSpan> FrameGrid::finish(std::int64_t endTime)
-{
+std::optional<GridSpan> FrameGrid::finish(std::int64_t endTime) {
     if (!m_pendingTick) {
         return std::nullopt;
     }

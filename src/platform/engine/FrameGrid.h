@@ -28,7 +28,7 @@ public:
 
     // A source frame at `time`: false when it is dropped. When kept, `previous` receives the
     // span of the frame kept before it, if any.
-    bool place(std::int64_t time, std::optional<GridSpan>& previous);
+    bool place(std::int64_t time, std::optional<GridSpan> &previous);
 
     // The last kept frame's span, shown until `endTime` (at least one tick); nothing when no
     // frame was kept.

@@ -10,8 +10,7 @@
 namespace veltrano::platform::engine {
 namespace {
 
-std::string currentFolder()
-{
+std::string currentFolder() {
     std::string folder(4096, '\0');
     while (getcwd(folder.data(), folder.size()) == nullptr) {
         if (errno != ERANGE) {
@@ -23,8 +22,7 @@ std::string currentFolder()
     return folder;
 }
 
-std::string absolutePath(const char* path)
-{
+std::string absolutePath(const char *path) {
     if (path[0] == '/') {
         return path;
     }
@@ -35,16 +33,14 @@ std::string absolutePath(const char* path)
     return folder + (folder.back() == '/' ? "" : "/") + path;
 }
 
-EngineError openFailure(int error)
-{
+EngineError openFailure(int error) {
     const OSErr code = error == ENOENT ? OSErr{fnfErr} : osErrFromErrno(error, ioErr);
     return engineError(code, std::string("cannot open the file: ") + std::strerror(error));
 }
 
 } // namespace
 
-EngineError makeFileSpec(const char* path, FSSpec& spec)
-{
+EngineError makeFileSpec(const char *path, FSSpec &spec) {
     if (path[0] == '\0') {
         return engineError(bdNamErr, "the path is empty");
     }
@@ -60,15 +56,13 @@ EngineError makeFileSpec(const char* path, FSSpec& spec)
     return noError();
 }
 
-MovieFiles::~MovieFiles()
-{
-    for (const auto& [refNum, file] : m_files) {
+MovieFiles::~MovieFiles() {
+    for (const auto &[refNum, file] : m_files) {
         ::close(file.fd);
     }
 }
 
-short MovieFiles::unusedRefNum() const
-{
+short MovieFiles::unusedRefNum() const {
     short refNum = 1;
     while (m_files.contains(refNum)) {
         ++refNum;
@@ -76,8 +70,7 @@ short MovieFiles::unusedRefNum() const
     return refNum;
 }
 
-EngineError MovieFiles::open(const std::string& path, short& refNum)
-{
+EngineError MovieFiles::open(const std::string &path, short &refNum) {
     if (m_files.size() >= 32000) {
         return engineError(ioErr, "too many movie files are open");
     }
@@ -95,8 +88,7 @@ EngineError MovieFiles::open(const std::string& path, short& refNum)
     return noError();
 }
 
-EngineError MovieFiles::close(short refNum)
-{
+EngineError MovieFiles::close(short refNum) {
     const auto file = m_files.find(refNum);
     if (file == m_files.end()) {
         return engineError(paramErr, "no movie file is open under that reference number");
@@ -106,14 +98,12 @@ EngineError MovieFiles::close(short refNum)
     return noError();
 }
 
-int MovieFiles::descriptor(short refNum) const
-{
+int MovieFiles::descriptor(short refNum) const {
     const auto file = m_files.find(refNum);
     return file == m_files.end() ? -1 : file->second.fd;
 }
 
-std::string MovieFiles::path(short refNum) const
-{
+std::string MovieFiles::path(short refNum) const {
     const auto file = m_files.find(refNum);
     return file == m_files.end() ? std::string{} : file->second.path;
 }

@@ -11,18 +11,18 @@ namespace veltrano::platform::engine {
 
 // Fills `spec` from a native path (the file need not exist). Relative paths are made absolute
 // against the current folder. An empty path or one too long for the spec fails with bdNamErr.
-EngineError makeFileSpec(const char* path, FSSpec& spec);
+EngineError makeFileSpec(const char *path, FSSpec &spec);
 
 class MovieFiles {
 public:
     MovieFiles() = default;
     ~MovieFiles();
-    MovieFiles(const MovieFiles&) = delete;
-    MovieFiles& operator=(const MovieFiles&) = delete;
+    MovieFiles(const MovieFiles &) = delete;
+    MovieFiles &operator=(const MovieFiles &) = delete;
 
     // Opens the file read-only: fnfErr when it is missing, permErr when it cannot be read,
     // notAFileErr for a folder.
-    EngineError open(const std::string& path, short& refNum);
+    EngineError open(const std::string &path, short &refNum);
     EngineError close(short refNum);
 
     // The descriptor and path of an open file; -1 and empty for an unknown number.

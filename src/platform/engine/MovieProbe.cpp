@@ -12,13 +12,11 @@ namespace {
 
 constexpr double kMaxFrameRate = 240.0;
 
-bool isPicture(const AVStream& stream)
-{
+bool isPicture(const AVStream &stream) {
     return (stream.disposition & AV_DISPOSITION_ATTACHED_PIC) == 0;
 }
 
-int bestStream(AVFormatContext& format, AVMediaType type)
-{
+int bestStream(AVFormatContext &format, AVMediaType type) {
     const int index = av_find_best_stream(&format, type, -1, -1, nullptr, 0);
     if (index < 0 || (type == AVMEDIA_TYPE_VIDEO && !isPicture(*format.streams[index]))) {
         return -1;
@@ -28,9 +26,8 @@ int bestStream(AVFormatContext& format, AVMediaType type)
 
 // The display matrix turns the picture counter-clockwise; the engine speaks of the clockwise
 // turn it applies, snapped to a quarter.
-int clockwiseRotation(const AVStream& stream)
-{
-    const auto* matrix = reinterpret_cast<const std::int32_t*>(
+int clockwiseRotation(const AVStream &stream) {
+    const auto *matrix = reinterpret_cast<const std::int32_t *>(
         av_stream_get_side_data(&stream, AV_PKT_DATA_DISPLAYMATRIX, nullptr));
     if (matrix == nullptr) {
         return 0;
@@ -43,13 +40,11 @@ int clockwiseRotation(const AVStream& stream)
     return static_cast<int>(((quarters % 4) + 4) % 4) * 90;
 }
 
-bool usableRate(AVRational rate)
-{
+bool usableRate(AVRational rate) {
     return rate.num > 0 && rate.den > 0 && av_q2d(rate) <= kMaxFrameRate;
 }
 
-AVRational averageFrameRate(const AVStream& stream)
-{
+AVRational averageFrameRate(const AVStream &stream) {
     AVRational rate = stream.avg_frame_rate;
     if (!usableRate(rate) && stream.nb_frames > 0 && stream.duration > 0) {
         const double seconds = static_cast<double>(stream.duration) * av_q2d(stream.time_base);
@@ -66,9 +61,8 @@ AVRational averageFrameRate(const AVStream& stream)
     return rate;
 }
 
-void readVideo(AVFormatContext& format, MovieInfo& info)
-{
-    AVStream& stream = *format.streams[info.videoStream];
+void readVideo(AVFormatContext &format, MovieInfo &info) {
+    AVStream &stream = *format.streams[info.videoStream];
     info.codedWidth = stream.codecpar->width;
     info.codedHeight = stream.codecpar->height;
     info.rotation = clockwiseRotation(stream);
@@ -83,8 +77,7 @@ void readVideo(AVFormatContext& format, MovieInfo& info)
     info.displayHeight = quarterTurn ? width : info.codedHeight;
 }
 
-std::int64_t streamEnd(const AVStream& stream)
-{
+std::int64_t streamEnd(const AVStream &stream) {
     if (stream.duration <= 0) {
         return 0;
     }
@@ -92,40 +85,37 @@ std::int64_t streamEnd(const AVStream& stream)
     return av_rescale_q(start + stream.duration, stream.time_base, AV_TIME_BASE_Q);
 }
 
-void readTiming(AVFormatContext& format, MovieInfo& info)
-{
+void readTiming(AVFormatContext &format, MovieInfo &info) {
     info.startTime = format.start_time == AV_NOPTS_VALUE ? 0 : format.start_time;
     info.duration = format.duration > 0 ? format.duration : 0;
     for (int index : {info.videoStream, info.audioStream}) {
         if (index >= 0 && info.duration == 0) {
-            info.duration = std::max<std::int64_t>(0, streamEnd(*format.streams[index]) -
-                                                          info.startTime);
+            info.duration =
+                std::max<std::int64_t>(0, streamEnd(*format.streams[index]) - info.startTime);
         }
     }
 }
 
 // Index-based containers list where each sample lies; a sample beyond the end of the file
 // means the file was cut short.
-bool cutShort(Demuxer& demuxer, int index)
-{
+bool cutShort(Demuxer &demuxer, int index) {
     if (index < 0) {
         return false;
     }
-    AVStream* stream = demuxer.format().streams[index];
+    AVStream *stream = demuxer.format().streams[index];
     const int count = avformat_index_get_entries_count(stream);
     if (count == 0) {
         return false;
     }
-    const AVIndexEntry* last = avformat_index_get_entry(stream, count - 1);
+    const AVIndexEntry *last = avformat_index_get_entry(stream, count - 1);
     const std::int64_t size = demuxer.fileSize();
     return last != nullptr && size >= 0 && last->pos + last->size > size;
 }
 
 } // namespace
 
-EngineError probeMovie(Demuxer& demuxer, MovieInfo& info)
-{
-    AVFormatContext& format = demuxer.format();
+EngineError probeMovie(Demuxer &demuxer, MovieInfo &info) {
+    AVFormatContext &format = demuxer.format();
     info = MovieInfo{};
     info.videoStream = bestStream(format, AVMEDIA_TYPE_VIDEO);
     info.audioStream = bestStream(format, AVMEDIA_TYPE_AUDIO);

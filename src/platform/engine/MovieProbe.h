@@ -13,8 +13,8 @@ struct MovieInfo {
     int audioStream = -1;
     int codedWidth = 0;
     int codedHeight = 0;
-    int rotation = 0;       // clockwise degrees the picture is turned for display: 0, 90, 180, 270
-    int displayWidth = 0;   // after the sample aspect ratio and the rotation
+    int rotation = 0;     // clockwise degrees the picture is turned for display: 0, 90, 180, 270
+    int displayWidth = 0; // after the sample aspect ratio and the rotation
     int displayHeight = 0;
     AVRational frameRate{0, 1}; // the video's average rate
     std::int64_t startTime = 0; // AV_TIME_BASE units
@@ -23,6 +23,6 @@ struct MovieInfo {
 
 // Chooses the tracks and reads their properties. A movie without audio or video, or whose
 // track data lies beyond the end of the file (cut short), fails with invalidMovie.
-EngineError probeMovie(Demuxer& demuxer, MovieInfo& info);
+EngineError probeMovie(Demuxer &demuxer, MovieInfo &info);
 
 } // namespace veltrano::platform::engine

@@ -13,20 +13,17 @@ namespace {
 
 constexpr mode_t kFileMode = 0666; // narrowed by the umask, as for any new file
 
-EngineError systemError(const std::string& what, int error, OSErr fallback)
-{
+EngineError systemError(const std::string &what, int error, OSErr fallback) {
     return engineError(osErrFromErrno(error, fallback), what + ": " + std::strerror(error));
 }
 
-mode_t currentUmask()
-{
+mode_t currentUmask() {
     const mode_t mask = umask(0);
     umask(mask);
     return mask;
 }
 
-std::pair<std::string, std::string> splitPath(const std::string& path)
-{
+std::pair<std::string, std::string> splitPath(const std::string &path) {
     const auto slash = path.rfind('/');
     if (slash == std::string::npos) {
         return {".", path};
@@ -34,19 +31,16 @@ std::pair<std::string, std::string> splitPath(const std::string& path)
     return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
 }
 
-bool unnamedUnsupported(int error)
-{
+bool unnamedUnsupported(int error) {
     return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
 }
 
 } // namespace
 
-OutputFile::OutputFile(std::string name, int folderFd) : m_name(std::move(name)), m_folderFd(folderFd)
-{
-}
+OutputFile::OutputFile(std::string name, int folderFd)
+    : m_name(std::move(name)), m_folderFd(folderFd) {}
 
-OutputFile::~OutputFile()
-{
+OutputFile::~OutputFile() {
     if (m_fd >= 0) {
         ::close(m_fd);
     }
@@ -56,9 +50,8 @@ OutputFile::~OutputFile()
     ::close(m_folderFd);
 }
 
-std::unique_ptr<OutputFile> OutputFile::create(const std::string& target, EngineError& error,
-                                               Temporary temporary)
-{
+std::unique_ptr<OutputFile> OutputFile::create(const std::string &target, EngineError &error,
+                                               Temporary temporary) {
     const auto [folder, name] = splitPath(target);
     if (name.empty()) {
         error = engineError(bdNamErr, "the output path names no file");
@@ -67,9 +60,8 @@ std::unique_ptr<OutputFile> OutputFile::create(const std::string& target, Engine
     const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folderFd < 0) {
         const int cause = errno;
-        error = cause == ENOENT
-                    ? engineError(dirNFErr, "the output folder does not exist")
-                    : systemError("cannot open the output folder", cause, permErr);
+        error = cause == ENOENT ? engineError(dirNFErr, "the output folder does not exist")
+                                : systemError("cannot open the output folder", cause, permErr);
         return nullptr;
     }
     std::unique_ptr<OutputFile> file(new OutputFile(name, folderFd));
@@ -77,8 +69,7 @@ std::unique_ptr<OutputFile> OutputFile::create(const std::string& target, Engine
     return error.failed() ? nullptr : std::move(file);
 }
 
-EngineError OutputFile::openUnnamed()
-{
+EngineError OutputFile::openUnnamed() {
     m_fd = openat(m_folderFd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, kFileMode);
     if (m_fd >= 0) {
         return noError();
@@ -89,15 +80,13 @@ EngineError OutputFile::openUnnamed()
     return systemError("cannot write in the output folder", errno, permErr);
 }
 
-std::string OutputFile::temporaryName(const char* tag) const
-{
+std::string OutputFile::temporaryName(const char *tag) const {
     static std::random_device seed;
     std::mt19937_64 generator(seed());
     return "." + m_name + "." + tag + "-" + std::to_string(generator() % 100000000);
 }
 
-EngineError OutputFile::openHidden()
-{
+EngineError OutputFile::openHidden() {
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string name = temporaryName("partial");
         m_fd = openat(m_folderFd, name.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC,
@@ -113,8 +102,7 @@ EngineError OutputFile::openHidden()
     return engineError(ioErr, "cannot find a free temporary name in the output folder");
 }
 
-EngineError OutputFile::linkUnnamed(const std::string& name)
-{
+EngineError OutputFile::linkUnnamed(const std::string &name) {
     const std::string self = "/proc/self/fd/" + std::to_string(m_fd);
     if (linkat(AT_FDCWD, self.c_str(), m_folderFd, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
         return noError();
@@ -122,8 +110,7 @@ EngineError OutputFile::linkUnnamed(const std::string& name)
     return systemError("cannot give the output file its name (linkat)", errno, ioErr);
 }
 
-EngineError OutputFile::commit()
-{
+EngineError OutputFile::commit() {
     if (fsync(m_fd) != 0) {
         return systemError("cannot write the output file to disk (fsync)", errno, ioErr);
     }

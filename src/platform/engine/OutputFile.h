@@ -19,12 +19,12 @@ public:
     };
 
     // dirNFErr when the folder is missing, permErr when it cannot be written.
-    static std::unique_ptr<OutputFile> create(const std::string& target, EngineError& error,
+    static std::unique_ptr<OutputFile> create(const std::string &target, EngineError &error,
                                               Temporary temporary = Temporary::Unnamed);
 
     ~OutputFile(); // discards the file unless it was committed
-    OutputFile(const OutputFile&) = delete;
-    OutputFile& operator=(const OutputFile&) = delete;
+    OutputFile(const OutputFile &) = delete;
+    OutputFile &operator=(const OutputFile &) = delete;
 
     int descriptor() const { return m_fd; }
 
@@ -35,8 +35,8 @@ private:
     OutputFile(std::string name, int folderFd);
     EngineError openUnnamed();
     EngineError openHidden();
-    EngineError linkUnnamed(const std::string& name);
-    std::string temporaryName(const char* tag) const;
+    EngineError linkUnnamed(const std::string &name);
+    std::string temporaryName(const char *tag) const;
 
     std::string m_name; // the target's name within its folder
     int m_folderFd;

@@ -9,18 +9,14 @@ namespace veltrano::platform::engine {
 PictureConverter::PictureConverter(int outputWidth, int outputHeight, int rotation, int threads)
     : m_scaledWidth(rotation % 180 == 0 ? outputWidth : outputHeight),
       m_scaledHeight(rotation % 180 == 0 ? outputHeight : outputWidth), m_rotation(rotation),
-      m_threads(threads)
-{
-}
+      m_threads(threads) {}
 
-bool PictureConverter::fits(const AVFrame& picture) const
-{
+bool PictureConverter::fits(const AVFrame &picture) const {
     return picture.format == AV_PIX_FMT_YUV420P && picture.width == m_scaledWidth &&
            picture.height == m_scaledHeight;
 }
 
-FramePtr PictureConverter::convert(const AVFrame& picture, EngineError& error)
-{
+FramePtr PictureConverter::convert(const AVFrame &picture, EngineError &error) {
     FramePtr scaled = fits(picture) ? referenceFrame(picture) : scale(picture, error);
     if (!scaled) {
         if (!error.failed()) {
@@ -34,8 +30,7 @@ FramePtr PictureConverter::convert(const AVFrame& picture, EngineError& error)
     return rotatePicture(*scaled, m_rotation, error);
 }
 
-EngineError PictureConverter::prepareScaler(const AVFrame& picture)
-{
+EngineError PictureConverter::prepareScaler(const AVFrame &picture) {
     if (m_scaler && picture.width == m_sourceWidth && picture.height == m_sourceHeight &&
         picture.format == m_sourceFormat) {
         return noError();
@@ -44,7 +39,7 @@ EngineError PictureConverter::prepareScaler(const AVFrame& picture)
     if (!m_scaler) {
         return engineError(memFullErr, "out of memory creating the picture scaler");
     }
-    SwsContext* scaler = m_scaler.get();
+    SwsContext *scaler = m_scaler.get();
     av_opt_set_int(scaler, "srcw", picture.width, 0);
     av_opt_set_int(scaler, "srch", picture.height, 0);
     av_opt_set_int(scaler, "src_format", picture.format, 0);
@@ -64,8 +59,7 @@ EngineError PictureConverter::prepareScaler(const AVFrame& picture)
     return noError();
 }
 
-FramePtr PictureConverter::scale(const AVFrame& picture, EngineError& error)
-{
+FramePtr PictureConverter::scale(const AVFrame &picture, EngineError &error) {
     error = prepareScaler(picture);
     if (error.failed()) {
         return nullptr;

@@ -12,14 +12,14 @@ public:
     // `rotation`: the clockwise quarter turn to apply (0, 90, 180, 270).
     PictureConverter(int outputWidth, int outputHeight, int rotation, int threads);
 
-    FramePtr convert(const AVFrame& picture, EngineError& error);
+    FramePtr convert(const AVFrame &picture, EngineError &error);
 
 private:
-    bool fits(const AVFrame& picture) const;
-    EngineError prepareScaler(const AVFrame& picture);
-    FramePtr scale(const AVFrame& picture, EngineError& error);
+    bool fits(const AVFrame &picture) const;
+    EngineError prepareScaler(const AVFrame &picture);
+    FramePtr scale(const AVFrame &picture, EngineError &error);
 
-    int m_scaledWidth;  // before the rotation
+    int m_scaledWidth; // before the rotation
     int m_scaledHeight;
     int m_rotation;
     int m_threads;
@@ -31,6 +31,6 @@ private:
 
 // A new picture: `picture` (4:2:0 planar, even sides) turned clockwise by 90, 180 or 270
 // degrees.
-FramePtr rotatePicture(const AVFrame& picture, int rotation, EngineError& error);
+FramePtr rotatePicture(const AVFrame &picture, int rotation, EngineError &error);
 
 } // namespace veltrano::platform::engine

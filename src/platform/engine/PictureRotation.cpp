@@ -5,26 +5,25 @@ namespace veltrano::platform::engine {
 namespace {
 
 struct Plane {
-    const std::uint8_t* data;
+    const std::uint8_t *data;
     int stride;
     int width;
     int height;
 };
 
 struct TargetPlane {
-    std::uint8_t* data;
+    std::uint8_t *data;
     int stride;
 };
 
 // Source pixel shown at target (row, column) after a clockwise turn.
-void rotatePlane(const Plane& source, const TargetPlane& target, int rotation)
-{
+void rotatePlane(const Plane &source, const TargetPlane &target, int rotation) {
     const int width = source.width;
     const int height = source.height;
     const int targetRows = rotation == 180 ? height : width;
     const int targetColumns = rotation == 180 ? width : height;
     for (int row = 0; row < targetRows; ++row) {
-        std::uint8_t* out = target.data + static_cast<std::ptrdiff_t>(row) * target.stride;
+        std::uint8_t *out = target.data + static_cast<std::ptrdiff_t>(row) * target.stride;
         for (int column = 0; column < targetColumns; ++column) {
             int sourceRow = 0;
             int sourceColumn = 0;
@@ -46,8 +45,7 @@ void rotatePlane(const Plane& source, const TargetPlane& target, int rotation)
 
 } // namespace
 
-FramePtr rotatePicture(const AVFrame& picture, int rotation, EngineError& error)
-{
+FramePtr rotatePicture(const AVFrame &picture, int rotation, EngineError &error) {
     FramePtr turned = makeFrame();
     if (!turned) {
         error = engineError(memFullErr, "out of memory turning a picture");

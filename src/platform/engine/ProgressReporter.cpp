@@ -14,28 +14,23 @@ constexpr auto kInterval = std::chrono::milliseconds(100);
 } // namespace
 
 ProgressReporter::ProgressReporter(ProgressTarget target, Movie movie)
-    : m_target(target), m_movie(movie)
-{
-}
+    : m_target(target), m_movie(movie) {}
 
-bool ProgressReporter::call(short message, Fixed fraction)
-{
+bool ProgressReporter::call(short message, Fixed fraction) {
     if (m_target.procedure == nullptr) {
         return false;
     }
-    return m_target.procedure(m_movie, message, progressOpExportMovie, fraction,
-                              m_target.refcon) != 0;
+    return m_target.procedure(m_movie, message, progressOpExportMovie, fraction, m_target.refcon) !=
+           0;
 }
 
-bool ProgressReporter::open()
-{
+bool ProgressReporter::open() {
     // The first 1 % is reported at once; the interval counts between reports.
     m_reportedAt = std::chrono::steady_clock::now() - kInterval;
     return call(movieProgressOpen, 0);
 }
 
-bool ProgressReporter::update(double fraction)
-{
+bool ProgressReporter::update(double fraction) {
     // Below 1.0: the exact 1.0 is kept for the end.
     const Fixed value = std::clamp(toFixed(fraction), 0, kOne - 1);
     const auto now = std::chrono::steady_clock::now();
@@ -49,14 +44,12 @@ bool ProgressReporter::update(double fraction)
     return call(movieProgressUpdatePercent, value);
 }
 
-bool ProgressReporter::complete()
-{
+bool ProgressReporter::complete() {
     m_reported = kOne;
     return call(movieProgressUpdatePercent, kOne);
 }
 
-void ProgressReporter::close()
-{
+void ProgressReporter::close() {
     call(movieProgressClose, kOne);
 }
 

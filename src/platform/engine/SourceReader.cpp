@@ -10,23 +10,19 @@
 namespace veltrano::platform::engine {
 namespace {
 
-void warn(const std::string& path, const std::string& text)
-{
-    std::fprintf(stderr, "%s: %s: %s\n", program_invocation_short_name, path.c_str(),
-                 text.c_str());
+void warn(const std::string &path, const std::string &text) {
+    std::fprintf(stderr, "%s: %s: %s\n", program_invocation_short_name, path.c_str(), text.c_str());
 }
 
-EngineError stopped()
-{
+EngineError stopped() {
     return engineError(userCanceledErr, "the export was stopped");
 }
 
 } // namespace
 
-SourceReader::SourceReader(const SourceRequest& request) : m_request(request) {}
+SourceReader::SourceReader(const SourceRequest &request) : m_request(request) {}
 
-std::unique_ptr<SourceReader> SourceReader::open(const SourceRequest& request, EngineError& error)
-{
+std::unique_ptr<SourceReader> SourceReader::open(const SourceRequest &request, EngineError &error) {
     std::unique_ptr<SourceReader> reader(new SourceReader(request));
     reader->m_demuxer = Demuxer::open(request.fd, request.path, error);
     if (!error.failed()) {
@@ -38,14 +34,13 @@ std::unique_ptr<SourceReader> SourceReader::open(const SourceRequest& request, E
     return error.failed() ? nullptr : std::move(reader);
 }
 
-EngineError SourceReader::openTracks()
-{
+EngineError SourceReader::openTracks() {
     if (m_info.videoStream >= 0) {
         const ThreadPlan plan = planThreads(m_info.codedWidth, m_info.codedHeight,
                                             m_request.outputWidth, m_request.outputHeight);
         EngineError error;
-        m_videoDecoder = VideoDecoder::open(*m_demuxer->format().streams[m_info.videoStream],
-                                            plan, error);
+        m_videoDecoder =
+            VideoDecoder::open(*m_demuxer->format().streams[m_info.videoStream], plan, error);
         if (error.failed()) {
             return error;
         }
@@ -60,12 +55,11 @@ EngineError SourceReader::openTracks()
     return noError();
 }
 
-void SourceReader::openAudio()
-{
+void SourceReader::openAudio() {
     if (m_info.audioStream < 0) {
         return;
     }
-    const AVStream& stream = *m_demuxer->format().streams[m_info.audioStream];
+    const AVStream &stream = *m_demuxer->format().streams[m_info.audioStream];
     EngineError error;
     m_audioDecoder = AudioDecoder::open(stream, error);
     if (error.failed() || stream.codecpar->sample_rate <= 0) {
@@ -79,13 +73,12 @@ void SourceReader::openAudio()
     m_timeline.emplace(m_audio->sampleRate(), m_request.length);
 }
 
-void SourceReader::run(SourceQueue& queue)
-{
+void SourceReader::run(SourceQueue &queue) {
     m_queue = &queue;
     SourceItem end;
     try {
         end.error = readAll();
-    } catch (const std::bad_alloc&) {
+    } catch (const std::bad_alloc &) {
         // Nothing may leave the helper thread: the calling thread gets the failure instead.
         end.error = engineError(memFullErr, "out of memory reading the movie");
     }
@@ -95,16 +88,15 @@ void SourceReader::run(SourceQueue& queue)
     queue.close();
 }
 
-EngineError SourceReader::readAll()
-{
+EngineError SourceReader::readAll() {
     PacketPtr packet = makePacket();
     if (!packet) {
         return engineError(memFullErr, "out of memory reading the movie");
     }
     const AudioDecoder::Sink soundSink{
-        [this](AVFrame& sound) { return takeSound(sound); },
+        [this](AVFrame &sound) { return takeSound(sound); },
         [this](int samples, std::int64_t pts) { return takeSilence(samples, pts); }};
-    const auto pictureSink = [this](AVFrame& picture) { return takePicture(picture); };
+    const auto pictureSink = [this](AVFrame &picture) { return takePicture(picture); };
     for (;;) {
         const int result = m_demuxer->readPacket(*packet);
         if (result == AVERROR_EOF) {
@@ -115,9 +107,9 @@ EngineError SourceReader::readAll()
         }
         if (result < 0) {
             // A damaged tail ends the source; what came before is converted.
-            warn(m_request.path, "the movie is damaged after " +
-                                     std::to_string(m_videoEnd / 1000) + " ms (av_read_frame: " +
-                                     avErrorText(result) + "); the rest is left out");
+            warn(m_request.path, "the movie is damaged after " + std::to_string(m_videoEnd / 1000) +
+                                     " ms (av_read_frame: " + avErrorText(result) +
+                                     "); the rest is left out");
             break;
         }
         EngineError error;
@@ -144,7 +136,7 @@ EngineError SourceReader::readAll()
         if (EngineError error = m_audio->convert(nullptr, tail); error.failed()) {
             return error;
         }
-        for (FramePtr& block : tail) {
+        for (FramePtr &block : tail) {
             if (EngineError error = placeSound(std::move(block), AV_NOPTS_VALUE); error.failed()) {
                 return error;
             }
@@ -153,14 +145,12 @@ EngineError SourceReader::readAll()
     return hasVideo() ? finishVideo() : noError();
 }
 
-std::int64_t SourceReader::exportTime(std::int64_t timestamp, AVRational timeBase) const
-{
+std::int64_t SourceReader::exportTime(std::int64_t timestamp, AVRational timeBase) const {
     return av_rescale_q(timestamp, timeBase, AV_TIME_BASE_Q) - m_info.startTime - m_request.start;
 }
 
-EngineError SourceReader::takePicture(AVFrame& picture)
-{
-    const AVStream& stream = *m_demuxer->format().streams[m_info.videoStream];
+EngineError SourceReader::takePicture(AVFrame &picture) {
+    const AVStream &stream = *m_demuxer->format().streams[m_info.videoStream];
     std::int64_t timestamp = picture.best_effort_timestamp;
     if (timestamp == AV_NOPTS_VALUE) {
         timestamp = picture.pts;
@@ -172,9 +162,9 @@ EngineError SourceReader::takePicture(AVFrame& picture)
         return noError();
     }
     const std::int64_t duration =
-        picture.pkt_duration > 0 ? av_rescale_q(picture.pkt_duration, stream.time_base,
-                                                AV_TIME_BASE_Q)
-                                 : m_grid->timeOf(1);
+        picture.pkt_duration > 0
+            ? av_rescale_q(picture.pkt_duration, stream.time_base, AV_TIME_BASE_Q)
+            : m_grid->timeOf(1);
     m_videoEnd = std::max(m_videoEnd, std::min(time + duration, m_request.length));
     std::optional<GridSpan> previous;
     if (!m_grid->place(time, previous)) {
@@ -190,33 +180,39 @@ EngineError SourceReader::takePicture(AVFrame& picture)
     if (!previous) {
         return noError();
     }
-    SourceItem item{SourceItem::Kind::Video, std::move(shown), *previous, 0,
-                    m_grid->timeOf(previous->firstTick + previous->tickCount), {}};
+    SourceItem item{SourceItem::Kind::Video,
+                    std::move(shown),
+                    *previous,
+                    0,
+                    m_grid->timeOf(previous->firstTick + previous->tickCount),
+                    {}};
     return push(std::move(item));
 }
 
-EngineError SourceReader::finishVideo()
-{
+EngineError SourceReader::finishVideo() {
     if (!m_sawPicture) {
         return engineError(cannotExportErr, "no picture of the video could be decoded");
     }
     const std::optional<GridSpan> last = m_grid->finish(m_videoEnd);
-    SourceItem item{SourceItem::Kind::Video, std::move(m_pendingPicture), *last, 0,
-                    m_grid->timeOf(last->firstTick + last->tickCount), {}};
+    SourceItem item{SourceItem::Kind::Video,
+                    std::move(m_pendingPicture),
+                    *last,
+                    0,
+                    m_grid->timeOf(last->firstTick + last->tickCount),
+                    {}};
     return push(std::move(item));
 }
 
-EngineError SourceReader::takeSound(AVFrame& sound)
-{
-    const AVStream& stream = *m_demuxer->format().streams[m_info.audioStream];
+EngineError SourceReader::takeSound(AVFrame &sound) {
+    const AVStream &stream = *m_demuxer->format().streams[m_info.audioStream];
     const std::int64_t timestamp = sound.best_effort_timestamp;
-    const std::int64_t time = timestamp == AV_NOPTS_VALUE ? AV_NOPTS_VALUE
-                                                          : exportTime(timestamp, stream.time_base);
+    const std::int64_t time =
+        timestamp == AV_NOPTS_VALUE ? AV_NOPTS_VALUE : exportTime(timestamp, stream.time_base);
     std::vector<FramePtr> blocks;
     if (EngineError error = m_audio->convert(&sound, blocks); error.failed()) {
         return error;
     }
-    for (FramePtr& block : blocks) {
+    for (FramePtr &block : blocks) {
         if (EngineError error = placeSound(std::move(block), time); error.failed()) {
             return error;
         }
@@ -224,15 +220,14 @@ EngineError SourceReader::takeSound(AVFrame& sound)
     return noError();
 }
 
-EngineError SourceReader::takeSilence(int decoderSamples, std::int64_t pts)
-{
+EngineError SourceReader::takeSilence(int decoderSamples, std::int64_t pts) {
     const int decoderRate = m_audioDecoder->context().sample_rate;
     const auto samples = static_cast<int>(
         av_rescale(decoderSamples, m_audio->sampleRate(), decoderRate > 0 ? decoderRate : 1));
     if (samples <= 0) {
         return noError();
     }
-    const AVStream& stream = *m_demuxer->format().streams[m_info.audioStream];
+    const AVStream &stream = *m_demuxer->format().streams[m_info.audioStream];
     const std::int64_t time =
         pts == AV_NOPTS_VALUE ? AV_NOPTS_VALUE : exportTime(pts, stream.time_base);
     if (EngineError error = placeSilence(m_timeline->gapBefore(time)); error.failed()) {
@@ -241,8 +236,7 @@ EngineError SourceReader::takeSilence(int decoderSamples, std::int64_t pts)
     return placeSilence(samples);
 }
 
-EngineError SourceReader::placeSound(FramePtr block, std::int64_t time)
-{
+EngineError SourceReader::placeSound(FramePtr block, std::int64_t time) {
     if (time != AV_NOPTS_VALUE && time < 0 && m_timeline->position() == 0) {
         return noError(); // before the export's start
     }
@@ -255,13 +249,16 @@ EngineError SourceReader::placeSound(FramePtr block, std::int64_t time)
         return noError();
     }
     block->nb_samples = static_cast<int>(kept);
-    SourceItem item{SourceItem::Kind::Audio, std::move(block), {}, position,
-                    m_timeline->timeOf(position + kept), {}};
+    SourceItem item{SourceItem::Kind::Audio,
+                    std::move(block),
+                    {},
+                    position,
+                    m_timeline->timeOf(position + kept),
+                    {}};
     return push(std::move(item));
 }
 
-EngineError SourceReader::placeSilence(std::int64_t samples)
-{
+EngineError SourceReader::placeSilence(std::int64_t samples) {
     // In blocks of half a second, so a long gap costs no memory.
     const std::int64_t blockSamples = std::max(1, m_audio->sampleRate() / 2);
     while (samples > 0) {
@@ -279,8 +276,7 @@ EngineError SourceReader::placeSilence(std::int64_t samples)
     return noError();
 }
 
-EngineError SourceReader::push(SourceItem item)
-{
+EngineError SourceReader::push(SourceItem item) {
     return m_queue->push(std::move(item)) ? noError() : stopped();
 }
 

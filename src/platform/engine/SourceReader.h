@@ -23,11 +23,11 @@ struct SourceItem {
     enum class Kind { Video, Audio, End };
 
     Kind kind = Kind::End;
-    FramePtr frame;          // Video: the output picture; Audio: 16-bit interleaved samples
-    GridSpan span;           // Video: the ticks the picture fills
+    FramePtr frame;                  // Video: the output picture; Audio: 16-bit interleaved samples
+    GridSpan span;                   // Video: the ticks the picture fills
     std::int64_t samplePosition = 0; // Audio: the block's first sample on the output
     std::int64_t reachedTime = 0;    // microseconds of the output this item completes
-    EngineError error;       // End: why reading stopped early, if it did
+    EngineError error;               // End: why reading stopped early, if it did
 };
 
 using SourceQueue = BoundedQueue<SourceItem>;
@@ -45,7 +45,7 @@ class SourceReader {
 public:
     // Opens the source and its decoders. Sound that cannot be decoded is left out with a warning
     // on stderr; cannotExportErr when nothing convertible remains.
-    static std::unique_ptr<SourceReader> open(const SourceRequest& request, EngineError& error);
+    static std::unique_ptr<SourceReader> open(const SourceRequest &request, EngineError &error);
 
     bool hasVideo() const { return m_videoDecoder != nullptr; }
     bool hasAudio() const { return m_audioDecoder != nullptr; }
@@ -57,16 +57,16 @@ public:
 
     // The thread's work: reads to the end (or until the queue is abandoned) and pushes an End
     // item last.
-    void run(SourceQueue& queue);
+    void run(SourceQueue &queue);
 
 private:
-    explicit SourceReader(const SourceRequest& request);
+    explicit SourceReader(const SourceRequest &request);
     EngineError openTracks();
     void openAudio();
     EngineError readAll();
     EngineError finishVideo();
-    EngineError takePicture(AVFrame& picture);
-    EngineError takeSound(AVFrame& sound);
+    EngineError takePicture(AVFrame &picture);
+    EngineError takeSound(AVFrame &sound);
     EngineError takeSilence(int decoderSamples, std::int64_t pts);
     EngineError placeSound(FramePtr block, std::int64_t time);
     EngineError placeSilence(std::int64_t samples);
@@ -85,7 +85,7 @@ private:
     std::unique_ptr<AudioDecoder> m_audioDecoder;
     std::unique_ptr<AudioConverter> m_audio;
     std::optional<AudioTimeline> m_timeline;
-    SourceQueue* m_queue = nullptr;
+    SourceQueue *m_queue = nullptr;
 };
 
 } // namespace veltrano::platform::engine

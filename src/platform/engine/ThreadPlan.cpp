@@ -16,8 +16,7 @@ constexpr long kThreadedScaleArea = 1280L * 720L;
 constexpr int kMaxThreads = 8;
 
 // The processors this process may run on (its affinity), not all the machine has.
-int cores()
-{
+int cores() {
     cpu_set_t allowed;
     CPU_ZERO(&allowed);
     const int count = sched_getaffinity(0, sizeof allowed, &allowed) == 0
@@ -28,8 +27,7 @@ int cores()
 
 } // namespace
 
-ThreadPlan planThreads(int sourceWidth, int sourceHeight, int outputWidth, int outputHeight)
-{
+ThreadPlan planThreads(int sourceWidth, int sourceHeight, int outputWidth, int outputHeight) {
     const long sourceArea = static_cast<long>(sourceWidth) * sourceHeight;
     const long outputArea = static_cast<long>(outputWidth) * outputHeight;
     ThreadPlan plan;

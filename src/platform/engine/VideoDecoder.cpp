@@ -3,14 +3,11 @@
 namespace veltrano::platform::engine {
 
 VideoDecoder::VideoDecoder(CodecContextPtr context)
-    : m_context(std::move(context)), m_frame(makeFrame())
-{
-}
+    : m_context(std::move(context)), m_frame(makeFrame()) {}
 
-std::unique_ptr<VideoDecoder> VideoDecoder::open(const AVStream& stream, const ThreadPlan& plan,
-                                                 EngineError& error)
-{
-    const AVCodec* codec = avcodec_find_decoder(stream.codecpar->codec_id);
+std::unique_ptr<VideoDecoder> VideoDecoder::open(const AVStream &stream, const ThreadPlan &plan,
+                                                 EngineError &error) {
+    const AVCodec *codec = avcodec_find_decoder(stream.codecpar->codec_id);
     if (codec == nullptr) {
         error = engineError(cannotExportErr, std::string("the video codec ") +
                                                  avcodec_get_name(stream.codecpar->codec_id) +
@@ -26,8 +23,8 @@ std::unique_ptr<VideoDecoder> VideoDecoder::open(const AVStream& stream, const T
     if (result >= 0) {
         context->pkt_timebase = stream.time_base;
         context->thread_count = plan.decoderThreads;
-        context->thread_type = plan.frameThreadedDecoding ? FF_THREAD_FRAME | FF_THREAD_SLICE
-                                                          : FF_THREAD_SLICE;
+        context->thread_type =
+            plan.frameThreadedDecoding ? FF_THREAD_FRAME | FF_THREAD_SLICE : FF_THREAD_SLICE;
         result = avcodec_open2(context.get(), codec, nullptr);
     }
     if (result < 0) {
@@ -38,8 +35,7 @@ std::unique_ptr<VideoDecoder> VideoDecoder::open(const AVStream& stream, const T
     return std::unique_ptr<VideoDecoder>(new VideoDecoder(std::move(context)));
 }
 
-EngineError VideoDecoder::decode(const AVPacket* packet, const FrameSink& sink)
-{
+EngineError VideoDecoder::decode(const AVPacket *packet, const FrameSink &sink) {
     const int result = avcodec_send_packet(m_context.get(), packet);
     if (result < 0 && result != AVERROR_INVALIDDATA && result != AVERROR_EOF) {
         return libraryError("avcodec_send_packet (video)", result, ioErr);
@@ -47,8 +43,7 @@ EngineError VideoDecoder::decode(const AVPacket* packet, const FrameSink& sink)
     return receiveFrames(sink);
 }
 
-EngineError VideoDecoder::receiveFrames(const FrameSink& sink)
-{
+EngineError VideoDecoder::receiveFrames(const FrameSink &sink) {
     for (;;) {
         const int result = avcodec_receive_frame(m_context.get(), m_frame.get());
         if (result == AVERROR(EAGAIN) || result == AVERROR_EOF) {

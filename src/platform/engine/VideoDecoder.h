@@ -11,19 +11,19 @@ namespace veltrano::platform::engine {
 
 class VideoDecoder {
 public:
-    using FrameSink = std::function<EngineError(AVFrame&)>;
+    using FrameSink = std::function<EngineError(AVFrame &)>;
 
     // cannotExportErr when the libraries hold no decoder for the track's codec.
-    static std::unique_ptr<VideoDecoder> open(const AVStream& stream, const ThreadPlan& plan,
-                                              EngineError& error);
+    static std::unique_ptr<VideoDecoder> open(const AVStream &stream, const ThreadPlan &plan,
+                                              EngineError &error);
 
     // Decodes `packet` (nullptr: the end, flush) and hands each picture to `sink`. A packet the
     // decoder refuses as damaged is skipped; the pictures around it still come.
-    EngineError decode(const AVPacket* packet, const FrameSink& sink);
+    EngineError decode(const AVPacket *packet, const FrameSink &sink);
 
 private:
     explicit VideoDecoder(CodecContextPtr context);
-    EngineError receiveFrames(const FrameSink& sink);
+    EngineError receiveFrames(const FrameSink &sink);
 
     CodecContextPtr m_context;
     FramePtr m_frame;

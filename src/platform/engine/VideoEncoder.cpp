@@ -12,28 +12,23 @@ constexpr double kBitsPerPixel = 0.2;
 constexpr std::int64_t kMinBitRate = 64000;
 constexpr double kKeyFrameSeconds = 2.0;
 
-std::uint32_t fourCC(OSType code)
-{
+std::uint32_t fourCC(OSType code) {
     // AVI keeps the first character in the lowest byte.
     return MKTAG(code >> 24, (code >> 16) & 0xFF, (code >> 8) & 0xFF, code & 0xFF);
 }
 
 } // namespace
 
-std::int64_t videoBitRate(int width, int height, AVRational frameRate)
-{
+std::int64_t videoBitRate(int width, int height, AVRational frameRate) {
     const double pixelsPerSecond = static_cast<double>(width) * height * av_q2d(frameRate);
     return std::max(kMinBitRate, static_cast<std::int64_t>(pixelsPerSecond * kBitsPerPixel));
 }
 
 VideoEncoder::VideoEncoder(CodecContextPtr context)
-    : m_context(std::move(context)), m_packet(makePacket())
-{
-}
+    : m_context(std::move(context)), m_packet(makePacket()) {}
 
-std::unique_ptr<VideoEncoder> VideoEncoder::open(const VideoFormat& format, EngineError& error)
-{
-    const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MPEG4);
+std::unique_ptr<VideoEncoder> VideoEncoder::open(const VideoFormat &format, EngineError &error) {
+    const AVCodec *codec = avcodec_find_encoder(AV_CODEC_ID_MPEG4);
     CodecContextPtr context(codec == nullptr ? nullptr : avcodec_alloc_context3(codec));
     if (!context) {
         error = engineError(qtmlUnavailableErr, "the MPEG-4 encoder is missing");
@@ -47,8 +42,8 @@ std::unique_ptr<VideoEncoder> VideoEncoder::open(const VideoFormat& format, Engi
     context->framerate = format.frameRate;
     context->max_b_frames = 0;
     context->profile = FF_PROFILE_MPEG4_SIMPLE;
-    context->gop_size = std::max(1, static_cast<int>(std::lround(av_q2d(format.frameRate) *
-                                                                kKeyFrameSeconds)));
+    context->gop_size =
+        std::max(1, static_cast<int>(std::lround(av_q2d(format.frameRate) * kKeyFrameSeconds)));
     context->bit_rate = videoBitRate(format.width, format.height, format.frameRate);
     context->codec_tag = fourCC(kVideoFourCC);
     context->thread_count = format.threads;
@@ -62,8 +57,7 @@ std::unique_ptr<VideoEncoder> VideoEncoder::open(const VideoFormat& format, Engi
     return std::unique_ptr<VideoEncoder>(new VideoEncoder(std::move(context)));
 }
 
-EngineError VideoEncoder::encode(AVFrame* picture, std::int64_t tick, const PacketSink& sink)
-{
+EngineError VideoEncoder::encode(AVFrame *picture, std::int64_t tick, const PacketSink &sink) {
     if (picture != nullptr) {
         picture->pts = tick;
         picture->pict_type = AV_PICTURE_TYPE_NONE;

@@ -18,16 +18,16 @@ struct VideoFormat {
 
 class VideoEncoder {
 public:
-    using PacketSink = std::function<EngineError(AVPacket&)>;
+    using PacketSink = std::function<EngineError(AVPacket &)>;
 
     // paramErr when the encoder will not take the size.
-    static std::unique_ptr<VideoEncoder> open(const VideoFormat& format, EngineError& error);
+    static std::unique_ptr<VideoEncoder> open(const VideoFormat &format, EngineError &error);
 
     // Encodes `picture` at output frame number `tick` (nullptr: the end, drain) and hands each
     // finished packet, in the output's time base, to `sink`.
-    EngineError encode(AVFrame* picture, std::int64_t tick, const PacketSink& sink);
+    EngineError encode(AVFrame *picture, std::int64_t tick, const PacketSink &sink);
 
-    const AVCodecContext& context() const { return *m_context; }
+    const AVCodecContext &context() const { return *m_context; }
 
 private:
     explicit VideoEncoder(CodecContextPtr context);
