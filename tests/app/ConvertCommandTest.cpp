@@ -42,10 +42,13 @@ protected:
         return first == calls.end() ? calls : Calls(first + 1, last);
     }
 
+    // The data of `type` in the settings last applied to an exporter in this run.
     Bytes applied(QTAtomType type) const
     {
-        const auto it = platform.appliedSettings.find("exporter#1");
-        return it == platform.appliedSettings.end() ? Bytes{} : it->second.childData('vide', type);
+        EXPECT_EQ(platform.appliedSettings.size(), 1u);
+        return platform.appliedSettings.empty()
+                   ? Bytes{}
+                   : platform.appliedSettings.begin()->second.childData('vide', type);
     }
 
     TempSettingsFolder settings;

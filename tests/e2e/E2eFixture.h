@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "ClipGen.h"
+#include "clipgen/ClipGen.h"
 
 namespace veltrano::e2e {
 

@@ -7,6 +7,7 @@
 namespace {
 
 CTestApp g_testApp;
+bool g_platformChosenByUser = false;
 
 } // namespace
 
@@ -14,6 +15,10 @@ CTestApp& TestApp() { return g_testApp; }
 
 BOOL CTestApp::InitInstance()
 {
+    // Without a display the framework picks Qt's offscreen platform through the environment; a
+    // death test's child must make that choice again, or it would take offscreen for a screen.
+    if (!g_platformChosenByUser)
+        unsetenv("QT_QPA_PLATFORM");
     m_nTestResult = RUN_ALL_TESTS();
     return FALSE;
 }
@@ -27,6 +32,7 @@ void CTestApp::SetCommandLine(const std::string& commandLine)
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    g_platformChosenByUser = std::getenv("QT_QPA_PLATFORM") != nullptr;
     // Death tests run in a fresh copy of this process, which must start the framework too.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     char* frameworkArgs[] = {argv[0], nullptr};

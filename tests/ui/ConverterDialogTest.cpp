@@ -1,6 +1,10 @@
 // The main dialog as a user meets it, on the offscreen platform: what it shows, the rate edits
 // and sliders kept in step, the size-mode list, the output-kind check box, the About item.
+// Windows there have no focus, so the About box is found among Qt's windows.
 #include <gtest/gtest.h>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
 
 #include "app/ConverterExporter.h"
 #include "fakes/ConverterHarness.h"
@@ -16,6 +20,7 @@ using Calls = std::vector<std::string>;
 
 // A command line keeps the dialog up without a display; the convert command it starts is held.
 constexpr char kCommandLine[] = "/clips/a.3gp";
+constexpr char kMainTitle[] = "３GPP & MPEG4をAVIに変換";
 constexpr bool kHold = true;
 
 std::string text(const CWnd& dlg, int id)
@@ -54,7 +59,7 @@ TEST_F(ConverterDialog, ShowsOnlyTheProgressBarAndTheOpenButton)
         EXPECT_EQ(text(dlg, IDOK), "開く...");
         CString caption;
         dlg.GetWindowText(caption);
-        EXPECT_STREQ(caption, "３GPP & MPEG4をAVIに変換");
+        EXPECT_STREQ(caption, kMainTitle);
         for (int id : {IDOK, IDC_PROGRESS})
             EXPECT_TRUE(dlg.GetDlgItem(id)->IsWindowVisible()) << id;
         for (int id : {IDCANCEL, IDC_FRAMERATE_EDIT, IDC_FRAMERATE_SLIDER, IDC_DATARATE_EDIT,
@@ -211,6 +216,9 @@ TEST_F(ConverterDialog, SizeModeChoiceEnablesTheEditsOrSetsThePhoneSizes)
         {3, "120", "90", FALSE},  {7, "120", "90", FALSE},
     };
     for (const auto& c : cases) {
+        // Each run stores the size it ended with.
+        settings.store("EXPORT_SIZE", "X", 120);
+        settings.store("EXPORT_SIZE", "Y", 90);
         withDialog([&](ScriptedConverterDlg& dlg) {
             dlg.GetDlgItem(IDC_SIZE_MODE)->SendMessage(CB_SETCURSEL, c.mode);
             notify(dlg, IDC_SIZE_MODE, CBN_SELCHANGE);
@@ -302,40 +310,45 @@ TEST_F(ConverterDialog, SystemMenuEndsWithTheAboutItem)
     });
 }
 
-// The caption of the dialog that holds the focus once `command` has been sent: a step queued
-// before the command runs inside the About box's modal loop when the command opens one (and then
-// closes it), or in the main dialog's loop afterwards when it opens none.
-std::string captionOfFocusedDialogAfter(UINT command)
+// The titles of the shown windows other than the main dialog, looked up when the queue next runs:
+// a step queued before `command` runs inside the About box's modal loop when the command opens
+// one, and in the main dialog's loop afterwards when it opens none. A shown box is closed with
+// Esc, as a user would close it.
+std::vector<std::string> windowsShownBy(UINT command)
 {
-    std::string caption = "(none)";
+    std::vector<std::string> titles;
+    bool ownerDisabled = false;
     RunConverter(kCommandLine, [&](ScriptedConverterDlg& dlg) {
         dlg.Later([&] {
-            CWnd* focus = CWnd::GetFocus();
-            CWnd* owner = focus ? focus->GetParent() : nullptr;
-            if (owner == nullptr)
-                return;
-            CString text;
-            owner->GetWindowText(text);
-            caption = static_cast<LPCTSTR>(text);
-            if (owner->GetSafeHwnd() != dlg.GetSafeHwnd())
-                owner->SendMessage(WM_COMMAND, IDOK, 0);
+            ownerDisabled = !dlg.IsWindowEnabled();
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                const std::string title = widget->windowTitle().toStdString();
+                if (!widget->isVisible() || title == kMainTitle)
+                    continue;
+                titles.push_back(title);
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+                QCoreApplication::sendEvent(widget, &press);
+                QCoreApplication::sendEvent(widget, &release);
+            }
         });
         dlg.OnSysCommand(command, 0);
         dlg.Later([&] { dlg.EndDialog(IDCANCEL); });
     }, kHold);
-    return caption;
+    EXPECT_EQ(ownerDisabled, !titles.empty()) << "the main dialog is disabled under the box";
+    return titles;
 }
 
 TEST_F(ConverterDialog, AboutCommandWithAnyLowBitsOpensTheAboutBox)
 {
     for (UINT command = 0x0010; command <= 0x001F; ++command)
-        EXPECT_EQ(captionOfFocusedDialogAfter(command), "VELTRANOのバージョン情報")
+        EXPECT_EQ(windowsShownBy(command), std::vector<std::string>{"VELTRANOのバージョン情報"})
             << std::hex << command;
 }
 
 TEST_F(ConverterDialog, NextCommandGoesToTheDefaultProcessing)
 {
-    EXPECT_EQ(captionOfFocusedDialogAfter(0x0020), "３GPP & MPEG4をAVIに変換");
+    EXPECT_TRUE(windowsShownBy(0x0020).empty());
 }
 
 } // namespace
