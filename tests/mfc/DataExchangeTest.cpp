@@ -72,7 +72,7 @@ TEST(DataExchange, FieldsToControlsAndBack) {
         EXPECT_EQ(dialog.GetDlgItem(1005)->SendMessage(CB_GETCOUNT), 3) << "list data first";
         EXPECT_EQ(dialog.GetDlgItem(1005)->SendMessage(CB_GETCURSEL), 2);
         EXPECT_EQ(dialog.m_slider.GetPos(), 40);
-        EXPECT_EQ(static_cast<CButton*>(dialog.GetDlgItem(1009))->GetCheck(), BST_CHECKED);
+        EXPECT_EQ(dialog.GetDlgItem(1009)->SendMessage(BM_GETCHECK), BST_CHECKED);
         EXPECT_EQ(dialog.m_btnOpen.GetSafeHwnd(), ::GetDlgItem(dialog, IDOK));
         EXPECT_EQ(dialog.m_changes, 0) << "the first update starts no handler";
 
@@ -96,7 +96,7 @@ TEST(DataExchange, OutOfRangeValuesGiveNoSelectionAndAClearBox) {
     runInDialog(dialog, [&] {
         EXPECT_EQ(dialog.GetDlgItem(1005)->SendMessage(CB_GETCURSEL), CB_ERR);
         EXPECT_EQ(dialog.m_bCheck, 0) << "a check value outside 0..2 is set to 0 first";
-        EXPECT_EQ(static_cast<CButton*>(dialog.GetDlgItem(1009))->GetCheck(), BST_UNCHECKED);
+        EXPECT_EQ(dialog.GetDlgItem(1009)->SendMessage(BM_GETCHECK), BST_UNCHECKED);
         EXPECT_TRUE(dialog.UpdateData(TRUE));
         EXPECT_EQ(dialog.m_nIndex, -1);
         dialog.m_bCheck = -1;
