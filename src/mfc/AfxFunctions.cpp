@@ -12,7 +12,7 @@
 
 namespace veltrano::mfc {
 
-FrameworkState& framework() {
+FrameworkState &framework() {
     static FrameworkState state;
     return state;
 }
@@ -21,7 +21,7 @@ namespace {
 
 struct FrameworkString {
     UINT id;
-    const char* text;
+    const char *text;
 };
 
 // The framework's own prompts, in the program's language.
@@ -30,10 +30,10 @@ constexpr FrameworkString kFrameworkStrings[] = {
 };
 
 std::string promptText(UINT id) {
-    if (const char* text = veltrano::win32::findString(id)) {
+    if (const char *text = veltrano::win32::findString(id)) {
         return text;
     }
-    for (const FrameworkString& entry : kFrameworkStrings) {
+    for (const FrameworkString &entry : kFrameworkStrings) {
         if (entry.id == id) {
             return entry.text;
         }
@@ -44,41 +44,48 @@ std::string promptText(UINT id) {
 } // namespace
 } // namespace veltrano::mfc
 
-CWinApp* AfxGetApp() { return veltrano::mfc::framework().application; }
+CWinApp *AfxGetApp() {
+    return veltrano::mfc::framework().application;
+}
 
-CWnd* AfxGetMainWnd() {
-    CWinApp* app = AfxGetApp();
+CWnd *AfxGetMainWnd() {
+    CWinApp *app = AfxGetApp();
     return app ? app->m_pMainWnd : nullptr;
 }
 
-HINSTANCE AfxGetInstanceHandle() { return ::GetModuleHandle(nullptr); }
+HINSTANCE AfxGetInstanceHandle() {
+    return ::GetModuleHandle(nullptr);
+}
 
-HINSTANCE AfxGetResourceHandle() { return ::GetModuleHandle(nullptr); }
+HINSTANCE AfxGetResourceHandle() {
+    return ::GetModuleHandle(nullptr);
+}
 
 LPCTSTR AfxGetAppName() {
-    CWinApp* app = AfxGetApp();
+    CWinApp *app = AfxGetApp();
     return app && app->m_pszAppName ? app->m_pszAppName : "veltrano";
 }
 
 int AfxMessageBox(LPCTSTR lpszText, UINT nType, UINT nIDHelp) {
-    CWinApp* app = AfxGetApp();
+    CWinApp *app = AfxGetApp();
     return app ? app->DoMessageBox(lpszText, nType, nIDHelp)
                : ::MessageBox(nullptr, lpszText, AfxGetAppName(), nType);
 }
 
 int AfxMessageBox(UINT nIDPrompt, UINT nType, UINT nIDHelp) {
     std::string text = veltrano::mfc::promptText(nIDPrompt);
-    return AfxMessageBox(text.c_str(), nType, nIDHelp == static_cast<UINT>(-1) ? nIDPrompt : nIDHelp);
+    return AfxMessageBox(text.c_str(), nType,
+                         nIDHelp == static_cast<UINT>(-1) ? nIDPrompt : nIDHelp);
 }
 
 void AfxAbort() {
     std::string report = std::string(AfxGetAppName()) + ": abnormal program termination";
     bool onScreen = veltrano::win32::hasDisplay();
     // The framework's windows go first, as they would with the framework's own teardown.
-    if (CWinApp* app = AfxGetApp()) {
+    if (CWinApp *app = AfxGetApp()) {
         app->m_pMainWnd = nullptr;
     }
-    for (auto& [handle, window] : veltrano::mfc::framework().temporaryWindows) {
+    for (auto &[handle, window] : veltrano::mfc::framework().temporaryWindows) {
         window->m_hWnd = nullptr;
     }
     veltrano::mfc::framework().temporaryWindows.clear();
@@ -86,8 +93,7 @@ void AfxAbort() {
     std::fprintf(stderr, "%s\n", report.c_str());
     std::fflush(stderr);
     if (onScreen) {
-        ::MessageBox(nullptr, "abnormal program termination", AfxGetAppName(),
-                     MB_OK | MB_ICONHAND);
+        ::MessageBox(nullptr, "abnormal program termination", AfxGetAppName(), MB_OK | MB_ICONHAND);
     }
     veltrano::win32::stopWindowSystem();
     std::fflush(nullptr);

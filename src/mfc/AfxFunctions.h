@@ -10,8 +10,8 @@ class CWnd;
 constexpr UINT ID_HELP = 0xE146;
 constexpr UINT AFX_IDP_PARSE_INT = 0xF110;
 
-CWinApp* AfxGetApp();
-CWnd* AfxGetMainWnd();
+CWinApp *AfxGetApp();
+CWnd *AfxGetMainWnd();
 HINSTANCE AfxGetInstanceHandle();
 HINSTANCE AfxGetResourceHandle();
 LPCTSTR AfxGetAppName();

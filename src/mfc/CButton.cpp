@@ -1,5 +1,9 @@
 #include "mfc/CButton.h"
 
-int CButton::GetCheck() const { return static_cast<int>(SendMessage(BM_GETCHECK)); }
+int CButton::GetCheck() const {
+    return static_cast<int>(SendMessage(BM_GETCHECK));
+}
 
-void CButton::SetCheck(int nCheck) { SendMessage(BM_SETCHECK, static_cast<WPARAM>(nCheck)); }
+void CButton::SetCheck(int nCheck) {
+    SendMessage(BM_SETCHECK, static_cast<WPARAM>(nCheck));
+}

@@ -9,7 +9,7 @@ class CCmdTarget;
 
 // One entry's handler: calls the member with the message's arguments in its own shape and answers
 // TRUE; the message's result goes to *result.
-using AFX_PMSG = BOOL (*)(CCmdTarget* target, WPARAM wParam, LPARAM lParam, LRESULT* result);
+using AFX_PMSG = BOOL (*)(CCmdTarget *target, WPARAM wParam, LPARAM lParam, LRESULT *result);
 
 struct AFX_MSGMAP_ENTRY {
     UINT nMessage; // window message; WM_COMMAND and WM_NOTIFY entries also match code and id
@@ -20,36 +20,38 @@ struct AFX_MSGMAP_ENTRY {
 };
 
 struct AFX_MSGMAP {
-    const AFX_MSGMAP* (*pfnGetBaseMap)();
-    const AFX_MSGMAP_ENTRY* lpEntries;
+    const AFX_MSGMAP *(*pfnGetBaseMap)();
+    const AFX_MSGMAP_ENTRY *lpEntries;
 };
 
 class CCmdTarget {
 public:
     CCmdTarget() = default;
-    CCmdTarget(const CCmdTarget&) = delete;
-    CCmdTarget& operator=(const CCmdTarget&) = delete;
+    CCmdTarget(const CCmdTarget &) = delete;
+    CCmdTarget &operator=(const CCmdTarget &) = delete;
     virtual ~CCmdTarget() = default;
 
     // Routes a command (WM_COMMAND's id and notification code) through the message map.
     virtual BOOL OnCmdMsg(UINT nID, int nCode);
 
     // The first entry for the message, in this class's table and then its bases'; null when none.
-    const AFX_MSGMAP_ENTRY* FindMessageEntry(UINT message, UINT code, UINT id) const;
+    const AFX_MSGMAP_ENTRY *FindMessageEntry(UINT message, UINT code, UINT id) const;
 
 protected:
-    static const AFX_MSGMAP* PASCAL GetThisMessageMap();
-    virtual const AFX_MSGMAP* GetMessageMap() const;
+    static const AFX_MSGMAP *PASCAL GetThisMessageMap();
+    virtual const AFX_MSGMAP *GetMessageMap() const;
 };
 
 #define DECLARE_MESSAGE_MAP()                                                                      \
 protected:                                                                                         \
-    static const AFX_MSGMAP* PASCAL GetThisMessageMap();                                           \
-    const AFX_MSGMAP* GetMessageMap() const override;
+    static const AFX_MSGMAP *PASCAL GetThisMessageMap();                                           \
+    const AFX_MSGMAP *GetMessageMap() const override;
 
 #define BEGIN_MESSAGE_MAP(theClass, baseClass)                                                     \
-    const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); }              \
-    const AFX_MSGMAP* PASCAL theClass::GetThisMessageMap() {                                       \
+    const AFX_MSGMAP *theClass::GetMessageMap() const {                                            \
+        return GetThisMessageMap();                                                                \
+    }                                                                                              \
+    const AFX_MSGMAP *PASCAL theClass::GetThisMessageMap() {                                       \
         using ThisClass [[maybe_unused]] = theClass;                                               \
         using TheBaseClass = baseClass;                                                            \
         static const AFX_MSGMAP_ENTRY messageEntries[] = {
@@ -66,9 +68,9 @@ protected:                                                                      
 #define VELTRANO_AFX_ENTRY(message, code, id, call)                                                \
     {static_cast<UINT>(message), static_cast<UINT>(code), static_cast<UINT>(id),                   \
      static_cast<UINT>(id),                                                                        \
-     [](CCmdTarget* target_, [[maybe_unused]] WPARAM wParam_, [[maybe_unused]] LPARAM lParam_,     \
-        [[maybe_unused]] LRESULT* result_) -> BOOL {                                               \
-         [[maybe_unused]] ThisClass* self_ = static_cast<ThisClass*>(target_);                     \
+     [](CCmdTarget *target_, [[maybe_unused]] WPARAM wParam_, [[maybe_unused]] LPARAM lParam_,     \
+        [[maybe_unused]] LRESULT *result_) -> BOOL {                                               \
+         [[maybe_unused]] ThisClass *self_ = static_cast<ThisClass *>(target_);                    \
          call;                                                                                     \
          return TRUE;                                                                              \
      }},
@@ -82,11 +84,12 @@ protected:                                                                      
 #define ON_CBN_SELCHANGE(id, memberFxn) ON_CONTROL(CBN_SELCHANGE, id, memberFxn)
 #define ON_NOTIFY(code, id, memberFxn)                                                             \
     VELTRANO_AFX_ENTRY(WM_NOTIFY, code, id,                                                        \
-                       self_->memberFxn(reinterpret_cast<NMHDR*>(lParam_), result_))
+                       self_->memberFxn(reinterpret_cast<NMHDR *>(lParam_), result_))
 #define ON_MESSAGE(message, memberFxn)                                                             \
     VELTRANO_AFX_ENTRY(message, 0, 0, *result_ = self_->memberFxn(wParam_, lParam_))
 #define ON_WM_SYSCOMMAND()                                                                         \
-    VELTRANO_AFX_ENTRY(WM_SYSCOMMAND, 0, 0, self_->OnSysCommand(static_cast<UINT>(wParam_), lParam_))
+    VELTRANO_AFX_ENTRY(WM_SYSCOMMAND, 0, 0,                                                        \
+                       self_->OnSysCommand(static_cast<UINT>(wParam_), lParam_))
 #define ON_WM_PAINT() VELTRANO_AFX_ENTRY(WM_PAINT, 0, 0, self_->OnPaint())
 #define ON_WM_CLOSE() VELTRANO_AFX_ENTRY(WM_CLOSE, 0, 0, self_->OnClose())
 #define ON_WM_DESTROY() VELTRANO_AFX_ENTRY(WM_DESTROY, 0, 0, self_->OnDestroy())

@@ -8,8 +8,8 @@ class CWnd;
 class CDC {
 public:
     CDC() = default;
-    CDC(const CDC&) = delete;
-    CDC& operator=(const CDC&) = delete;
+    CDC(const CDC &) = delete;
+    CDC &operator=(const CDC &) = delete;
     virtual ~CDC() = default;
 
     HDC m_hDC = nullptr;
@@ -24,7 +24,7 @@ public:
 // BeginPaint on construction, EndPaint on destruction.
 class CPaintDC : public CDC {
 public:
-    explicit CPaintDC(CWnd* pWnd);
+    explicit CPaintDC(CWnd *pWnd);
     ~CPaintDC() override;
 
     PAINTSTRUCT m_ps{};

@@ -6,14 +6,14 @@
 #include "mfc/AfxFunctions.h"
 #include "mfc/DialogInteger.h"
 
-CDataExchange::CDataExchange(CWnd* pDlgWnd, BOOL bSaveAndValidate)
+CDataExchange::CDataExchange(CWnd *pDlgWnd, BOOL bSaveAndValidate)
     : m_bSaveAndValidate(bSaveAndValidate), m_pDlgWnd(pDlgWnd) {}
 
 HWND CDataExchange::PrepareCtrl(int nIDC) {
     HWND control = m_pDlgWnd ? ::GetDlgItem(m_pDlgWnd->GetSafeHwnd(), nIDC) : nullptr;
     if (!control) {
-        std::fprintf(stderr, "%s: the dialog has no control %d to exchange with\n",
-                     AfxGetAppName(), nIDC);
+        std::fprintf(stderr, "%s: the dialog has no control %d to exchange with\n", AfxGetAppName(),
+                     nIDC);
         return nullptr;
     }
     m_hWndLastControl = control;
@@ -37,7 +37,7 @@ void CDataExchange::Fail() {
     }
 }
 
-void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl) {
+void DDX_Control(CDataExchange *pDX, int nIDC, CWnd &rControl) {
     if (pDX->HasFailed() || rControl.GetSafeHwnd()) {
         return;
     }
@@ -46,7 +46,7 @@ void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl) {
     }
 }
 
-void DDX_Text(CDataExchange* pDX, int nIDC, int& value) {
+void DDX_Text(CDataExchange *pDX, int nIDC, int &value) {
     if (pDX->HasFailed()) {
         return;
     }
@@ -73,7 +73,7 @@ void DDX_Text(CDataExchange* pDX, int nIDC, int& value) {
     }
 }
 
-void DDX_CBIndex(CDataExchange* pDX, int nIDC, int& index) {
+void DDX_CBIndex(CDataExchange *pDX, int nIDC, int &index) {
     if (pDX->HasFailed()) {
         return;
     }
@@ -86,7 +86,7 @@ void DDX_CBIndex(CDataExchange* pDX, int nIDC, int& index) {
     }
 }
 
-void DDX_Slider(CDataExchange* pDX, int nIDC, int& value) {
+void DDX_Slider(CDataExchange *pDX, int nIDC, int &value) {
     if (pDX->HasFailed()) {
         return;
     }
@@ -99,7 +99,7 @@ void DDX_Slider(CDataExchange* pDX, int nIDC, int& value) {
     }
 }
 
-void DDX_Check(CDataExchange* pDX, int nIDC, int& value) {
+void DDX_Check(CDataExchange *pDX, int nIDC, int &value) {
     if (pDX->HasFailed()) {
         return;
     }

@@ -8,14 +8,14 @@
 #include "win32/TerminalView.h"
 
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
-    ON_COMMAND(IDOK, OnOK)
-    ON_COMMAND(IDCANCEL, OnCancel)
+ON_COMMAND(IDOK, OnOK)
+ON_COMMAND(IDCANCEL, OnCancel)
 END_MESSAGE_MAP()
 
-CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
+CDialog::CDialog(UINT nIDTemplate, CWnd *pParentWnd)
     : m_lpszTemplateName(MAKEINTRESOURCE(nIDTemplate)), m_pParentWnd(pParentWnd) {}
 
-CDialog::CDialog(LPCTSTR lpszTemplateName, CWnd* pParentWnd) : m_pParentWnd(pParentWnd) {
+CDialog::CDialog(LPCTSTR lpszTemplateName, CWnd *pParentWnd) : m_pParentWnd(pParentWnd) {
     if (IS_INTRESOURCE(lpszTemplateName)) {
         m_lpszTemplateName = lpszTemplateName;
     } else {
@@ -28,7 +28,7 @@ INT_PTR CDialog::DoModal() {
     if (m_hWnd || !m_lpszTemplateName) {
         return -1;
     }
-    CWnd* owner = m_pParentWnd ? m_pParentWnd : AfxGetMainWnd();
+    CWnd *owner = m_pParentWnd ? m_pParentWnd : AfxGetMainWnd();
     HWND ownerHandle = owner && owner != this ? owner->GetSafeHwnd() : nullptr;
     return ::DialogBoxParam(AfxGetResourceHandle(), m_lpszTemplateName, ownerHandle, dialogProc,
                             reinterpret_cast<LPARAM>(this));
@@ -52,16 +52,18 @@ void CDialog::OnOK() {
     EndDialog(IDOK);
 }
 
-void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+void CDialog::OnCancel() {
+    EndDialog(IDCANCEL);
+}
 
 BOOL CDialog::ExecuteDlgInit(LPCTSTR lpszResourceName) {
-    const auto* init = veltrano::win32::findDialogInit(
-        veltrano::win32::resourceNumber(lpszResourceName));
+    const auto *init =
+        veltrano::win32::findDialogInit(veltrano::win32::resourceNumber(lpszResourceName));
     if (!init) {
         return TRUE;
     }
     BOOL allSent = TRUE;
-    for (const auto& entry : init->entries) {
+    for (const auto &entry : init->entries) {
         HWND control = ::GetDlgItem(m_hWnd, entry.controlId);
         if (!control) {
             allSent = FALSE;
@@ -77,7 +79,7 @@ INT_PTR CALLBACK CDialog::dialogProc(HWND hWnd, UINT message, WPARAM, LPARAM lPa
     if (message != WM_INITDIALOG) {
         return FALSE;
     }
-    auto* dialog = reinterpret_cast<CDialog*>(lParam);
+    auto *dialog = reinterpret_cast<CDialog *>(lParam);
     if (!dialog || !dialog->SubclassWindow(hWnd)) {
         return FALSE;
     }
@@ -89,8 +91,8 @@ BOOL CDialog::handleInitDialog() {
     BOOL focusFirst = OnInitDialog();
     // Without a display nobody can press a button or choose a file: the main dialog of an empty
     // command line ends as if it were closed.
-    CWinApp* app = AfxGetApp();
-    auto* view = veltrano::win32::terminalView();
+    CWinApp *app = AfxGetApp();
+    auto *view = veltrano::win32::terminalView();
     if (view && app && app->m_pMainWnd == this && (!app->m_lpCmdLine || !*app->m_lpCmdLine)) {
         view->showLine(std::string("usage: ") + (app->m_pszExeName ? app->m_pszExeName : "") +
                        " MOVIE");

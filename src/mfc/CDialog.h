@@ -6,8 +6,8 @@
 class CDialog : public CWnd {
 public:
     CDialog() = default;
-    explicit CDialog(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
-    explicit CDialog(LPCTSTR lpszTemplateName, CWnd* pParentWnd = nullptr);
+    explicit CDialog(UINT nIDTemplate, CWnd *pParentWnd = nullptr);
+    explicit CDialog(LPCTSTR lpszTemplateName, CWnd *pParentWnd = nullptr);
 
     // Runs the dialog modally; its owner is the parent given, else the application's main window,
     // disabled meanwhile. The value given to EndDialog, or -1 when the dialog cannot be created.
@@ -28,7 +28,7 @@ protected:
     BOOL ExecuteDlgInit(LPCTSTR lpszResourceName);
 
     LPCTSTR m_lpszTemplateName = nullptr;
-    CWnd* m_pParentWnd = nullptr;
+    CWnd *m_pParentWnd = nullptr;
 
     DECLARE_MESSAGE_MAP()
 

@@ -13,7 +13,7 @@ constexpr std::size_t kPathRoom = 4096;
 } // namespace
 
 CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt, LPCTSTR lpszFileName,
-                         DWORD dwFlags, LPCTSTR lpszFilter, CWnd* pParentWnd)
+                         DWORD dwFlags, LPCTSTR lpszFilter, CWnd *pParentWnd)
     : m_openFileDialog(bOpenFileDialog), m_fileBuffer(kPathRoom, '\0') {
     if (lpszFilter) {
         m_filter = veltrano::mfc::filterPairs(lpszFilter);
@@ -34,17 +34,19 @@ CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt, LPCTSTR lpszF
 
 INT_PTR CFileDialog::DoModal() {
     if (!m_ofn.hwndOwner) {
-        CWnd* main = AfxGetMainWnd();
+        CWnd *main = AfxGetMainWnd();
         m_ofn.hwndOwner = main ? main->GetSafeHwnd() : nullptr;
     }
     BOOL chosen = m_openFileDialog ? ::GetOpenFileName(&m_ofn) : ::GetSaveFileName(&m_ofn);
     return chosen ? IDOK : IDCANCEL;
 }
 
-CString CFileDialog::GetPathName() const { return CString(m_ofn.lpstrFile); }
+CString CFileDialog::GetPathName() const {
+    return CString(m_ofn.lpstrFile);
+}
 
 CString CFileDialog::GetFileName() const {
-    const char* path = m_ofn.lpstrFile ? m_ofn.lpstrFile : "";
-    const char* slash = std::strrchr(path, '/');
+    const char *path = m_ofn.lpstrFile ? m_ofn.lpstrFile : "";
+    const char *slash = std::strrchr(path, '/');
     return CString(slash ? slash + 1 : path);
 }

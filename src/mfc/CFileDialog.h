@@ -16,9 +16,9 @@ public:
     explicit CFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt = nullptr,
                          LPCTSTR lpszFileName = nullptr,
                          DWORD dwFlags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-                         LPCTSTR lpszFilter = nullptr, CWnd* pParentWnd = nullptr);
-    CFileDialog(const CFileDialog&) = delete;
-    CFileDialog& operator=(const CFileDialog&) = delete;
+                         LPCTSTR lpszFilter = nullptr, CWnd *pParentWnd = nullptr);
+    CFileDialog(const CFileDialog &) = delete;
+    CFileDialog &operator=(const CFileDialog &) = delete;
     virtual ~CFileDialog() = default;
 
     OPENFILENAME m_ofn{};
@@ -30,6 +30,6 @@ public:
 
 private:
     BOOL m_openFileDialog;
-    std::string m_filter;          // NUL-separated pairs, as the structure carries them
+    std::string m_filter;           // NUL-separated pairs, as the structure carries them
     std::vector<char> m_fileBuffer; // the chosen path
 };

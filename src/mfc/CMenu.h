@@ -7,13 +7,13 @@
 class CMenu {
 public:
     CMenu() = default;
-    CMenu(const CMenu&) = delete;
-    CMenu& operator=(const CMenu&) = delete;
+    CMenu(const CMenu &) = delete;
+    CMenu &operator=(const CMenu &) = delete;
 
     HMENU m_hMenu = nullptr;
 
     // A wrapper for the menu that lives as long as the menu's window; null for a null handle.
-    static CMenu* FromHandle(HMENU hMenu);
+    static CMenu *FromHandle(HMENU hMenu);
 
     operator HMENU() const { return m_hMenu; }
     HMENU GetSafeHmenu() const { return m_hMenu; }
@@ -23,6 +23,6 @@ public:
     BOOL AppendMenu(UINT nFlags, UINT_PTR nIDNewItem = 0, LPCTSTR lpszNewItem = nullptr);
     UINT GetMenuItemCount() const;
     UINT GetMenuItemID(int nPos) const;
-    int GetMenuString(UINT nIDItem, CString& rString, UINT nFlags) const;
+    int GetMenuString(UINT nIDItem, CString &rString, UINT nFlags) const;
     UINT GetMenuState(UINT nID, UINT nFlags) const;
 };

@@ -12,5 +12,5 @@ public:
     int StepIt();
     void SetRange(short nLower, short nUpper);
     void SetRange32(int nLower, int nUpper);
-    void GetRange(int& nLower, int& nUpper) const;
+    void GetRange(int &nLower, int &nUpper) const;
 };

@@ -1,14 +1,22 @@
 #include "mfc/CSliderCtrl.h"
 
-int CSliderCtrl::GetPos() const { return static_cast<int>(SendMessage(TBM_GETPOS)); }
+int CSliderCtrl::GetPos() const {
+    return static_cast<int>(SendMessage(TBM_GETPOS));
+}
 
-void CSliderCtrl::SetPos(int nPos) { SendMessage(TBM_SETPOS, TRUE, nPos); }
+void CSliderCtrl::SetPos(int nPos) {
+    SendMessage(TBM_SETPOS, TRUE, nPos);
+}
 
-int CSliderCtrl::GetRangeMin() const { return static_cast<int>(SendMessage(TBM_GETRANGEMIN)); }
+int CSliderCtrl::GetRangeMin() const {
+    return static_cast<int>(SendMessage(TBM_GETRANGEMIN));
+}
 
-int CSliderCtrl::GetRangeMax() const { return static_cast<int>(SendMessage(TBM_GETRANGEMAX)); }
+int CSliderCtrl::GetRangeMax() const {
+    return static_cast<int>(SendMessage(TBM_GETRANGEMAX));
+}
 
-void CSliderCtrl::GetRange(int& nMin, int& nMax) const {
+void CSliderCtrl::GetRange(int &nMin, int &nMax) const {
     nMin = GetRangeMin();
     nMax = GetRangeMax();
 }
@@ -26,7 +34,9 @@ void CSliderCtrl::SetRange(int nMin, int nMax, BOOL bRedraw) {
     SetRangeMax(nMax, bRedraw);
 }
 
-void CSliderCtrl::SetTicFreq(int nFreq) { SendMessage(TBM_SETTICFREQ, static_cast<WPARAM>(nFreq)); }
+void CSliderCtrl::SetTicFreq(int nFreq) {
+    SendMessage(TBM_SETTICFREQ, static_cast<WPARAM>(nFreq));
+}
 
 int CSliderCtrl::SetPageSize(int nSize) {
     return static_cast<int>(SendMessage(TBM_SETPAGESIZE, 0, nSize));

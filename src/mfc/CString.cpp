@@ -9,41 +9,48 @@
 
 CString::CString(LPCTSTR text) : m_text(text ? text : "") {}
 
-CString::CString(char ch, int repeat) : m_text(repeat > 0 ? static_cast<std::size_t>(repeat) : 0, ch) {}
+CString::CString(char ch, int repeat)
+    : m_text(repeat > 0 ? static_cast<std::size_t>(repeat) : 0, ch) {}
 
-CString& CString::operator=(LPCTSTR text) {
+CString &CString::operator=(LPCTSTR text) {
     m_text = text ? text : "";
     return *this;
 }
 
-CString& CString::operator+=(const CString& other) {
+CString &CString::operator+=(const CString &other) {
     m_text += other.m_text;
     return *this;
 }
 
-CString& CString::operator+=(LPCTSTR text) {
+CString &CString::operator+=(LPCTSTR text) {
     m_text += text ? text : "";
     return *this;
 }
 
-CString& CString::operator+=(char ch) {
+CString &CString::operator+=(char ch) {
     m_text += ch;
     return *this;
 }
 
-CString operator+(const CString& left, const CString& right) { return CString(left.m_text + right.m_text); }
+CString operator+(const CString &left, const CString &right) {
+    return CString(left.m_text + right.m_text);
+}
 
-CString operator+(const CString& left, LPCTSTR right) {
+CString operator+(const CString &left, LPCTSTR right) {
     return CString(left.m_text + (right ? right : ""));
 }
 
-CString operator+(LPCTSTR left, const CString& right) {
+CString operator+(LPCTSTR left, const CString &right) {
     return CString((left ? left : "") + right.m_text);
 }
 
-CString operator+(const CString& left, char right) { return CString(left.m_text + right); }
+CString operator+(const CString &left, char right) {
+    return CString(left.m_text + right);
+}
 
-bool operator==(const CString& left, LPCTSTR right) { return left.m_text == (right ? right : ""); }
+bool operator==(const CString &left, LPCTSTR right) {
+    return left.m_text == (right ? right : "");
+}
 
 CString CString::Left(int count) const {
     return CString(m_text.substr(0, count > 0 ? static_cast<std::size_t>(count) : 0));
@@ -66,7 +73,8 @@ int CString::Find(char ch, int start) const {
 }
 
 int CString::Find(LPCTSTR sub, int start) const {
-    std::size_t found = m_text.find(sub ? sub : "", start > 0 ? static_cast<std::size_t>(start) : 0);
+    std::size_t found =
+        m_text.find(sub ? sub : "", start > 0 ? static_cast<std::size_t>(start) : 0);
     return found == std::string::npos ? -1 : static_cast<int>(found);
 }
 
@@ -87,7 +95,7 @@ void CString::Format(LPCTSTR format, ...) {
 
 // As the window system's LoadString, an empty string counts as none, but it empties the string.
 BOOL CString::LoadString(UINT id) {
-    const char* text = veltrano::win32::findString(id);
+    const char *text = veltrano::win32::findString(id);
     if (!text) {
         return FALSE;
     }
@@ -103,7 +111,8 @@ LPTSTR CString::GetBuffer(int minLength) {
 }
 
 void CString::ReleaseBuffer(int newLength) {
-    std::size_t length = newLength < 0 ? std::strlen(m_text.c_str())
-                                       : std::min(static_cast<std::size_t>(newLength), m_text.size());
+    std::size_t length = newLength < 0
+                             ? std::strlen(m_text.c_str())
+                             : std::min(static_cast<std::size_t>(newLength), m_text.size());
     m_text.resize(length);
 }

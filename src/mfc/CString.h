@@ -9,7 +9,7 @@ class CString {
 public:
     CString() = default;
     CString(LPCTSTR text); // a null pointer gives the empty string
-    CString(const std::string& text) : m_text(text) {}
+    CString(const std::string &text) : m_text(text) {}
     CString(char ch, int repeat = 1);
 
     operator LPCTSTR() const { return m_text.c_str(); }
@@ -20,17 +20,17 @@ public:
     char operator[](int index) const { return GetAt(index); }
     void SetAt(int index, char ch) { m_text.at(static_cast<std::size_t>(index)) = ch; }
 
-    CString& operator=(LPCTSTR text);
-    CString& operator+=(const CString& other);
-    CString& operator+=(LPCTSTR text);
-    CString& operator+=(char ch);
+    CString &operator=(LPCTSTR text);
+    CString &operator+=(const CString &other);
+    CString &operator+=(LPCTSTR text);
+    CString &operator+=(char ch);
 
-    friend CString operator+(const CString& left, const CString& right);
-    friend CString operator+(const CString& left, LPCTSTR right);
-    friend CString operator+(LPCTSTR left, const CString& right);
-    friend CString operator+(const CString& left, char right);
-    friend bool operator==(const CString& left, const CString& right) = default;
-    friend bool operator==(const CString& left, LPCTSTR right);
+    friend CString operator+(const CString &left, const CString &right);
+    friend CString operator+(const CString &left, LPCTSTR right);
+    friend CString operator+(LPCTSTR left, const CString &right);
+    friend CString operator+(const CString &left, char right);
+    friend bool operator==(const CString &left, const CString &right) = default;
+    friend bool operator==(const CString &left, LPCTSTR right);
 
     CString Left(int count) const;
     CString Right(int count) const;

@@ -24,7 +24,7 @@ CWinApp::~CWinApp() {
     }
 }
 
-void CWinApp::setProcessArguments(int argc, char** argv) {
+void CWinApp::setProcessArguments(int argc, char **argv) {
     m_exeName = veltrano::mfc::executableName(argc > 0 ? argv[0] : nullptr);
     m_commandLine = veltrano::mfc::joinCommandLine(argc, argv);
     m_pszExeName = m_exeName.c_str();
@@ -32,9 +32,13 @@ void CWinApp::setProcessArguments(int argc, char** argv) {
     m_lpCmdLine = m_commandLine.data();
 }
 
-BOOL CWinApp::InitInstance() { return TRUE; }
+BOOL CWinApp::InitInstance() {
+    return TRUE;
+}
 
-int CWinApp::ExitInstance() { return 0; }
+int CWinApp::ExitInstance() {
+    return 0;
+}
 
 int CWinApp::Run() {
     if (!m_pMainWnd) {
@@ -68,8 +72,8 @@ int CWinApp::DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT) {
 
 void CWinApp::OnHelp() {}
 
-int AfxWinMain(int argc, char** argv) {
-    CWinApp* app = AfxGetApp();
+int AfxWinMain(int argc, char **argv) {
+    CWinApp *app = AfxGetApp();
     if (!app) {
         std::fprintf(stderr, "%s: the program has no application object\n",
                      veltrano::mfc::executableName(argc > 0 ? argv[0] : nullptr).c_str());

@@ -18,7 +18,7 @@ public:
     LPTSTR m_lpCmdLine = nullptr;   // the arguments after the program's name, joined with blanks
     HINSTANCE m_hInstance = nullptr;
     int m_nCmdShow = SW_SHOWNORMAL;
-    CWnd* m_pMainWnd = nullptr;
+    CWnd *m_pMainWnd = nullptr;
 
     // FALSE ends the application without a message loop.
     virtual BOOL InitInstance();
@@ -36,7 +36,7 @@ public:
     afx_msg void OnHelp();
 
     // Fills the names and the command line from the process's arguments (AfxWinMain does this).
-    void setProcessArguments(int argc, char** argv);
+    void setProcessArguments(int argc, char **argv);
 
     DECLARE_MESSAGE_MAP()
 
@@ -48,4 +48,4 @@ private:
 
 // The framework's entry point: starts the window system, calls the application object's
 // InitInstance (and Run when it answers TRUE) and returns the exit code.
-int AfxWinMain(int argc, char** argv);
+int AfxWinMain(int argc, char **argv);

@@ -18,29 +18,29 @@ CWnd::~CWnd() {
     }
 }
 
-CWnd* CWnd::FromHandlePermanent(HWND hWnd) {
-    auto& windows = framework().permanentWindows;
+CWnd *CWnd::FromHandlePermanent(HWND hWnd) {
+    auto &windows = framework().permanentWindows;
     auto found = windows.find(hWnd);
     return found == windows.end() ? nullptr : found->second;
 }
 
-CWnd* CWnd::FromHandle(HWND hWnd) {
+CWnd *CWnd::FromHandle(HWND hWnd) {
     if (!::IsWindow(hWnd)) {
         return nullptr;
     }
-    if (CWnd* permanent = FromHandlePermanent(hWnd)) {
+    if (CWnd *permanent = FromHandlePermanent(hWnd)) {
         return permanent;
     }
-    auto& temporaries = framework().temporaryWindows;
+    auto &temporaries = framework().temporaryWindows;
     // Objects of windows that are gone are dropped here; they never own their windows.
-    std::erase_if(temporaries, [](auto& entry) {
+    std::erase_if(temporaries, [](auto &entry) {
         if (::IsWindow(entry.first)) {
             return false;
         }
         entry.second->m_hWnd = nullptr;
         return true;
     });
-    auto& temporary = temporaries[hWnd];
+    auto &temporary = temporaries[hWnd];
     if (!temporary) {
         temporary = std::make_unique<CWnd>();
         temporary->m_hWnd = hWnd;
@@ -49,7 +49,7 @@ CWnd* CWnd::FromHandle(HWND hWnd) {
 }
 
 BOOL CWnd::Attach(HWND hWnd) {
-    auto& state = framework();
+    auto &state = framework();
     if (m_hWnd || !::IsWindow(hWnd) || state.permanentWindows.count(hWnd)) {
         return FALSE;
     }
@@ -81,7 +81,7 @@ BOOL CWnd::SubclassWindow(HWND hWnd) {
     return TRUE;
 }
 
-BOOL CWnd::SubclassDlgItem(UINT nID, CWnd* pParent) {
+BOOL CWnd::SubclassDlgItem(UINT nID, CWnd *pParent) {
     HWND control = pParent ? ::GetDlgItem(pParent->m_hWnd, static_cast<int>(nID)) : nullptr;
     return control ? SubclassWindow(control) : FALSE;
 }
@@ -94,10 +94,12 @@ HWND CWnd::UnsubclassWindow() {
     return Detach();
 }
 
-BOOL CWnd::DestroyWindow() { return m_hWnd ? ::DestroyWindow(m_hWnd) : FALSE; }
+BOOL CWnd::DestroyWindow() {
+    return m_hWnd ? ::DestroyWindow(m_hWnd) : FALSE;
+}
 
 LRESULT CALLBACK CWnd::AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    CWnd* window = FromHandlePermanent(hWnd);
+    CWnd *window = FromHandlePermanent(hWnd);
     if (!window) {
         return ::DefWindowProc(hWnd, message, wParam, lParam);
     }
@@ -122,14 +124,14 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return result;
 }
 
-BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT *pResult) {
     if (message == WM_COMMAND) {
         return OnCommand(wParam, lParam);
     }
     if (message == WM_NOTIFY) {
         return OnNotify(wParam, lParam, pResult);
     }
-    const AFX_MSGMAP_ENTRY* entry = FindMessageEntry(message, 0, 0);
+    const AFX_MSGMAP_ENTRY *entry = FindMessageEntry(message, 0, 0);
     return entry ? entry->pfn(this, wParam, lParam, pResult) : FALSE;
 }
 
@@ -149,20 +151,20 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
         return TRUE;
     }
     // Commands no window handles go to the application (its help command).
-    CWinApp* app = AfxGetApp();
+    CWinApp *app = AfxGetApp();
     bool child = (::GetWindowLongPtr(m_hWnd, GWL_STYLE) & WS_CHILD) != 0;
     return app && !child && app->OnCmdMsg(id, code);
 }
 
-BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* pResult) {
-    auto* header = reinterpret_cast<NMHDR*>(lParam);
+BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT *pResult) {
+    auto *header = reinterpret_cast<NMHDR *>(lParam);
     if (!header) {
         return FALSE;
     }
     if (isLockedOut()) {
         return TRUE;
     }
-    const AFX_MSGMAP_ENTRY* entry =
+    const AFX_MSGMAP_ENTRY *entry =
         FindMessageEntry(WM_NOTIFY, header->code, static_cast<UINT>(header->idFrom));
     return entry ? entry->pfn(this, 0, lParam, pResult) : FALSE;
 }
@@ -179,13 +181,23 @@ LRESULT CWnd::Default() {
 
 void CWnd::PostNcDestroy() {}
 
-void CWnd::OnSysCommand(UINT, LPARAM) { Default(); }
-void CWnd::OnPaint() { Default(); }
-HCURSOR CWnd::OnQueryDragIcon() { return reinterpret_cast<HCURSOR>(Default()); }
-void CWnd::OnClose() { Default(); }
-void CWnd::OnDestroy() { Default(); }
+void CWnd::OnSysCommand(UINT, LPARAM) {
+    Default();
+}
+void CWnd::OnPaint() {
+    Default();
+}
+HCURSOR CWnd::OnQueryDragIcon() {
+    return reinterpret_cast<HCURSOR>(Default());
+}
+void CWnd::OnClose() {
+    Default();
+}
+void CWnd::OnDestroy() {
+    Default();
+}
 
-void CWnd::DoDataExchange(CDataExchange*) {}
+void CWnd::DoDataExchange(CDataExchange *) {}
 
 BOOL CWnd::UpdateData(BOOL bSaveAndValidate) {
     CDataExchange exchange(this, bSaveAndValidate);
@@ -204,49 +216,81 @@ BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) const {
     return ::PostMessage(m_hWnd, message, wParam, lParam);
 }
 
-BOOL CWnd::EnableWindow(BOOL bEnable) { return ::EnableWindow(m_hWnd, bEnable); }
-BOOL CWnd::IsWindowEnabled() const { return ::IsWindowEnabled(m_hWnd); }
-BOOL CWnd::ShowWindow(int nCmdShow) { return ::ShowWindow(m_hWnd, nCmdShow); }
-BOOL CWnd::IsWindowVisible() const { return ::IsWindowVisible(m_hWnd); }
-BOOL CWnd::IsIconic() const { return ::IsIconic(m_hWnd); }
-CWnd* CWnd::GetDlgItem(int nID) const { return FromHandle(::GetDlgItem(m_hWnd, nID)); }
-int CWnd::GetDlgCtrlID() const { return ::GetDlgCtrlID(m_hWnd); }
-CWnd* CWnd::GetParent() const { return FromHandle(::GetParent(m_hWnd)); }
-CWnd* CWnd::SetFocus() { return FromHandle(::SetFocus(m_hWnd)); }
-CWnd* CWnd::GetFocus() { return FromHandle(::GetFocus()); }
-void CWnd::GetClientRect(LPRECT lpRect) const { ::GetClientRect(m_hWnd, lpRect); }
-void CWnd::GetWindowRect(LPRECT lpRect) const { ::GetWindowRect(m_hWnd, lpRect); }
+BOOL CWnd::EnableWindow(BOOL bEnable) {
+    return ::EnableWindow(m_hWnd, bEnable);
+}
+BOOL CWnd::IsWindowEnabled() const {
+    return ::IsWindowEnabled(m_hWnd);
+}
+BOOL CWnd::ShowWindow(int nCmdShow) {
+    return ::ShowWindow(m_hWnd, nCmdShow);
+}
+BOOL CWnd::IsWindowVisible() const {
+    return ::IsWindowVisible(m_hWnd);
+}
+BOOL CWnd::IsIconic() const {
+    return ::IsIconic(m_hWnd);
+}
+CWnd *CWnd::GetDlgItem(int nID) const {
+    return FromHandle(::GetDlgItem(m_hWnd, nID));
+}
+int CWnd::GetDlgCtrlID() const {
+    return ::GetDlgCtrlID(m_hWnd);
+}
+CWnd *CWnd::GetParent() const {
+    return FromHandle(::GetParent(m_hWnd));
+}
+CWnd *CWnd::SetFocus() {
+    return FromHandle(::SetFocus(m_hWnd));
+}
+CWnd *CWnd::GetFocus() {
+    return FromHandle(::GetFocus());
+}
+void CWnd::GetClientRect(LPRECT lpRect) const {
+    ::GetClientRect(m_hWnd, lpRect);
+}
+void CWnd::GetWindowRect(LPRECT lpRect) const {
+    ::GetWindowRect(m_hWnd, lpRect);
+}
 
 void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint) {
     ::MoveWindow(m_hWnd, x, y, nWidth, nHeight, bRepaint);
 }
 
-void CWnd::SetWindowText(LPCTSTR lpszString) { ::SetWindowText(m_hWnd, lpszString); }
+void CWnd::SetWindowText(LPCTSTR lpszString) {
+    ::SetWindowText(m_hWnd, lpszString);
+}
 
 int CWnd::GetWindowText(LPTSTR lpszStringBuf, int nMaxCount) const {
     return ::GetWindowText(m_hWnd, lpszStringBuf, nMaxCount);
 }
 
-void CWnd::GetWindowText(CString& rString) const {
+void CWnd::GetWindowText(CString &rString) const {
     int length = ::GetWindowTextLength(m_hWnd);
     ::GetWindowText(m_hWnd, rString.GetBuffer(length + 1), length + 1);
     rString.ReleaseBuffer();
 }
 
-int CWnd::GetWindowTextLength() const { return ::GetWindowTextLength(m_hWnd); }
-void CWnd::Invalidate(BOOL bErase) { ::InvalidateRect(m_hWnd, nullptr, bErase); }
-void CWnd::UpdateWindow() { ::UpdateWindow(m_hWnd); }
+int CWnd::GetWindowTextLength() const {
+    return ::GetWindowTextLength(m_hWnd);
+}
+void CWnd::Invalidate(BOOL bErase) {
+    ::InvalidateRect(m_hWnd, nullptr, bErase);
+}
+void CWnd::UpdateWindow() {
+    ::UpdateWindow(m_hWnd);
+}
 
 HICON CWnd::SetIcon(HICON hIcon, BOOL bBigIcon) {
-    return reinterpret_cast<HICON>(SendMessage(WM_SETICON, bBigIcon ? ICON_BIG : ICON_SMALL,
-                                               reinterpret_cast<LPARAM>(hIcon)));
+    return reinterpret_cast<HICON>(
+        SendMessage(WM_SETICON, bBigIcon ? ICON_BIG : ICON_SMALL, reinterpret_cast<LPARAM>(hIcon)));
 }
 
 HICON CWnd::GetIcon(BOOL bBigIcon) const {
     return reinterpret_cast<HICON>(SendMessage(WM_GETICON, bBigIcon ? ICON_BIG : ICON_SMALL, 0));
 }
 
-CMenu* CWnd::GetSystemMenu(BOOL bRevert) const {
+CMenu *CWnd::GetSystemMenu(BOOL bRevert) const {
     return CMenu::FromHandle(::GetSystemMenu(m_hWnd, bRevert));
 }
 

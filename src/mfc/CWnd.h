@@ -21,14 +21,14 @@ public:
 
     // The object attached to hWnd; for a window without one, a temporary object that lives until
     // the window is destroyed. Null for a null or stale handle.
-    static CWnd* FromHandle(HWND hWnd);
-    static CWnd* FromHandlePermanent(HWND hWnd);
+    static CWnd *FromHandle(HWND hWnd);
+    static CWnd *FromHandlePermanent(HWND hWnd);
 
     BOOL Attach(HWND hWnd);
     HWND Detach();
     // Attaches and routes the window's messages through this object.
     BOOL SubclassWindow(HWND hWnd);
-    BOOL SubclassDlgItem(UINT nID, CWnd* pParent);
+    BOOL SubclassDlgItem(UINT nID, CWnd *pParent);
     HWND UnsubclassWindow();
     virtual BOOL DestroyWindow();
 
@@ -40,17 +40,17 @@ public:
     BOOL ShowWindow(int nCmdShow);
     BOOL IsWindowVisible() const;
     BOOL IsIconic() const;
-    CWnd* GetDlgItem(int nID) const;
+    CWnd *GetDlgItem(int nID) const;
     int GetDlgCtrlID() const;
-    CWnd* GetParent() const;
-    CWnd* SetFocus();
-    static CWnd* GetFocus();
+    CWnd *GetParent() const;
+    CWnd *SetFocus();
+    static CWnd *GetFocus();
     void GetClientRect(LPRECT lpRect) const;
     void GetWindowRect(LPRECT lpRect) const;
     void MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint = TRUE);
     void SetWindowText(LPCTSTR lpszString);
     int GetWindowText(LPTSTR lpszStringBuf, int nMaxCount) const;
-    void GetWindowText(CString& rString) const;
+    void GetWindowText(CString &rString) const;
     int GetWindowTextLength() const;
     void Invalidate(BOOL bErase = TRUE);
     void UpdateWindow();
@@ -58,7 +58,7 @@ public:
     HICON SetIcon(HICON hIcon, BOOL bBigIcon);
     HICON GetIcon(BOOL bBigIcon) const;
     // The window's own system menu; FALSE gives the modifiable copy, TRUE restores it (null).
-    CMenu* GetSystemMenu(BOOL bRevert) const;
+    CMenu *GetSystemMenu(BOOL bRevert) const;
 
     int MessageBox(LPCTSTR lpszText, LPCTSTR lpszCaption = nullptr, UINT nType = MB_OK);
 
@@ -70,12 +70,12 @@ public:
     static LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 protected:
-    virtual void DoDataExchange(CDataExchange* pDX);
+    virtual void DoDataExchange(CDataExchange *pDX);
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
-    virtual BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+    virtual BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT *pResult);
     virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
-    virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+    virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT *pResult);
     // Called after the window is gone (WM_NCDESTROY); the object is detached by then.
     virtual void PostNcDestroy();
     // Passes the message being handled on to DefWindowProc, with its own parameters.

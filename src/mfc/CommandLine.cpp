@@ -4,7 +4,7 @@
 
 namespace veltrano::mfc {
 
-std::string joinCommandLine(int argc, const char* const* argv) {
+std::string joinCommandLine(int argc, const char *const *argv) {
     std::string line;
     for (int i = 1; i < argc; ++i) {
         std::string argument = argv[i] ? argv[i] : "";
@@ -17,7 +17,7 @@ std::string joinCommandLine(int argc, const char* const* argv) {
     return line;
 }
 
-std::string executableName(const char* argv0) {
+std::string executableName(const char *argv0) {
     std::string name = argv0 && *argv0 ? std::filesystem::path(argv0).stem().string() : "";
     return name.empty() ? "veltrano" : name;
 }

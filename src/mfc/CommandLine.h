@@ -7,8 +7,8 @@
 
 namespace veltrano::mfc {
 
-std::string joinCommandLine(int argc, const char* const* argv);
+std::string joinCommandLine(int argc, const char *const *argv);
 // The program's file name without its folder and extension ("veltrano" for /usr/bin/veltrano).
-std::string executableName(const char* argv0);
+std::string executableName(const char *argv0);
 
 } // namespace veltrano::mfc

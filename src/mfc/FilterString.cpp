@@ -4,7 +4,7 @@
 
 namespace veltrano::mfc {
 
-std::string filterPairs(const char* framework) {
+std::string filterPairs(const char *framework) {
     std::string pairs = framework ? framework : "";
     std::replace(pairs.begin(), pairs.end(), '|', '\0');
     // Two NULs end the list, whether or not the text closed it with "||".

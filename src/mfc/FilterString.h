@@ -6,6 +6,6 @@
 
 namespace veltrano::mfc {
 
-std::string filterPairs(const char* framework);
+std::string filterPairs(const char *framework);
 
 } // namespace veltrano::mfc

@@ -13,12 +13,12 @@ class CWnd;
 namespace veltrano::mfc {
 
 struct FrameworkState {
-    CWinApp* application = nullptr;
-    std::unordered_map<HWND, CWnd*> permanentWindows;
+    CWinApp *application = nullptr;
+    std::unordered_map<HWND, CWnd *> permanentWindows;
     std::unordered_map<HWND, std::unique_ptr<CWnd>> temporaryWindows;
     HWND lockedOutWindow = nullptr;
 };
 
-FrameworkState& framework();
+FrameworkState &framework();
 
 } // namespace veltrano::mfc

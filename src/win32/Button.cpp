@@ -7,24 +7,26 @@
 namespace veltrano::win32 {
 namespace {
 
-DWORD buttonType(DWORD style) { return style & BS_TYPEMASK; }
+DWORD buttonType(DWORD style) {
+    return style & BS_TYPEMASK;
+}
 
 bool isCheckType(DWORD type) {
     return type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_3STATE ||
            type == BS_AUTO3STATE;
 }
 
-QWidget* makeWidget(DWORD style, QWidget* parent) {
+QWidget *makeWidget(DWORD style, QWidget *parent) {
     DWORD type = buttonType(style);
     if (type == BS_GROUPBOX) {
         return new QGroupBox(parent);
     }
     if (isCheckType(type)) {
-        auto* box = new QCheckBox(parent);
+        auto *box = new QCheckBox(parent);
         box->setTristate(type == BS_3STATE || type == BS_AUTO3STATE);
         return box;
     }
-    auto* push = new QPushButton(parent);
+    auto *push = new QPushButton(parent);
     push->setAutoDefault(false);
     push->setDefault(type == BS_DEFPUSHBUTTON);
     return push;
@@ -32,13 +34,12 @@ QWidget* makeWidget(DWORD style, QWidget* parent) {
 
 } // namespace
 
-Button::Button(const WindowCreation& creation)
-    : Window(creation),
-      m_kind(buttonType(creation.style) == BS_GROUPBOX ? Kind::GroupBox
-             : isCheckType(buttonType(creation.style)) ? Kind::CheckBox
-                                                       : Kind::Push) {
-    QWidget* widget = makeWidget(creation.style, parent() ? parent()->widget() : nullptr);
-    widget->setFocusPolicy(m_kind == Kind::GroupBox       ? Qt::NoFocus
+Button::Button(const WindowCreation &creation)
+    : Window(creation), m_kind(buttonType(creation.style) == BS_GROUPBOX ? Kind::GroupBox
+                               : isCheckType(buttonType(creation.style)) ? Kind::CheckBox
+                                                                         : Kind::Push) {
+    QWidget *widget = makeWidget(creation.style, parent() ? parent()->widget() : nullptr);
+    widget->setFocusPolicy(m_kind == Kind::GroupBox        ? Qt::NoFocus
                            : (creation.style & WS_TABSTOP) ? Qt::StrongFocus
                                                            : Qt::ClickFocus);
     setWidget(widget);
@@ -49,12 +50,18 @@ Button::Button(const WindowCreation& creation)
 
 LRESULT Button::classProcedure(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case BM_GETCHECK: return m_checkState;
-    case BM_SETCHECK: return onSetCheck(wParam);
-    case BM_GETSTATE: return onGetState();
-    case BM_CLICK: return onClick();
-    case BM_SETSTYLE: return onSetStyle(wParam);
-    default: return defaultProcedure(message, wParam, lParam);
+    case BM_GETCHECK:
+        return m_checkState;
+    case BM_SETCHECK:
+        return onSetCheck(wParam);
+    case BM_GETSTATE:
+        return onGetState();
+    case BM_CLICK:
+        return onClick();
+    case BM_SETSTYLE:
+        return onSetStyle(wParam);
+    default:
+        return defaultProcedure(message, wParam, lParam);
     }
 }
 
@@ -74,7 +81,7 @@ LRESULT Button::onGetState() const {
 
 // A click as if the user had made it: the box changes and BN_CLICKED goes to the parent.
 LRESULT Button::onClick() {
-    if (QAbstractButton* target = button(); target && isEnabled()) {
+    if (QAbstractButton *target = button(); target && isEnabled()) {
         target->click();
     }
     return 0;
@@ -84,7 +91,7 @@ LRESULT Button::onSetStyle(WPARAM style) {
     DWORD type = static_cast<DWORD>(style) & BS_TYPEMASK;
     if (m_kind == Kind::Push && (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON)) {
         setStyle((this->style() & ~BS_TYPEMASK) | type);
-        static_cast<QPushButton*>(widget())->setDefault(type == BS_DEFPUSHBUTTON);
+        static_cast<QPushButton *>(widget())->setDefault(type == BS_DEFPUSHBUTTON);
     }
     return 0;
 }
@@ -106,14 +113,14 @@ void Button::applyText() {
     }
     QString text = QString::fromStdString(this->text());
     if (m_kind == Kind::GroupBox) {
-        static_cast<QGroupBox*>(widget())->setTitle(text);
+        static_cast<QGroupBox *>(widget())->setTitle(text);
     } else {
         button()->setText(text);
     }
 }
 
 void Button::showCheckState() {
-    auto* box = static_cast<QCheckBox*>(widget());
+    auto *box = static_cast<QCheckBox *>(widget());
     box->setCheckState(m_checkState == BST_CHECKED         ? Qt::Checked
                        : m_checkState == BST_INDETERMINATE ? Qt::PartiallyChecked
                                                            : Qt::Unchecked);
@@ -129,8 +136,8 @@ int Button::maximumCheckState() const {
     return type == BS_3STATE || type == BS_AUTO3STATE ? BST_INDETERMINATE : BST_CHECKED;
 }
 
-QAbstractButton* Button::button() const {
-    return m_kind == Kind::GroupBox ? nullptr : static_cast<QAbstractButton*>(widget());
+QAbstractButton *Button::button() const {
+    return m_kind == Kind::GroupBox ? nullptr : static_cast<QAbstractButton *>(widget());
 }
 
 } // namespace veltrano::win32

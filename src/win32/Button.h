@@ -9,7 +9,7 @@ namespace veltrano::win32 {
 
 class Button : public Window {
 public:
-    explicit Button(const WindowCreation& creation);
+    explicit Button(const WindowCreation &creation);
     LRESULT classProcedure(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
@@ -24,7 +24,7 @@ private:
     void showCheckState();
     bool isAutomatic() const;
     int maximumCheckState() const;
-    QAbstractButton* button() const;
+    QAbstractButton *button() const;
 
     Kind m_kind;
     int m_checkState = BST_UNCHECKED;

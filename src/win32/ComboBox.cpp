@@ -8,12 +8,14 @@
 namespace veltrano::win32 {
 namespace {
 
-QString textOf(LPCSTR text) { return QString::fromUtf8(text ? text : ""); }
+QString textOf(LPCSTR text) {
+    return QString::fromUtf8(text ? text : "");
+}
 
 } // namespace
 
-ComboBox::ComboBox(const WindowCreation& creation) : Window(creation) {
-    auto* box = new QComboBox(parent() ? parent()->widget() : nullptr);
+ComboBox::ComboBox(const WindowCreation &creation) : Window(creation) {
+    auto *box = new QComboBox(parent() ? parent()->widget() : nullptr);
     box->setEditable((creation.style & 0x3) != CBS_DROPDOWNLIST);
     box->setFocusPolicy((creation.style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
     box->setFont(parent() && parent()->widget() ? parent()->widget()->font() : box->font());
@@ -30,22 +32,32 @@ ComboBox::ComboBox(const WindowCreation& creation) : Window(creation) {
 
 LRESULT ComboBox::classProcedure(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case CB_ADDSTRING: return onAddString(reinterpret_cast<LPCSTR>(lParam));
-    case CB_INSERTSTRING: return onInsertString(wParam, reinterpret_cast<LPCSTR>(lParam));
-    case CB_DELETESTRING: return onDeleteString(wParam);
-    case CB_RESETCONTENT: return onResetContent();
-    case CB_GETCOUNT: return combo()->count();
-    case CB_GETCURSEL: return combo()->currentIndex();
-    case CB_SETCURSEL: return onSetCurrentSelection(wParam);
-    case CB_GETLBTEXT: return onGetText(wParam, reinterpret_cast<LPSTR>(lParam));
-    case CB_GETLBTEXTLEN: return onGetTextLength(wParam);
-    case CB_FINDSTRINGEXACT: return onFindStringExact(wParam, reinterpret_cast<LPCSTR>(lParam));
-    default: return defaultProcedure(message, wParam, lParam);
+    case CB_ADDSTRING:
+        return onAddString(reinterpret_cast<LPCSTR>(lParam));
+    case CB_INSERTSTRING:
+        return onInsertString(wParam, reinterpret_cast<LPCSTR>(lParam));
+    case CB_DELETESTRING:
+        return onDeleteString(wParam);
+    case CB_RESETCONTENT:
+        return onResetContent();
+    case CB_GETCOUNT:
+        return combo()->count();
+    case CB_GETCURSEL:
+        return combo()->currentIndex();
+    case CB_SETCURSEL:
+        return onSetCurrentSelection(wParam);
+    case CB_GETLBTEXT:
+        return onGetText(wParam, reinterpret_cast<LPSTR>(lParam));
+    case CB_GETLBTEXTLEN:
+        return onGetTextLength(wParam);
+    case CB_FINDSTRINGEXACT:
+        return onFindStringExact(wParam, reinterpret_cast<LPCSTR>(lParam));
+    default:
+        return defaultProcedure(message, wParam, lParam);
     }
 }
 
-template <typename Change>
-void ComboBox::changeQuietly(Change change) {
+template <typename Change> void ComboBox::changeQuietly(Change change) {
     bool wasChanging = m_changing;
     m_changing = true;
     change(combo());
@@ -71,7 +83,7 @@ LRESULT ComboBox::onInsertString(WPARAM index, LPCSTR text) {
         return CB_ERR;
     }
     at = at == -1 ? combo()->count() : at;
-    changeQuietly([&](QComboBox* box) {
+    changeQuietly([&](QComboBox *box) {
         int selected = box->currentIndex();
         box->insertItem(at, textOf(text));
         // Qt selects the first item added to an empty list; Windows selects nothing.
@@ -84,19 +96,20 @@ LRESULT ComboBox::onDeleteString(WPARAM index) {
     if (!isValidIndex(index)) {
         return CB_ERR;
     }
-    changeQuietly([&](QComboBox* box) { box->removeItem(static_cast<int>(index)); });
+    changeQuietly([&](QComboBox *box) { box->removeItem(static_cast<int>(index)); });
     return combo()->count();
 }
 
 LRESULT ComboBox::onResetContent() {
-    changeQuietly([](QComboBox* box) { box->clear(); });
+    changeQuietly([](QComboBox *box) { box->clear(); });
     return CB_OKAY;
 }
 
 // An index outside the list, -1 among them, leaves no item selected and answers CB_ERR.
 LRESULT ComboBox::onSetCurrentSelection(WPARAM index) {
     bool valid = isValidIndex(index);
-    changeQuietly([&](QComboBox* box) { box->setCurrentIndex(valid ? static_cast<int>(index) : -1); });
+    changeQuietly(
+        [&](QComboBox *box) { box->setCurrentIndex(valid ? static_cast<int>(index) : -1); });
     return valid ? static_cast<LRESULT>(index) : CB_ERR;
 }
 
@@ -134,7 +147,7 @@ void ComboBox::onUserSelection() {
     }
 }
 
-bool ComboBox::widgetEvent(QEvent* event) {
+bool ComboBox::widgetEvent(QEvent *event) {
     if (event->type() == QEvent::FocusIn) {
         notifyParent(CBN_SETFOCUS);
     } else if (event->type() == QEvent::FocusOut) {
@@ -148,6 +161,8 @@ bool ComboBox::isValidIndex(WPARAM index) const {
     return at >= 0 && at < combo()->count();
 }
 
-QComboBox* ComboBox::combo() const { return static_cast<QComboBox*>(widget()); }
+QComboBox *ComboBox::combo() const {
+    return static_cast<QComboBox *>(widget());
+}
 
 } // namespace veltrano::win32

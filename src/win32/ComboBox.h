@@ -10,11 +10,11 @@ namespace veltrano::win32 {
 
 class ComboBox : public Window {
 public:
-    explicit ComboBox(const WindowCreation& creation);
+    explicit ComboBox(const WindowCreation &creation);
     LRESULT classProcedure(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 protected:
-    bool widgetEvent(QEvent* event) override;
+    bool widgetEvent(QEvent *event) override;
 
 private:
     LRESULT onAddString(LPCSTR text);
@@ -27,10 +27,9 @@ private:
     LRESULT onFindStringExact(WPARAM start, LPCSTR text) const;
     void onUserSelection();
     // Runs a change of the items or the selection that the user did not make.
-    template <typename Change>
-    void changeQuietly(Change change);
+    template <typename Change> void changeQuietly(Change change);
     bool isValidIndex(WPARAM index) const;
-    QComboBox* combo() const;
+    QComboBox *combo() const;
 
     bool m_changing = false;
 };

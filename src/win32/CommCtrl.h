@@ -6,15 +6,15 @@
 #include "win32/WinTypes.h"
 #include "win32/WinUser.h"
 
-constexpr const char* PROGRESS_CLASS = "msctls_progress32";
-constexpr const char* TRACKBAR_CLASS = "msctls_trackbar32";
+constexpr const char *PROGRESS_CLASS = "msctls_progress32";
+constexpr const char *TRACKBAR_CLASS = "msctls_trackbar32";
 
 struct NMHDR {
     HWND hwndFrom;
     UINT_PTR idFrom;
     UINT code;
 };
-using LPNMHDR = NMHDR*;
+using LPNMHDR = NMHDR *;
 
 // Notifications (WM_NOTIFY codes).
 constexpr UINT NM_FIRST = 0;
@@ -37,7 +37,7 @@ struct NMCUSTOMDRAW {
     UINT uItemState;
     LPARAM lItemlParam;
 };
-using LPNMCUSTOMDRAW = NMCUSTOMDRAW*;
+using LPNMCUSTOMDRAW = NMCUSTOMDRAW *;
 
 // Progress bar messages and styles. The range defaults to 0..100, the step to 10.
 constexpr UINT PBM_SETRANGE = WM_USER + 1;

@@ -34,7 +34,7 @@ struct OPENFILENAME {
     WORD nFileExtension;
     LPCSTR lpstrDefExt;
 };
-using LPOPENFILENAME = OPENFILENAME*;
+using LPOPENFILENAME = OPENFILENAME *;
 
 BOOL GetOpenFileName(LPOPENFILENAME ofn);
 BOOL GetSaveFileName(LPOPENFILENAME ofn);

@@ -9,20 +9,20 @@
 namespace veltrano::win32 {
 namespace {
 
-HandleTable<HDC, DeviceContext>& contexts() {
+HandleTable<HDC, DeviceContext> &contexts() {
     static HandleTable<HDC, DeviceContext> table;
     return table;
 }
 
 // The device contexts BeginPaint handed out, by window, until EndPaint.
-std::map<HWND, std::unique_ptr<DeviceContext>>& paintContexts() {
+std::map<HWND, std::unique_ptr<DeviceContext>> &paintContexts() {
     static std::map<HWND, std::unique_ptr<DeviceContext>> open;
     return open;
 }
 
 } // namespace
 
-DeviceContext::DeviceContext(QWidget* widget, bool widgetIsPainting)
+DeviceContext::DeviceContext(QWidget *widget, bool widgetIsPainting)
     : m_handle(contexts().add(this)), m_widget(widget), m_canPaint(widgetIsPainting) {}
 
 DeviceContext::~DeviceContext() {
@@ -30,9 +30,11 @@ DeviceContext::~DeviceContext() {
     contexts().remove(m_handle);
 }
 
-DeviceContext* DeviceContext::fromHandle(HDC hdc) { return hdc ? contexts().find(hdc) : nullptr; }
+DeviceContext *DeviceContext::fromHandle(HDC hdc) {
+    return hdc ? contexts().find(hdc) : nullptr;
+}
 
-QPainter* DeviceContext::painter() {
+QPainter *DeviceContext::painter() {
     if (!m_painter && m_canPaint && m_widget) {
         m_painter = std::make_unique<QPainter>(m_widget.data());
     }
@@ -47,8 +49,8 @@ void DeviceContext::end() {
     m_canPaint = false;
 }
 
-QPainter* painterOf(HDC hdc) {
-    DeviceContext* context = DeviceContext::fromHandle(hdc);
+QPainter *painterOf(HDC hdc) {
+    DeviceContext *context = DeviceContext::fromHandle(hdc);
     return context ? context->painter() : nullptr;
 }
 
@@ -58,22 +60,21 @@ using veltrano::win32::DeviceContext;
 using veltrano::win32::Window;
 
 HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT paint) {
-    Window* window = Window::fromHandle(hWnd);
+    Window *window = Window::fromHandle(hWnd);
     if (!window || !paint) {
         return nullptr;
     }
-    auto& open = veltrano::win32::paintContexts();
+    auto &open = veltrano::win32::paintContexts();
     auto context = std::make_unique<DeviceContext>(window->widget(), window->isPainting());
     QRect client = window->clientRect();
-    *paint = PAINTSTRUCT{context->handle(), FALSE,
-                         RECT{0, 0, client.width(), client.height()}};
+    *paint = PAINTSTRUCT{context->handle(), FALSE, RECT{0, 0, client.width(), client.height()}};
     HDC handle = context->handle();
     open[hWnd] = std::move(context);
     return handle;
 }
 
-BOOL EndPaint(HWND hWnd, const PAINTSTRUCT* paint) {
-    auto& open = veltrano::win32::paintContexts();
+BOOL EndPaint(HWND hWnd, const PAINTSTRUCT *paint) {
+    auto &open = veltrano::win32::paintContexts();
     auto found = open.find(hWnd);
     if (found == open.end() || !paint || found->second->handle() != paint->hdc) {
         return FALSE;
@@ -83,12 +84,12 @@ BOOL EndPaint(HWND hWnd, const PAINTSTRUCT* paint) {
 }
 
 BOOL DrawIcon(HDC hdc, int x, int y, HICON icon) {
-    const auto* image = veltrano::win32::Icon::fromHandle(icon);
-    DeviceContext* context = DeviceContext::fromHandle(hdc);
+    const auto *image = veltrano::win32::Icon::fromHandle(icon);
+    DeviceContext *context = DeviceContext::fromHandle(hdc);
     if (!image || !context) {
         return FALSE;
     }
-    if (QPainter* painter = context->painter()) {
+    if (QPainter *painter = context->painter()) {
         painter->drawPixmap(x, y, image->pixmap());
     }
     return TRUE;

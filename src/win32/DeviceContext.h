@@ -1,11 +1,10 @@
 // Device contexts: a painter on a window's widget, valid while the widget paints.
 #pragma once
 
-#include <memory>
-
 #include <QPainter>
 #include <QPointer>
 #include <QWidget>
+#include <memory>
 
 #include "win32/Windows.h"
 
@@ -14,15 +13,15 @@ namespace veltrano::win32 {
 class DeviceContext {
 public:
     // Draws on the widget when it is painting now; otherwise drawing does nothing.
-    DeviceContext(QWidget* widget, bool widgetIsPainting);
-    DeviceContext(const DeviceContext&) = delete;
-    DeviceContext& operator=(const DeviceContext&) = delete;
+    DeviceContext(QWidget *widget, bool widgetIsPainting);
+    DeviceContext(const DeviceContext &) = delete;
+    DeviceContext &operator=(const DeviceContext &) = delete;
     ~DeviceContext();
 
-    static DeviceContext* fromHandle(HDC hdc);
+    static DeviceContext *fromHandle(HDC hdc);
     HDC handle() const { return m_handle; }
     // Begins painting on first use; null when the widget is not painting.
-    QPainter* painter();
+    QPainter *painter();
     void end();
 
 private:
@@ -32,6 +31,6 @@ private:
     std::unique_ptr<QPainter> m_painter;
 };
 
-QPainter* painterOf(HDC hdc);
+QPainter *painterOf(HDC hdc);
 
 } // namespace veltrano::win32

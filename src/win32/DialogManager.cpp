@@ -1,11 +1,10 @@
 #include "win32/DialogManager.h"
 
-#include <algorithm>
-#include <cstdio>
-
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
+#include <algorithm>
+#include <cstdio>
 
 #include "win32/DialogWindow.h"
 #include "win32/MessageLoop.h"
@@ -14,21 +13,18 @@
 namespace veltrano::win32 {
 namespace {
 
-QFont fontOf(const DialogTemplate& t) {
+QFont fontOf(const DialogTemplate &t) {
     return (t.style & DS_SETFONT) ? dialogFont(t.fontFace, t.pointSize, t.weight, t.italic)
                                   : dialogFont(nullptr, 0, 0, false);
 }
 
-bool createControls(const DialogTemplate& t, DialogWindow& dialog) {
-    for (const ControlTemplate& c : t.controls) {
-        WindowCreation creation{c.className,
-                                c.text,
-                                c.textOrdinal,
-                                c.style | WS_CHILD,
-                                c.exStyle,
-                                dialogUnitsToPixels(dialog.baseUnits(), c.x, c.y, c.cx, c.cy),
-                                &dialog,
-                                c.id};
+bool createControls(const DialogTemplate &t, DialogWindow &dialog) {
+    for (const ControlTemplate &c : t.controls) {
+        WindowCreation creation{
+            c.className,   c.text,
+            c.textOrdinal, c.style | WS_CHILD,
+            c.exStyle,     dialogUnitsToPixels(dialog.baseUnits(), c.x, c.y, c.cx, c.cy),
+            &dialog,       c.id};
         if (!createWindow(creation)) {
             std::fprintf(stderr, "veltrano: dialog %d: unknown control class \"%s\"\n", t.id,
                          c.className);
@@ -38,8 +34,8 @@ bool createControls(const DialogTemplate& t, DialogWindow& dialog) {
     return true;
 }
 
-HWND firstTabStop(const DialogWindow& dialog) {
-    for (const Window* child : dialog.children()) {
+HWND firstTabStop(const DialogWindow &dialog) {
+    for (const Window *child : dialog.children()) {
         if ((child->style() & WS_TABSTOP) && child->isVisible() && child->isEnabled()) {
             return child->handle();
         }
@@ -47,25 +43,25 @@ HWND firstTabStop(const DialogWindow& dialog) {
     return nullptr;
 }
 
-bool centres(const DialogTemplate& t) {
+bool centres(const DialogTemplate &t) {
     if (t.style & DS_CENTER) {
         return true;
     }
     return t.x == 0 && t.y == 0 && !(t.style & (DS_CENTERMOUSE | DS_ABSALIGN));
 }
 
-QRect workAreaFor(const Window* owner) {
-    QScreen* screen = owner && owner->widget() ? owner->widget()->screen()
-                                               : QGuiApplication::primaryScreen();
+QRect workAreaFor(const Window *owner) {
+    QScreen *screen =
+        owner && owner->widget() ? owner->widget()->screen() : QGuiApplication::primaryScreen();
     return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
 }
 
-void place(DialogWindow& dialog, const DialogTemplate& t, bool mayCentre) {
-    QWidget* widget = dialog.widget();
+void place(DialogWindow &dialog, const DialogTemplate &t, bool mayCentre) {
+    QWidget *widget = dialog.widget();
     if (dialog.isTopLevel() == false) {
         return; // a child dialog stays where its template puts it
     }
-    Window* owner = dialog.owner();
+    Window *owner = dialog.owner();
     QSize size = widget->size();
     if (mayCentre && centres(t)) {
         bool ownerShown = owner && owner->widget() && owner->isVisible() && !owner->isIconic();
@@ -84,8 +80,8 @@ void place(DialogWindow& dialog, const DialogTemplate& t, bool mayCentre) {
 
 } // namespace
 
-QPoint centredPosition(QSize size, const QRect& ownerFrame, bool ownerShown,
-                       const QRect& workArea) {
+QPoint centredPosition(QSize size, const QRect &ownerFrame, bool ownerShown,
+                       const QRect &workArea) {
     QRect area = ownerShown ? ownerFrame : workArea;
     QPoint position(area.x() + (area.width() - size.width()) / 2,
                     area.y() + (area.height() - size.height()) / 2);
@@ -97,11 +93,11 @@ QPoint centredPosition(QSize size, const QRect& ownerFrame, bool ownerShown,
     return position;
 }
 
-HWND createDialog(const DialogTemplate& t, HWND parent, DLGPROC dialogProc, LPARAM initParam,
+HWND createDialog(const DialogTemplate &t, HWND parent, DLGPROC dialogProc, LPARAM initParam,
                   DialogRun run) {
-    Window* parentWindow = Window::fromHandle(parent);
+    Window *parentWindow = Window::fromHandle(parent);
     bool child = (t.style & WS_CHILD) != 0;
-    Window* owner = !child && parentWindow ? parentWindow->topLevel() : nullptr;
+    Window *owner = !child && parentWindow ? parentWindow->topLevel() : nullptr;
     QFont font = fontOf(t);
     BaseUnits units = baseUnitsOf(font);
     WindowCreation creation{"#32770",
@@ -112,7 +108,7 @@ HWND createDialog(const DialogTemplate& t, HWND parent, DLGPROC dialogProc, LPAR
                             dialogUnitsToPixels(units, 0, 0, t.cx, t.cy),
                             child ? parentWindow : nullptr,
                             0};
-    auto* dialog = new DialogWindow(creation, dialogProc, font, owner);
+    auto *dialog = new DialogWindow(creation, dialogProc, font, owner);
     HWND handle = dialog->handle();
     if (run == DialogRun::Modal) {
         dialog->widget()->setWindowModality(Qt::ApplicationModal);
@@ -149,8 +145,8 @@ using veltrano::win32::Window;
 
 HWND CreateDialogParam(HINSTANCE, LPCSTR templateName, HWND parent, DLGPROC dialogProc,
                        LPARAM initParam) {
-    const auto* found = veltrano::win32::findDialogTemplate(
-        veltrano::win32::resourceNumber(templateName));
+    const auto *found =
+        veltrano::win32::findDialogTemplate(veltrano::win32::resourceNumber(templateName));
     return found ? veltrano::win32::createDialog(*found, parent, dialogProc, initParam,
                                                  veltrano::win32::DialogRun::Modeless)
                  : nullptr;
@@ -158,12 +154,12 @@ HWND CreateDialogParam(HINSTANCE, LPCSTR templateName, HWND parent, DLGPROC dial
 
 INT_PTR DialogBoxParam(HINSTANCE, LPCSTR templateName, HWND parent, DLGPROC dialogProc,
                        LPARAM initParam) {
-    const auto* found = veltrano::win32::findDialogTemplate(
-        veltrano::win32::resourceNumber(templateName));
+    const auto *found =
+        veltrano::win32::findDialogTemplate(veltrano::win32::resourceNumber(templateName));
     if (!found) {
         return -1;
     }
-    Window* parentWindow = Window::fromHandle(parent);
+    Window *parentWindow = Window::fromHandle(parent);
     HWND owner = parentWindow ? parentWindow->topLevel()->handle() : nullptr;
     bool disabledOwner = owner && IsWindowEnabled(owner);
     if (disabledOwner) {
@@ -174,14 +170,14 @@ INT_PTR DialogBoxParam(HINSTANCE, LPCSTR templateName, HWND parent, DLGPROC dial
     INT_PTR result = -1;
     if (dialog) {
         veltrano::win32::runModalLoop(dialog);
-        if (auto* window = dynamic_cast<DialogWindow*>(Window::fromHandle(dialog));
+        if (auto *window = dynamic_cast<DialogWindow *>(Window::fromHandle(dialog));
             window && window->hasEnded()) {
             result = window->result();
         }
     }
     if (disabledOwner && IsWindow(owner)) {
         EnableWindow(owner, TRUE);
-        if (QWidget* widget = Window::fromHandle(owner)->widget()) {
+        if (QWidget *widget = Window::fromHandle(owner)->widget()) {
             widget->activateWindow();
         }
     }
@@ -190,7 +186,7 @@ INT_PTR DialogBoxParam(HINSTANCE, LPCSTR templateName, HWND parent, DLGPROC dial
 }
 
 BOOL EndDialog(HWND hDlg, INT_PTR result) {
-    auto* dialog = dynamic_cast<DialogWindow*>(Window::fromHandle(hDlg));
+    auto *dialog = dynamic_cast<DialogWindow *>(Window::fromHandle(hDlg));
     if (!dialog) {
         return FALSE;
     }
@@ -199,13 +195,13 @@ BOOL EndDialog(HWND hDlg, INT_PTR result) {
 }
 
 BOOL MapDialogRect(HWND hDlg, LPRECT rect) {
-    auto* dialog = dynamic_cast<DialogWindow*>(Window::fromHandle(hDlg));
+    auto *dialog = dynamic_cast<DialogWindow *>(Window::fromHandle(hDlg));
     if (!dialog || !rect) {
         return FALSE;
     }
-    const auto& units = dialog->baseUnits();
-    QRect corners = veltrano::win32::dialogUnitsToPixels(units, rect->left, rect->top,
-                                                         rect->right, rect->bottom);
+    const auto &units = dialog->baseUnits();
+    QRect corners = veltrano::win32::dialogUnitsToPixels(units, rect->left, rect->top, rect->right,
+                                                         rect->bottom);
     *rect = RECT{corners.x(), corners.y(), corners.width(), corners.height()};
     return TRUE;
 }

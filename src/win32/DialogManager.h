@@ -13,12 +13,11 @@ enum class DialogRun { Modeless, Modal };
 
 // Creates the dialog and its controls, sends WM_INITDIALOG, places and (with WS_VISIBLE, or
 // modal) shows it. Null when the template names an unknown control class.
-HWND createDialog(const DialogTemplate& dialogTemplate, HWND parent, DLGPROC dialogProc,
+HWND createDialog(const DialogTemplate &dialogTemplate, HWND parent, DLGPROC dialogProc,
                   LPARAM initParam, DialogRun run);
 
 // Where a dialog of the size goes when it is centred: over its owner when the owner is shown
 // and not minimised, else within the screen's work area.
-QPoint centredPosition(QSize size, const QRect& ownerFrame, bool ownerShown,
-                       const QRect& workArea);
+QPoint centredPosition(QSize size, const QRect &ownerFrame, bool ownerShown, const QRect &workArea);
 
 } // namespace veltrano::win32

@@ -12,26 +12,26 @@ BaseUnits baseUnitsFromMetrics(int widthOfLetters, int characterHeight) {
     return {(widthOfLetters / 26 + 1) / 2, characterHeight};
 }
 
-BaseUnits baseUnitsOf(const QFont& font) {
+BaseUnits baseUnitsOf(const QFont &font) {
     QFontMetrics metrics(font);
     int letters = metrics.horizontalAdvance(
         QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
     return baseUnitsFromMetrics(letters, metrics.height());
 }
 
-QRect dialogUnitsToPixels(const BaseUnits& units, int x, int y, int cx, int cy) {
-    return QRect(MulDiv(x, units.width, 4), MulDiv(y, units.height, 8),
-                 MulDiv(cx, units.width, 4), MulDiv(cy, units.height, 8));
+QRect dialogUnitsToPixels(const BaseUnits &units, int x, int y, int cx, int cy) {
+    return QRect(MulDiv(x, units.width, 4), MulDiv(y, units.height, 8), MulDiv(cx, units.width, 4),
+                 MulDiv(cy, units.height, 8));
 }
 
-QFont dialogFont(const char* face, int pointSize, int weight, bool italic) {
+QFont dialogFont(const char *face, int pointSize, int weight, bool italic) {
     QFont font = QApplication::font();
     if (!face || !*face || pointSize <= 0) {
         return font;
     }
     font.setFamily(QString::fromUtf8(face));
     // Windows sizes a dialog font in pixels at the screen's logical resolution.
-    QScreen* screen = QGuiApplication::primaryScreen();
+    QScreen *screen = QGuiApplication::primaryScreen();
     qreal dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
     font.setPixelSize(MulDiv(pointSize, static_cast<int>(dpi + 0.5), 72));
     font.setWeight(weight >= 600 ? QFont::Bold : QFont::Normal);

@@ -15,11 +15,11 @@ struct BaseUnits {
 
 // From the width of "A".."Z""a".."z" in one run, and the character height.
 BaseUnits baseUnitsFromMetrics(int widthOfLetters, int characterHeight);
-BaseUnits baseUnitsOf(const QFont& font);
-QRect dialogUnitsToPixels(const BaseUnits& units, int x, int y, int cx, int cy);
+BaseUnits baseUnitsOf(const QFont &font);
+QRect dialogUnitsToPixels(const BaseUnits &units, int x, int y, int cx, int cy);
 
 // The font a template names, its points at the screen's resolution; the system's dialog font
 // when the template names none.
-QFont dialogFont(const char* face, int pointSize, int weight, bool italic);
+QFont dialogFont(const char *face, int pointSize, int weight, bool italic);
 
 } // namespace veltrano::win32

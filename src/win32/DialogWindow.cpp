@@ -17,23 +17,28 @@ bool answersDirectly(UINT message) {
 
 Qt::WindowFlags windowFlagsFor(DWORD style) {
     Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint;
-    if (style & WS_CAPTION) flags |= Qt::WindowTitleHint;
-    if (style & WS_SYSMENU) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-    if (style & WS_MINIMIZEBOX) flags |= Qt::WindowMinimizeButtonHint;
-    if (style & WS_MAXIMIZEBOX) flags |= Qt::WindowMaximizeButtonHint;
-    if (!(style & WS_CAPTION)) flags |= Qt::FramelessWindowHint;
+    if (style & WS_CAPTION)
+        flags |= Qt::WindowTitleHint;
+    if (style & WS_SYSMENU)
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (style & WS_MINIMIZEBOX)
+        flags |= Qt::WindowMinimizeButtonHint;
+    if (style & WS_MAXIMIZEBOX)
+        flags |= Qt::WindowMaximizeButtonHint;
+    if (!(style & WS_CAPTION))
+        flags |= Qt::FramelessWindowHint;
     return flags;
 }
 
 } // namespace
 
-DialogWindow::DialogWindow(const WindowCreation& creation, DLGPROC dialogProc, const QFont& font,
-                           Window* owner)
+DialogWindow::DialogWindow(const WindowCreation &creation, DLGPROC dialogProc, const QFont &font,
+                           Window *owner)
     : Window(creation), m_dialogProc(dialogProc), m_owner(owner), m_baseUnits(baseUnitsOf(font)) {
-    QWidget* parentWidget = isTopLevel() ? (owner ? owner->widget() : nullptr)
+    QWidget *parentWidget = isTopLevel() ? (owner ? owner->widget() : nullptr)
                                          : (parent() ? parent()->widget() : nullptr);
-    auto* widget = new QWidget(parentWidget, isTopLevel() ? windowFlagsFor(style())
-                                                          : Qt::WindowFlags());
+    auto *widget =
+        new QWidget(parentWidget, isTopLevel() ? windowFlagsFor(style()) : Qt::WindowFlags());
     widget->setFont(font);
     widget->setAttribute(Qt::WA_DeleteOnClose, false);
     if (isTopLevel() && !(style() & WS_THICKFRAME)) {
@@ -52,23 +57,29 @@ LRESULT DialogWindow::classProcedure(UINT message, WPARAM wParam, LPARAM lParam)
 
 LRESULT DialogWindow::defaultDialogProcedure(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_CLOSE: onClose(); return 0;
+    case WM_CLOSE:
+        onClose();
+        return 0;
     case DM_GETDEFID: {
         int id = defaultButtonId();
         return id ? MAKELONG(static_cast<WORD>(id), DC_HASDEFID) : 0;
     }
-    case DM_SETDEFID: m_defaultId = static_cast<int>(wParam); return TRUE;
+    case DM_SETDEFID:
+        m_defaultId = static_cast<int>(wParam);
+        return TRUE;
     case WM_INITDIALOG:
     case WM_COMMAND:
-    case WM_NOTIFY: return 0;
-    default: return defaultProcedure(message, wParam, lParam);
+    case WM_NOTIFY:
+        return 0;
+    default:
+        return defaultProcedure(message, wParam, lParam);
     }
 }
 
 // As Windows does: a close request is the Cancel button's click, refused with a beep while a
 // Cancel button is disabled.
 void DialogWindow::onClose() {
-    Window* cancel = findChild(IDCANCEL);
+    Window *cancel = findChild(IDCANCEL);
     if (cancel && !cancel->isEnabled()) {
         MessageBeep(0);
         return;
@@ -78,7 +89,7 @@ void DialogWindow::onClose() {
 }
 
 void DialogWindow::sendCommand(int id) {
-    Window* control = findChild(id);
+    Window *control = findChild(id);
     send(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), BN_CLICKED),
          reinterpret_cast<LPARAM>(control ? control->handle() : nullptr));
 }
@@ -87,7 +98,7 @@ int DialogWindow::defaultButtonId() const {
     if (m_defaultId) {
         return m_defaultId;
     }
-    for (const Window* child : children()) {
+    for (const Window *child : children()) {
         if (child->className() == "BUTTON" && (child->style() & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
             return child->id();
         }
@@ -95,16 +106,16 @@ int DialogWindow::defaultButtonId() const {
     return 0;
 }
 
-bool DialogWindow::onKeyPress(QKeyEvent* event) {
+bool DialogWindow::onKeyPress(QKeyEvent *event) {
     Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
         modifiers == Qt::NoModifier) {
-        Window* focus = Window::fromWidget(QApplication::focusWidget());
+        Window *focus = Window::fromWidget(QApplication::focusWidget());
         bool onPushButton = focus && focus->parent() == this && focus->className() == "BUTTON" &&
                             (focus->style() & BS_TYPEMASK) <= BS_DEFPUSHBUTTON;
         int id = onPushButton ? focus->id() : defaultButtonId();
         id = id ? id : IDOK;
-        Window* button = findChild(id);
+        Window *button = findChild(id);
         if (button && !button->isEnabled()) {
             MessageBeep(0);
         } else {
@@ -123,21 +134,25 @@ bool DialogWindow::onKeyPress(QKeyEvent* event) {
     return false;
 }
 
-bool DialogWindow::widgetEvent(QEvent* event) {
+bool DialogWindow::widgetEvent(QEvent *event) {
     switch (event->type()) {
     case QEvent::Close:
         event->ignore();
         send(WM_SYSCOMMAND, SC_CLOSE, 0);
         return true;
-    case QEvent::KeyPress: return onKeyPress(static_cast<QKeyEvent*>(event));
+    case QEvent::KeyPress:
+        return onKeyPress(static_cast<QKeyEvent *>(event));
     case QEvent::ContextMenu: {
-        QPoint at = static_cast<QContextMenuEvent*>(event)->globalPos();
+        QPoint at = static_cast<QContextMenuEvent *>(event)->globalPos();
         send(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(handle()),
              MAKELPARAM(static_cast<WORD>(at.x()), static_cast<WORD>(at.y())));
         return true;
     }
-    case QEvent::Paint: sendPaint(); return false;
-    default: return false;
+    case QEvent::Paint:
+        sendPaint();
+        return false;
+    default:
+        return false;
     }
 }
 

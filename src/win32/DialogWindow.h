@@ -9,13 +9,13 @@ namespace veltrano::win32 {
 
 class DialogWindow : public Window {
 public:
-    DialogWindow(const WindowCreation& creation, DLGPROC dialogProc, const QFont& font,
-                 Window* owner);
+    DialogWindow(const WindowCreation &creation, DLGPROC dialogProc, const QFont &font,
+                 Window *owner);
 
     LRESULT classProcedure(UINT message, WPARAM wParam, LPARAM lParam) override;
 
-    const BaseUnits& baseUnits() const { return m_baseUnits; }
-    Window* owner() const { return m_owner; }
+    const BaseUnits &baseUnits() const { return m_baseUnits; }
+    Window *owner() const { return m_owner; }
     // false when the dialog had already ended; the first result stays.
     bool end(INT_PTR result);
     bool hasEnded() const { return m_ended; }
@@ -28,17 +28,17 @@ public:
     void noteMovedOrShown();
 
 protected:
-    bool widgetEvent(QEvent* event) override;
+    bool widgetEvent(QEvent *event) override;
 
 private:
     LRESULT defaultDialogProcedure(UINT message, WPARAM wParam, LPARAM lParam);
     void onClose();
     void sendCommand(int id);
-    bool onKeyPress(class QKeyEvent* event);
+    bool onKeyPress(class QKeyEvent *event);
     int defaultButtonId() const;
 
     DLGPROC m_dialogProc;
-    Window* m_owner;
+    Window *m_owner;
     BaseUnits m_baseUnits;
     LONG_PTR m_messageResult = 0;
     INT_PTR m_result = 0;

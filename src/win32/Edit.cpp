@@ -6,8 +6,8 @@
 
 namespace veltrano::win32 {
 
-Edit::Edit(const WindowCreation& creation) : Window(creation) {
-    auto* edit = new QLineEdit(parent() ? parent()->widget() : nullptr);
+Edit::Edit(const WindowCreation &creation) : Window(creation) {
+    auto *edit = new QLineEdit(parent() ? parent()->widget() : nullptr);
     DWORD style = creation.style;
     edit->setAlignment((style & ES_RIGHT)    ? Qt::AlignRight | Qt::AlignVCenter
                        : (style & ES_CENTER) ? Qt::AlignHCenter | Qt::AlignVCenter
@@ -23,13 +23,17 @@ Edit::Edit(const WindowCreation& creation) : Window(creation) {
 
 LRESULT Edit::classProcedure(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_SETTEXT: return onSetText(lParam);
-    case EM_SETSEL: return onSetSelection(wParam, lParam);
-    case EM_GETSEL: return onGetSelection(wParam, lParam);
+    case WM_SETTEXT:
+        return onSetText(lParam);
+    case EM_SETSEL:
+        return onSetSelection(wParam, lParam);
+    case EM_GETSEL:
+        return onGetSelection(wParam, lParam);
     case EM_LIMITTEXT:
         lineEdit()->setMaxLength(wParam ? static_cast<int>(wParam) : 32767);
         return 0;
-    default: return defaultProcedure(message, wParam, lParam);
+    default:
+        return defaultProcedure(message, wParam, lParam);
     }
 }
 
@@ -43,7 +47,7 @@ LRESULT Edit::onSetText(LPARAM text) {
 // EM_SETSEL: from start to end in characters; -1 as the end selects to the end, -1 as the start
 // removes the selection.
 LRESULT Edit::onSetSelection(WPARAM start, LPARAM end) {
-    QLineEdit* edit = lineEdit();
+    QLineEdit *edit = lineEdit();
     int first = static_cast<int>(static_cast<INT_PTR>(start));
     int last = static_cast<int>(end);
     int length = static_cast<int>(edit->text().size());
@@ -60,12 +64,14 @@ LRESULT Edit::onSetSelection(WPARAM start, LPARAM end) {
 }
 
 LRESULT Edit::onGetSelection(WPARAM start, LPARAM end) const {
-    QLineEdit* edit = lineEdit();
+    QLineEdit *edit = lineEdit();
     DWORD first = edit->hasSelectedText() ? static_cast<DWORD>(edit->selectionStart())
                                           : static_cast<DWORD>(edit->cursorPosition());
     DWORD last = first + static_cast<DWORD>(edit->selectedText().size());
-    if (auto* out = reinterpret_cast<DWORD*>(start)) *out = first;
-    if (auto* out = reinterpret_cast<DWORD*>(end)) *out = last;
+    if (auto *out = reinterpret_cast<DWORD *>(start))
+        *out = first;
+    if (auto *out = reinterpret_cast<DWORD *>(end))
+        *out = last;
     return MAKELONG(static_cast<WORD>(first), static_cast<WORD>(last));
 }
 
@@ -76,13 +82,13 @@ void Edit::onUserEdit() {
 }
 
 void Edit::applyText() {
-    if (QLineEdit* edit = lineEdit()) {
+    if (QLineEdit *edit = lineEdit()) {
         QSignalBlocker quiet(edit);
         edit->setText(QString::fromStdString(text()));
     }
 }
 
-bool Edit::widgetEvent(QEvent* event) {
+bool Edit::widgetEvent(QEvent *event) {
     if (event->type() == QEvent::FocusIn) {
         notifyParent(EN_SETFOCUS);
     } else if (event->type() == QEvent::FocusOut) {
@@ -91,6 +97,8 @@ bool Edit::widgetEvent(QEvent* event) {
     return false;
 }
 
-QLineEdit* Edit::lineEdit() const { return static_cast<QLineEdit*>(widget()); }
+QLineEdit *Edit::lineEdit() const {
+    return static_cast<QLineEdit *>(widget());
+}
 
 } // namespace veltrano::win32

@@ -10,11 +10,11 @@ namespace veltrano::win32 {
 
 class Edit : public Window {
 public:
-    explicit Edit(const WindowCreation& creation);
+    explicit Edit(const WindowCreation &creation);
     LRESULT classProcedure(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 protected:
-    bool widgetEvent(QEvent* event) override;
+    bool widgetEvent(QEvent *event) override;
 
 private:
     LRESULT onSetText(LPARAM text);
@@ -22,7 +22,7 @@ private:
     LRESULT onGetSelection(WPARAM start, LPARAM end) const;
     void onUserEdit();
     void applyText() override;
-    QLineEdit* lineEdit() const;
+    QLineEdit *lineEdit() const;
 };
 
 } // namespace veltrano::win32

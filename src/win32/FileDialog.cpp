@@ -12,7 +12,7 @@ namespace {
 
 using namespace veltrano::win32;
 
-void applyFilters(QFileDialog& dialog, const OPENFILENAME& ofn) {
+void applyFilters(QFileDialog &dialog, const OPENFILENAME &ofn) {
     QStringList filters = qtNameFilters(readFilterPairs(ofn.lpstrFilter));
     if (filters.isEmpty()) {
         return;
@@ -24,7 +24,7 @@ void applyFilters(QFileDialog& dialog, const OPENFILENAME& ofn) {
     dialog.selectNameFilter(filters.value(index < filters.size() ? index : 0));
 }
 
-void applyStart(QFileDialog& dialog, const OPENFILENAME& ofn) {
+void applyStart(QFileDialog &dialog, const OPENFILENAME &ofn) {
     QString folder = QString::fromUtf8(ofn.lpstrInitialDir ? ofn.lpstrInitialDir : "");
     dialog.setDirectory(folder.isEmpty() ? QDir::currentPath() : folder);
     if (ofn.lpstrFile && *ofn.lpstrFile) {
@@ -40,7 +40,7 @@ BOOL runFileDialog(LPOPENFILENAME ofn, QFileDialog::AcceptMode mode) {
     if (!ofn || !ofn->lpstrFile || ofn->nMaxFile == 0 || !hasDisplay()) {
         return FALSE;
     }
-    Window* owner = Window::fromHandle(ofn->hwndOwner);
+    Window *owner = Window::fromHandle(ofn->hwndOwner);
     QFileDialog dialog(owner ? owner->topLevel()->widget() : nullptr);
     dialog.setAcceptMode(mode);
     bool mustExist = mode == QFileDialog::AcceptOpen && (ofn->Flags & OFN_FILEMUSTEXIST);
@@ -68,6 +68,10 @@ BOOL runFileDialog(LPOPENFILENAME ofn, QFileDialog::AcceptMode mode) {
 
 } // namespace
 
-BOOL GetOpenFileName(LPOPENFILENAME ofn) { return runFileDialog(ofn, QFileDialog::AcceptOpen); }
+BOOL GetOpenFileName(LPOPENFILENAME ofn) {
+    return runFileDialog(ofn, QFileDialog::AcceptOpen);
+}
 
-BOOL GetSaveFileName(LPOPENFILENAME ofn) { return runFileDialog(ofn, QFileDialog::AcceptSave); }
+BOOL GetSaveFileName(LPOPENFILENAME ofn) {
+    return runFileDialog(ofn, QFileDialog::AcceptSave);
+}

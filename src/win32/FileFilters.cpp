@@ -4,7 +4,7 @@
 
 namespace veltrano::win32 {
 
-std::vector<FileFilter> readFilterPairs(const char* filters) {
+std::vector<FileFilter> readFilterPairs(const char *filters) {
     std::vector<FileFilter> pairs;
     if (!filters) {
         return pairs;
@@ -19,24 +19,24 @@ std::vector<FileFilter> readFilterPairs(const char* filters) {
     return pairs;
 }
 
-QStringList qtNameFilters(const std::vector<FileFilter>& filters) {
+QStringList qtNameFilters(const std::vector<FileFilter> &filters) {
     QStringList names;
-    for (const FileFilter& filter : filters) {
+    for (const FileFilter &filter : filters) {
         QStringList patterns;
-        for (const QString& pattern : QString::fromStdString(filter.patterns).split(u';')) {
+        for (const QString &pattern : QString::fromStdString(filter.patterns).split(u';')) {
             if (!pattern.trimmed().isEmpty()) {
                 patterns << pattern.trimmed();
             }
         }
-        names << QString::fromStdString(filter.text) + QStringLiteral(" (") +
-                     patterns.join(u' ') + u')';
+        names << QString::fromStdString(filter.text) + QStringLiteral(" (") + patterns.join(u' ') +
+                     u')';
     }
     return names;
 }
 
 // Windows appends the default extension without its dot; a wildcard prefix cannot be meant as a
 // part of a file name.
-QString defaultSuffix(const char* extension) {
+QString defaultSuffix(const char *extension) {
     QString suffix = QString::fromUtf8(extension ? extension : "");
     if (suffix.startsWith(QLatin1String("*."))) {
         suffix.remove(0, 2);

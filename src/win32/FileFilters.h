@@ -2,11 +2,10 @@
 // filters ("text (pattern pattern)").
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include <QString>
 #include <QStringList>
+#include <string>
+#include <vector>
 
 namespace veltrano::win32 {
 
@@ -16,9 +15,9 @@ struct FileFilter {
 };
 
 // Reads NUL-separated pairs up to the empty text that ends them.
-std::vector<FileFilter> readFilterPairs(const char* filters);
-QStringList qtNameFilters(const std::vector<FileFilter>& filters);
+std::vector<FileFilter> readFilterPairs(const char *filters);
+QStringList qtNameFilters(const std::vector<FileFilter> &filters);
 // "*.mov" and ".mov" as Qt's default suffix "mov"; empty stays empty.
-QString defaultSuffix(const char* extension);
+QString defaultSuffix(const char *extension);
 
 } // namespace veltrano::win32

@@ -8,30 +8,29 @@
 
 namespace veltrano::win32 {
 
-template <typename Handle, typename Object>
-class HandleTable {
+template <typename Handle, typename Object> class HandleTable {
 public:
-    Handle add(Object* object) {
+    Handle add(Object *object) {
         m_next += 4;
         Handle handle = reinterpret_cast<Handle>(m_next);
         m_objects.emplace(handle, object);
         return handle;
     }
     void remove(Handle handle) { m_objects.erase(handle); }
-    Object* find(Handle handle) const {
+    Object *find(Handle handle) const {
         auto found = m_objects.find(handle);
         return found == m_objects.end() ? nullptr : found->second;
     }
-    std::vector<Object*> objects() const {
-        std::vector<Object*> all;
-        for (const auto& entry : m_objects) {
+    std::vector<Object *> objects() const {
+        std::vector<Object *> all;
+        for (const auto &entry : m_objects) {
             all.push_back(entry.second);
         }
         return all;
     }
 
 private:
-    std::unordered_map<Handle, Object*> m_objects;
+    std::unordered_map<Handle, Object *> m_objects;
     std::uintptr_t m_next = 0x10000;
 };
 

@@ -1,11 +1,10 @@
 #include "win32/Icon.h"
 
+#include <QImage>
 #include <map>
 #include <memory>
 #include <set>
 #include <utility>
-
-#include <QImage>
 
 #include "win32/HandleTable.h"
 #include "win32/Resources.h"
@@ -13,12 +12,12 @@
 namespace veltrano::win32 {
 namespace {
 
-HandleTable<HICON, Icon>& icons() {
+HandleTable<HICON, Icon> &icons() {
     static HandleTable<HICON, Icon> table;
     return table;
 }
 
-std::size_t colourCount(const QImage& image) {
+std::size_t colourCount(const QImage &image) {
     std::set<QRgb> colours;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
@@ -30,9 +29,9 @@ std::size_t colourCount(const QImage& image) {
 
 // Like Windows, the image of the size with the most colours; else the nearest larger image
 // scaled down (or the largest scaled up).
-QPixmap bestImage(const std::vector<QImage>& images, int size) {
-    const QImage* best = nullptr;
-    auto better = [size](const QImage& candidate, const QImage& current) {
+QPixmap bestImage(const std::vector<QImage> &images, int size) {
+    const QImage *best = nullptr;
+    auto better = [size](const QImage &candidate, const QImage &current) {
         bool candidateExact = candidate.width() == size;
         bool currentExact = current.width() == size;
         if (candidateExact != currentExact) {
@@ -49,7 +48,7 @@ QPixmap bestImage(const std::vector<QImage>& images, int size) {
         return candidateLarger ? candidate.width() < current.width()
                                : candidate.width() > current.width();
     };
-    for (const QImage& image : images) {
+    for (const QImage &image : images) {
         if (!best || better(image, *best)) {
             best = &image;
         }
@@ -68,9 +67,13 @@ QPixmap bestImage(const std::vector<QImage>& images, int size) {
 Icon::Icon(QIcon images, QPixmap image)
     : m_handle(icons().add(this)), m_images(std::move(images)), m_pixmap(std::move(image)) {}
 
-Icon::~Icon() { icons().remove(m_handle); }
+Icon::~Icon() {
+    icons().remove(m_handle);
+}
 
-Icon* Icon::fromHandle(HICON hIcon) { return hIcon ? icons().find(hIcon) : nullptr; }
+Icon *Icon::fromHandle(HICON hIcon) {
+    return hIcon ? icons().find(hIcon) : nullptr;
+}
 
 HICON loadIconResource(int id, int size) {
     static std::map<std::pair<int, int>, std::unique_ptr<Icon>> loaded;
@@ -78,13 +81,13 @@ HICON loadIconResource(int id, int size) {
     if (auto found = loaded.find(key); found != loaded.end()) {
         return found->second->handle();
     }
-    const IconResource* resource = findIcon(id);
+    const IconResource *resource = findIcon(id);
     if (!resource) {
         return nullptr;
     }
     std::vector<QImage> images;
     QIcon all;
-    for (const IconImage& image : resource->images) {
+    for (const IconImage &image : resource->images) {
         QImage decoded;
         if (decoded.loadFromData(image.png.data(), static_cast<int>(image.png.size()), "PNG")) {
             images.push_back(decoded);
@@ -104,7 +107,7 @@ HICON loadIconResource(int id, int size) {
 QIcon windowIconOf(HICON big, HICON small) {
     QIcon combined;
     for (HICON handle : {big, small}) {
-        if (const Icon* icon = Icon::fromHandle(handle)) {
+        if (const Icon *icon = Icon::fromHandle(handle)) {
             combined.addPixmap(icon->pixmap());
         }
     }
@@ -115,5 +118,6 @@ QIcon windowIconOf(HICON big, HICON small) {
 
 HICON LoadIcon(HINSTANCE, LPCSTR name) {
     int id = veltrano::win32::resourceNumber(name);
-    return id < 0 ? nullptr : veltrano::win32::loadIconResource(id, veltrano::win32::kLargeIconSize);
+    return id < 0 ? nullptr
+                  : veltrano::win32::loadIconResource(id, veltrano::win32::kLargeIconSize);
 }

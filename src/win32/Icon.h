@@ -14,14 +14,14 @@ constexpr int kSmallIconSize = 16;
 class Icon {
 public:
     Icon(QIcon images, QPixmap image);
-    Icon(const Icon&) = delete;
-    Icon& operator=(const Icon&) = delete;
+    Icon(const Icon &) = delete;
+    Icon &operator=(const Icon &) = delete;
     ~Icon();
 
-    static Icon* fromHandle(HICON hIcon);
+    static Icon *fromHandle(HICON hIcon);
     HICON handle() const { return m_handle; }
-    const QPixmap& pixmap() const { return m_pixmap; }
-    const QIcon& images() const { return m_images; }
+    const QPixmap &pixmap() const { return m_pixmap; }
+    const QIcon &images() const { return m_images; }
 
 private:
     HICON m_handle;

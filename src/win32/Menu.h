@@ -17,17 +17,17 @@ struct MenuItem {
 class Menu {
 public:
     Menu();
-    Menu(const Menu&) = delete;
-    Menu& operator=(const Menu&) = delete;
+    Menu(const Menu &) = delete;
+    Menu &operator=(const Menu &) = delete;
     ~Menu();
 
-    static Menu* fromHandle(HMENU hMenu);
+    static Menu *fromHandle(HMENU hMenu);
     HMENU handle() const { return m_handle; }
 
-    void append(UINT flags, UINT_PTR id, const char* text);
-    const std::vector<MenuItem>& items() const { return m_items; }
+    void append(UINT flags, UINT_PTR id, const char *text);
+    const std::vector<MenuItem> &items() const { return m_items; }
     // The item with the id (MF_BYCOMMAND) or at the position (MF_BYPOSITION); null when none.
-    const MenuItem* find(UINT item, UINT flags) const;
+    const MenuItem *find(UINT item, UINT flags) const;
 
 private:
     HMENU m_handle;

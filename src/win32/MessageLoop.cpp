@@ -1,11 +1,10 @@
 #include "win32/MessageLoop.h"
 
-#include <deque>
-#include <optional>
-
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <deque>
+#include <optional>
 
 #include "win32/DialogWindow.h"
 #include "win32/Window.h"
@@ -25,19 +24,19 @@ struct Queue {
     std::optional<int> quitCode;
 };
 
-Queue& queue() {
+Queue &queue() {
     static Queue posted;
     return posted;
 }
 
 void wakeUp() {
-    if (auto* dispatcher = QAbstractEventDispatcher::instance()) {
+    if (auto *dispatcher = QAbstractEventDispatcher::instance()) {
         dispatcher->wakeUp();
     }
 }
 
 bool dispatchPosted() {
-    auto& messages = queue().messages;
+    auto &messages = queue().messages;
     if (messages.empty()) {
         return false;
     }
@@ -60,7 +59,7 @@ void turn(bool wait) {
 }
 
 bool dialogRunning(HWND dialog) {
-    auto* window = dynamic_cast<DialogWindow*>(Window::fromHandle(dialog));
+    auto *window = dynamic_cast<DialogWindow *>(Window::fromHandle(dialog));
     return window && !window->hasEnded();
 }
 
@@ -72,7 +71,7 @@ void postMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void removePostedMessages(HWND hWnd) {
-    std::erase_if(queue().messages, [hWnd](const PostedMessage& m) { return m.hWnd == hWnd; });
+    std::erase_if(queue().messages, [hWnd](const PostedMessage &m) { return m.hWnd == hWnd; });
 }
 
 void postQuit(int exitCode) {

@@ -1,16 +1,15 @@
 #include "win32/ProgressBar.h"
 
-#include <algorithm>
-
 #include <QProgressBar>
+#include <algorithm>
 
 #include "win32/MessageLoop.h"
 #include "win32/TerminalView.h"
 
 namespace veltrano::win32 {
 
-ProgressBar::ProgressBar(const WindowCreation& creation) : Window(creation) {
-    auto* bar = new QProgressBar(parent() ? parent()->widget() : nullptr);
+ProgressBar::ProgressBar(const WindowCreation &creation) : Window(creation) {
+    auto *bar = new QProgressBar(parent() ? parent()->widget() : nullptr);
     bar->setTextVisible(false);
     bar->setOrientation((creation.style & PBS_VERTICAL) ? Qt::Vertical : Qt::Horizontal);
     bar->setFocusPolicy(Qt::NoFocus);
@@ -19,15 +18,17 @@ ProgressBar::ProgressBar(const WindowCreation& creation) : Window(creation) {
 }
 
 ProgressBar::~ProgressBar() {
-    if (TerminalView* view = terminalView()) {
+    if (TerminalView *view = terminalView()) {
         view->endProgress();
     }
 }
 
 LRESULT ProgressBar::classProcedure(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case PBM_SETPOS: return onSetPosition(static_cast<int>(static_cast<INT_PTR>(wParam)));
-    case PBM_GETPOS: return m_position;
+    case PBM_SETPOS:
+        return onSetPosition(static_cast<int>(static_cast<INT_PTR>(wParam)));
+    case PBM_GETPOS:
+        return m_position;
     case PBM_DELTAPOS:
         return onSetPosition(m_position + static_cast<int>(static_cast<INT_PTR>(wParam)));
     case PBM_SETRANGE:
@@ -35,10 +36,14 @@ LRESULT ProgressBar::classProcedure(UINT message, WPARAM wParam, LPARAM lParam) 
                           static_cast<short>(HIWORD(static_cast<std::uintptr_t>(lParam))));
     case PBM_SETRANGE32:
         return onSetRange(static_cast<int>(static_cast<INT_PTR>(wParam)), static_cast<int>(lParam));
-    case PBM_GETRANGE: return onGetRange(wParam, lParam);
-    case PBM_SETSTEP: return std::exchange(m_step, static_cast<int>(static_cast<INT_PTR>(wParam)));
-    case PBM_STEPIT: return onStep();
-    default: return defaultProcedure(message, wParam, lParam);
+    case PBM_GETRANGE:
+        return onGetRange(wParam, lParam);
+    case PBM_SETSTEP:
+        return std::exchange(m_step, static_cast<int>(static_cast<INT_PTR>(wParam)));
+    case PBM_STEPIT:
+        return onStep();
+    default:
+        return defaultProcedure(message, wParam, lParam);
     }
 }
 
@@ -62,7 +67,7 @@ LRESULT ProgressBar::onSetRange(int low, int high) {
 }
 
 LRESULT ProgressBar::onGetRange(WPARAM wantLow, LPARAM range) const {
-    if (auto* out = reinterpret_cast<PBRANGE*>(range)) {
+    if (auto *out = reinterpret_cast<PBRANGE *>(range)) {
         *out = PBRANGE{m_low, m_high};
     }
     return wantLow ? m_low : m_high;
@@ -82,7 +87,7 @@ LRESULT ProgressBar::onStep() {
 }
 
 void ProgressBar::show() {
-    QProgressBar* target = bar();
+    QProgressBar *target = bar();
     // Qt shows a busy animation for an empty range; Windows shows an empty bar.
     bool empty = m_high <= m_low;
     target->setRange(empty ? 0 : m_low, empty ? 1 : m_high);
@@ -92,7 +97,7 @@ void ProgressBar::show() {
     }
     target->repaint();
     serveWindowSystemWhileBusy();
-    if (TerminalView* view = terminalView()) {
+    if (TerminalView *view = terminalView()) {
         int percent = empty ? 0 : (m_position - m_low) * 100 / (m_high - m_low);
         view->showProgress(topLevel()->text(), percent);
     }
@@ -102,6 +107,8 @@ int ProgressBar::clamped(int position) const {
     return m_high < m_low ? m_low : std::clamp(position, m_low, m_high);
 }
 
-QProgressBar* ProgressBar::bar() const { return static_cast<QProgressBar*>(widget()); }
+QProgressBar *ProgressBar::bar() const {
+    return static_cast<QProgressBar *>(widget());
+}
 
 } // namespace veltrano::win32

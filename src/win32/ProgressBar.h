@@ -11,7 +11,7 @@ namespace veltrano::win32 {
 
 class ProgressBar : public Window {
 public:
-    explicit ProgressBar(const WindowCreation& creation);
+    explicit ProgressBar(const WindowCreation &creation);
     ~ProgressBar() override;
     LRESULT classProcedure(UINT message, WPARAM wParam, LPARAM lParam) override;
 
@@ -22,7 +22,7 @@ private:
     LRESULT onStep();
     void show();
     int clamped(int position) const;
-    QProgressBar* bar() const;
+    QProgressBar *bar() const;
 
     int m_low = 0;
     int m_high = 100;

@@ -7,15 +7,15 @@
 namespace veltrano::win32 {
 namespace {
 
-std::vector<const ResourceModule*>& modules() {
-    static std::vector<const ResourceModule*> registered;
+std::vector<const ResourceModule *> &modules() {
+    static std::vector<const ResourceModule *> registered;
     return registered;
 }
 
 template <typename Resource, typename Member, typename Key>
-const Resource* findIn(Member member, Key key, auto keyOf) {
-    for (const ResourceModule* module : modules()) {
-        for (const Resource& resource : module->*member) {
+const Resource *findIn(Member member, Key key, auto keyOf) {
+    for (const ResourceModule *module : modules()) {
+        for (const Resource &resource : module->*member) {
             if (keyOf(resource) == key) {
                 return &resource;
             }
@@ -26,27 +26,29 @@ const Resource* findIn(Member member, Key key, auto keyOf) {
 
 } // namespace
 
-void registerResourceModule(const ResourceModule& module) { modules().push_back(&module); }
+void registerResourceModule(const ResourceModule &module) {
+    modules().push_back(&module);
+}
 
-const DialogTemplate* findDialogTemplate(int id) {
+const DialogTemplate *findDialogTemplate(int id) {
     return findIn<DialogTemplate>(&ResourceModule::dialogs, id,
-                                  [](const DialogTemplate& t) { return t.id; });
+                                  [](const DialogTemplate &t) { return t.id; });
 }
 
-const DialogInit* findDialogInit(int dialogId) {
+const DialogInit *findDialogInit(int dialogId) {
     return findIn<DialogInit>(&ResourceModule::dialogInits, dialogId,
-                              [](const DialogInit& d) { return d.dialogId; });
+                              [](const DialogInit &d) { return d.dialogId; });
 }
 
-const char* findString(UINT id) {
-    const StringResource* found = findIn<StringResource>(
-        &ResourceModule::strings, id, [](const StringResource& s) { return s.id; });
+const char *findString(UINT id) {
+    const StringResource *found = findIn<StringResource>(
+        &ResourceModule::strings, id, [](const StringResource &s) { return s.id; });
     return found ? found->text : nullptr;
 }
 
-const IconResource* findIcon(int id) {
+const IconResource *findIcon(int id) {
     return findIn<IconResource>(&ResourceModule::icons, id,
-                                [](const IconResource& i) { return i.id; });
+                                [](const IconResource &i) { return i.id; });
 }
 
 int resourceNumber(LPCSTR name) {
@@ -57,7 +59,7 @@ int resourceNumber(LPCSTR name) {
         return -1;
     }
     int number = 0;
-    const char* end = name + std::strlen(name);
+    const char *end = name + std::strlen(name);
     auto [rest, error] = std::from_chars(name + 1, end, number);
     return (error == std::errc() && rest == end && number >= 0) ? number : -1;
 }

@@ -9,8 +9,8 @@
 namespace veltrano::win32 {
 
 struct ControlTemplate {
-    const char* className;
-    const char* text;
+    const char *className;
+    const char *text;
     int textOrdinal; // a resource named by number (an icon of SS_ICON), 0 when the text is a text
     int id;
     DWORD style;
@@ -24,8 +24,8 @@ struct DialogTemplate {
     DWORD style;
     DWORD exStyle;
     short x, y, cx, cy; // dialog units
-    const char* caption;
-    const char* fontFace; // empty without DS_SETFONT
+    const char *caption;
+    const char *fontFace; // empty without DS_SETFONT
     int pointSize;
     int weight;
     bool italic;
@@ -37,7 +37,7 @@ struct DialogTemplate {
 struct DialogInitEntry {
     int controlId;
     UINT message;
-    const char* text;
+    const char *text;
 };
 
 struct DialogInit {
@@ -47,7 +47,7 @@ struct DialogInit {
 
 struct StringResource {
     UINT id;
-    const char* text;
+    const char *text;
 };
 
 struct IconImage {
@@ -67,12 +67,12 @@ struct ResourceModule {
 };
 
 // Keeps a reference to the module; modules registered earlier are searched first.
-void registerResourceModule(const ResourceModule& module);
+void registerResourceModule(const ResourceModule &module);
 // Null when no module holds the resource.
-const DialogTemplate* findDialogTemplate(int id);
-const DialogInit* findDialogInit(int dialogId);
-const char* findString(UINT id);
-const IconResource* findIcon(int id);
+const DialogTemplate *findDialogTemplate(int id);
+const DialogInit *findDialogInit(int dialogId);
+const char *findString(UINT id);
+const IconResource *findIcon(int id);
 
 // A resource name: the number of MAKEINTRESOURCE, or "#123"; -1 for any other name.
 int resourceNumber(LPCSTR name);

@@ -7,14 +7,14 @@
 
 namespace veltrano::win32 {
 
-Static::Static(const WindowCreation& creation) : Window(creation) {
-    auto* label = new QLabel(parent() ? parent()->widget() : nullptr);
+Static::Static(const WindowCreation &creation) : Window(creation) {
+    auto *label = new QLabel(parent() ? parent()->widget() : nullptr);
     label->setTextFormat(Qt::PlainText);
     label->setFocusPolicy(Qt::NoFocus);
     label->setAttribute(Qt::WA_TransparentForMouseEvents, !(creation.style & SS_NOTIFY));
     if (kind() == SS_ICON) {
-        int id = creation.textOrdinal ? creation.textOrdinal
-                                      : resourceNumber(creation.text.c_str());
+        int id =
+            creation.textOrdinal ? creation.textOrdinal : resourceNumber(creation.text.c_str());
         m_icon = id > 0 ? loadIconResource(id, kLargeIconSize) : nullptr;
     }
     setWidget(label);
@@ -23,9 +23,12 @@ Static::Static(const WindowCreation& creation) : Window(creation) {
 
 LRESULT Static::classProcedure(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case STM_SETICON: return onSetIcon(reinterpret_cast<HICON>(wParam));
-    case STM_GETICON: return reinterpret_cast<LRESULT>(m_icon);
-    default: return defaultProcedure(message, wParam, lParam);
+    case STM_SETICON:
+        return onSetIcon(reinterpret_cast<HICON>(wParam));
+    case STM_GETICON:
+        return reinterpret_cast<LRESULT>(m_icon);
+    default:
+        return defaultProcedure(message, wParam, lParam);
     }
 }
 
@@ -39,14 +42,14 @@ LRESULT Static::onSetIcon(HICON icon) {
 }
 
 void Static::applyText() {
-    if (QLabel* target = label(); target && kind() <= SS_RIGHT) {
+    if (QLabel *target = label(); target && kind() <= SS_RIGHT) {
         target->setText((style() & SS_NOPREFIX) ? QString::fromStdString(text())
                                                 : textWithoutMnemonic(text()));
     }
 }
 
 void Static::applyKind() {
-    QLabel* target = label();
+    QLabel *target = label();
     if (style() & SS_SUNKEN) {
         target->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     }
@@ -65,7 +68,7 @@ void Static::applyKind() {
         break;
     case SS_ICON:
         // As on Windows, the control takes the icon's size unless it centres the image.
-        if (const Icon* icon = Icon::fromHandle(m_icon)) {
+        if (const Icon *icon = Icon::fromHandle(m_icon)) {
             target->setPixmap(icon->pixmap());
             if (!(style() & SS_CENTERIMAGE)) {
                 target->resize(icon->pixmap().size());
@@ -95,10 +98,13 @@ void Static::applyKind() {
             target->setFrameStyle(QFrame::Box | QFrame::Plain);
         }
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
-QLabel* Static::label() const { return static_cast<QLabel*>(widget()); }
+QLabel *Static::label() const {
+    return static_cast<QLabel *>(widget());
+}
 
 } // namespace veltrano::win32

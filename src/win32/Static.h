@@ -9,7 +9,7 @@ namespace veltrano::win32 {
 
 class Static : public Window {
 public:
-    explicit Static(const WindowCreation& creation);
+    explicit Static(const WindowCreation &creation);
     LRESULT classProcedure(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
@@ -17,7 +17,7 @@ private:
     void applyText() override;
     void applyKind();
     DWORD kind() const { return style() & SS_TYPEMASK; }
-    QLabel* label() const;
+    QLabel *label() const;
 
     HICON m_icon = nullptr;
 };

@@ -31,25 +31,25 @@ std::unique_ptr<Menu> makeSystemMenu(DWORD style) {
     return menu;
 }
 
-void showSystemMenu(Window& window, QPoint globalPosition) {
-    Menu* menu = window.systemMenu(false);
+void showSystemMenu(Window &window, QPoint globalPosition) {
+    Menu *menu = window.systemMenu(false);
     if (!menu || !window.widget()) {
         return;
     }
     QMenu popup(window.widget());
-    for (const MenuItem& item : menu->items()) {
+    for (const MenuItem &item : menu->items()) {
         if (item.flags & MF_SEPARATOR) {
             popup.addSeparator();
             continue;
         }
-        QAction* action = popup.addAction(QString::fromStdString(item.text));
+        QAction *action = popup.addAction(QString::fromStdString(item.text));
         action->setData(QVariant::fromValue(static_cast<qulonglong>(item.id)));
         action->setEnabled(!(item.flags & (MF_GRAYED | MF_DISABLED)));
         action->setCheckable((item.flags & MF_CHECKED) != 0);
         action->setChecked((item.flags & MF_CHECKED) != 0);
     }
     HWND handle = window.handle();
-    QAction* chosen = popup.exec(globalPosition);
+    QAction *chosen = popup.exec(globalPosition);
     // The window may have gone while the menu was open.
     if (chosen && IsWindow(handle)) {
         SendMessage(handle, WM_SYSCOMMAND, static_cast<WPARAM>(chosen->data().toULongLong()),

@@ -3,9 +3,8 @@
 // area); choosing an item sends WM_SYSCOMMAND with its id.
 #pragma once
 
-#include <memory>
-
 #include <QPoint>
+#include <memory>
 
 #include "win32/Windows.h"
 
@@ -16,6 +15,6 @@ class Window;
 
 // The standard items for a window of this style.
 std::unique_ptr<Menu> makeSystemMenu(DWORD style);
-void showSystemMenu(Window& window, QPoint globalPosition);
+void showSystemMenu(Window &window, QPoint globalPosition);
 
 } // namespace veltrano::win32

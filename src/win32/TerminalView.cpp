@@ -8,14 +8,14 @@ namespace {
 constexpr int kBarWidth = 30;
 constexpr int kPlainStep = 25;
 
-TerminalView*& currentView() {
-    static TerminalView* view = nullptr;
+TerminalView *&currentView() {
+    static TerminalView *view = nullptr;
     return view;
 }
 
 } // namespace
 
-void TerminalView::showProgress(const std::string& title, int percent) {
+void TerminalView::showProgress(const std::string &title, int percent) {
     percent = std::clamp(percent, 0, 100);
     if (m_isTerminal) {
         if (percent == m_shownPercent && m_lineOpen) {
@@ -46,11 +46,11 @@ void TerminalView::endProgress() {
     m_shownPercent = -1;
 }
 
-void TerminalView::showMessage(const std::string& title, const std::string& text) {
+void TerminalView::showMessage(const std::string &title, const std::string &text) {
     showLine(title + ": " + text);
 }
 
-void TerminalView::showLine(const std::string& text) {
+void TerminalView::showLine(const std::string &text) {
     bool resumeProgress = m_lineOpen;
     if (m_lineOpen) {
         std::fputc('\n', m_out);
@@ -63,8 +63,12 @@ void TerminalView::showLine(const std::string& text) {
     }
 }
 
-TerminalView* terminalView() { return currentView(); }
+TerminalView *terminalView() {
+    return currentView();
+}
 
-void setTerminalView(TerminalView* view) { currentView() = view; }
+void setTerminalView(TerminalView *view) {
+    currentView() = view;
+}
 
 } // namespace veltrano::win32

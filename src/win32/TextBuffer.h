@@ -8,7 +8,7 @@
 namespace veltrano::win32 {
 
 // The number of bytes copied; 0 for a null buffer or a size below 1.
-inline int copyText(const std::string& text, char* buffer, int size) {
+inline int copyText(const std::string &text, char *buffer, int size) {
     if (!buffer || size <= 0) {
         return 0;
     }

@@ -1,16 +1,15 @@
 #include "win32/Trackbar.h"
 
-#include <algorithm>
-
 #include <QEvent>
 #include <QSlider>
+#include <algorithm>
 
 #include "win32/DeviceContext.h"
 
 namespace veltrano::win32 {
 
-Trackbar::Trackbar(const WindowCreation& creation) : Window(creation) {
-    auto* slider = new QSlider((creation.style & TBS_VERT) ? Qt::Vertical : Qt::Horizontal,
+Trackbar::Trackbar(const WindowCreation &creation) : Window(creation) {
+    auto *slider = new QSlider((creation.style & TBS_VERT) ? Qt::Vertical : Qt::Horizontal,
                                parent() ? parent()->widget() : nullptr);
     DWORD style = creation.style;
     slider->setTickPosition((style & TBS_NOTICKS) ? QSlider::NoTicks
@@ -26,21 +25,33 @@ Trackbar::Trackbar(const WindowCreation& creation) : Window(creation) {
 
 LRESULT Trackbar::classProcedure(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case TBM_GETPOS: return m_position;
-    case TBM_SETPOS: return onSetPosition(lParam);
-    case TBM_GETRANGEMIN: return m_low;
-    case TBM_GETRANGEMAX: return m_high;
+    case TBM_GETPOS:
+        return m_position;
+    case TBM_SETPOS:
+        return onSetPosition(lParam);
+    case TBM_GETRANGEMIN:
+        return m_low;
+    case TBM_GETRANGEMAX:
+        return m_high;
     case TBM_SETRANGE:
         return onSetRange(static_cast<short>(LOWORD(static_cast<std::uintptr_t>(lParam))),
                           static_cast<short>(HIWORD(static_cast<std::uintptr_t>(lParam))));
-    case TBM_SETRANGEMIN: return onSetRange(static_cast<int>(lParam), m_high);
-    case TBM_SETRANGEMAX: return onSetRange(m_low, static_cast<int>(lParam));
-    case TBM_SETTICFREQ: return onSetTicFrequency(wParam);
-    case TBM_SETPAGESIZE: return std::exchange(m_pageSize, static_cast<int>(lParam));
-    case TBM_GETPAGESIZE: return m_pageSize;
-    case TBM_SETLINESIZE: return std::exchange(m_lineSize, static_cast<int>(lParam));
-    case TBM_GETLINESIZE: return m_lineSize;
-    default: return defaultProcedure(message, wParam, lParam);
+    case TBM_SETRANGEMIN:
+        return onSetRange(static_cast<int>(lParam), m_high);
+    case TBM_SETRANGEMAX:
+        return onSetRange(m_low, static_cast<int>(lParam));
+    case TBM_SETTICFREQ:
+        return onSetTicFrequency(wParam);
+    case TBM_SETPAGESIZE:
+        return std::exchange(m_pageSize, static_cast<int>(lParam));
+    case TBM_GETPAGESIZE:
+        return m_pageSize;
+    case TBM_SETLINESIZE:
+        return std::exchange(m_lineSize, static_cast<int>(lParam));
+    case TBM_GETLINESIZE:
+        return m_lineSize;
+    default:
+        return defaultProcedure(message, wParam, lParam);
     }
 }
 
@@ -65,7 +76,7 @@ LRESULT Trackbar::onSetTicFrequency(WPARAM frequency) {
     return 0;
 }
 
-bool Trackbar::widgetEvent(QEvent* event) {
+bool Trackbar::widgetEvent(QEvent *event) {
     if (event->type() == QEvent::Paint && isVisible()) {
         return sendCustomDraw();
     }
@@ -74,7 +85,7 @@ bool Trackbar::widgetEvent(QEvent* event) {
 
 // Before the default painting; CDRF_SKIPDEFAULT in the answer keeps the trackbar from drawing.
 bool Trackbar::sendCustomDraw() {
-    Window* target = parent();
+    Window *target = parent();
     if (!target) {
         return false;
     }
@@ -87,8 +98,8 @@ bool Trackbar::sendCustomDraw() {
                       0,
                       0,
                       0};
-    LRESULT answer = target->send(WM_NOTIFY, static_cast<WPARAM>(id()),
-                                  reinterpret_cast<LPARAM>(&draw));
+    LRESULT answer =
+        target->send(WM_NOTIFY, static_cast<WPARAM>(id()), reinterpret_cast<LPARAM>(&draw));
     context.end();
     return (answer & CDRF_SKIPDEFAULT) != 0;
 }
@@ -106,6 +117,8 @@ void Trackbar::show() {
     m_changing = false;
 }
 
-QSlider* Trackbar::slider() const { return static_cast<QSlider*>(widget()); }
+QSlider *Trackbar::slider() const {
+    return static_cast<QSlider *>(widget());
+}
 
 } // namespace veltrano::win32

@@ -11,11 +11,11 @@ namespace veltrano::win32 {
 
 class Trackbar : public Window {
 public:
-    explicit Trackbar(const WindowCreation& creation);
+    explicit Trackbar(const WindowCreation &creation);
     LRESULT classProcedure(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 protected:
-    bool widgetEvent(QEvent* event) override;
+    bool widgetEvent(QEvent *event) override;
 
 private:
     LRESULT onSetPosition(LPARAM position);
@@ -24,7 +24,7 @@ private:
     bool sendCustomDraw();
     void onUserMove(int position);
     void show();
-    QSlider* slider() const;
+    QSlider *slider() const;
 
     int m_low = 0;
     int m_high = 100;

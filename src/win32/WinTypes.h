@@ -11,10 +11,10 @@ using UINT = unsigned int;
 using INT = int;
 using LONG = std::int32_t;
 using CHAR = char;
-using LPSTR = char*;
-using LPCSTR = const char*;
-using LPTSTR = char*;
-using LPCTSTR = const char*;
+using LPSTR = char *;
+using LPCSTR = const char *;
+using LPTSTR = char *;
+using LPCTSTR = const char *;
 using WPARAM = std::uintptr_t;
 using LPARAM = std::intptr_t;
 using LRESULT = std::intptr_t;
@@ -36,7 +36,7 @@ using USHORT = std::uint16_t;
 using ULONG = std::uint32_t;
 using LONG_PTR = std::intptr_t;
 using ULONG_PTR = std::uintptr_t;
-using LPVOID = void*;
+using LPVOID = void *;
 using COLORREF = DWORD;
 
 #ifndef CALLBACK
@@ -53,7 +53,7 @@ using COLORREF = DWORD;
 // null handle, so a message to a window that is gone is ignored.
 #define VELTRANO_DECLARE_HANDLE(name)                                                              \
     struct name##__;                                                                               \
-    using name = name##__*
+    using name = name##__ *
 VELTRANO_DECLARE_HANDLE(HWND);
 VELTRANO_DECLARE_HANDLE(HICON);
 VELTRANO_DECLARE_HANDLE(HDC);
@@ -71,25 +71,29 @@ struct RECT {
     LONG right;
     LONG bottom;
 };
-using LPRECT = RECT*;
-using LPCRECT = const RECT*;
+using LPRECT = RECT *;
+using LPCRECT = const RECT *;
 
 struct POINT {
     LONG x;
     LONG y;
 };
-using LPPOINT = POINT*;
+using LPPOINT = POINT *;
 
 struct SIZE {
     LONG cx;
     LONG cy;
 };
 
-using WNDPROC = LRESULT(CALLBACK*)(HWND, UINT, WPARAM, LPARAM);
-using DLGPROC = INT_PTR(CALLBACK*)(HWND, UINT, WPARAM, LPARAM);
+using WNDPROC = LRESULT(CALLBACK *)(HWND, UINT, WPARAM, LPARAM);
+using DLGPROC = INT_PTR(CALLBACK *)(HWND, UINT, WPARAM, LPARAM);
 
-constexpr WORD LOWORD(std::uintptr_t value) { return static_cast<WORD>(value & 0xFFFF); }
-constexpr WORD HIWORD(std::uintptr_t value) { return static_cast<WORD>((value >> 16) & 0xFFFF); }
+constexpr WORD LOWORD(std::uintptr_t value) {
+    return static_cast<WORD>(value & 0xFFFF);
+}
+constexpr WORD HIWORD(std::uintptr_t value) {
+    return static_cast<WORD>((value >> 16) & 0xFFFF);
+}
 constexpr LONG MAKELONG(WORD low, WORD high) {
     return static_cast<LONG>(static_cast<DWORD>(low) | (static_cast<DWORD>(high) << 16));
 }

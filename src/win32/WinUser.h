@@ -268,7 +268,7 @@ struct PAINTSTRUCT {
     BOOL fErase;
     RECT rcPaint;
 };
-using LPPAINTSTRUCT = PAINTSTRUCT*;
+using LPPAINTSTRUCT = PAINTSTRUCT *;
 
 // Messages. SendMessage calls the window's procedure directly; PostMessage queues the message for
 // the message loop. Both ignore a window that is gone (0 and FALSE).
@@ -309,7 +309,7 @@ BOOL UpdateWindow(HWND hWnd);
 
 // Painting. BeginPaint gives a device context that draws only while the window is being painted.
 HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT paint);
-BOOL EndPaint(HWND hWnd, const PAINTSTRUCT* paint);
+BOOL EndPaint(HWND hWnd, const PAINTSTRUCT *paint);
 BOOL DrawIcon(HDC hdc, int x, int y, HICON icon);
 
 // Resources of the program (compiled from its resource script).

@@ -1,12 +1,11 @@
 #include "win32/Window.h"
 
-#include <algorithm>
-
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QEvent>
 #include <QPainter>
 #include <QWindow>
+#include <algorithm>
 
 #include "win32/DeviceContext.h"
 #include "win32/HandleTable.h"
@@ -21,28 +20,28 @@ namespace veltrano::win32 {
 // Routes the widget's events to its window while the window exists.
 class WidgetEventFilter : public QObject {
 public:
-    explicit WidgetEventFilter(Window* window) : m_window(window) {}
+    explicit WidgetEventFilter(Window *window) : m_window(window) {}
     void detach() { m_window = nullptr; }
-    bool eventFilter(QObject* watched, QEvent* event) override {
+    bool eventFilter(QObject *watched, QEvent *event) override {
         return m_window && watched == m_window->m_widget && m_window->widgetEvent(event);
     }
 
 private:
-    Window* m_window;
+    Window *m_window;
 };
 
 namespace {
 
 constexpr char kHandleProperty[] = "veltrano.hwnd";
 
-HandleTable<HWND, Window>& windows() {
+HandleTable<HWND, Window> &windows() {
     static HandleTable<HWND, Window> table;
     return table;
 }
 
 } // namespace
 
-Window::Window(const WindowCreation& creation)
+Window::Window(const WindowCreation &creation)
     : m_className(creation.className), m_id(creation.id), m_style(creation.style),
       m_exStyle(creation.exStyle), m_parent(creation.parent), m_text(creation.text),
       m_procedure(classWindowProc), m_createdRect(creation.rect) {
@@ -59,9 +58,11 @@ Window::~Window() {
     releaseWidget();
 }
 
-Window* Window::fromHandle(HWND hWnd) { return hWnd ? windows().find(hWnd) : nullptr; }
+Window *Window::fromHandle(HWND hWnd) {
+    return hWnd ? windows().find(hWnd) : nullptr;
+}
 
-Window* Window::fromWidget(const QWidget* widget) {
+Window *Window::fromWidget(const QWidget *widget) {
     for (; widget; widget = widget->parentWidget()) {
         QVariant handle = widget->property(kHandleProperty);
         if (handle.isValid()) {
@@ -71,19 +72,21 @@ Window* Window::fromWidget(const QWidget* widget) {
     return nullptr;
 }
 
-std::vector<Window*> Window::all() { return windows().objects(); }
+std::vector<Window *> Window::all() {
+    return windows().objects();
+}
 
-Window* Window::topLevel() {
-    Window* window = this;
+Window *Window::topLevel() {
+    Window *window = this;
     while (!window->isTopLevel() && window->m_parent) {
         window = window->m_parent;
     }
     return window;
 }
 
-Window* Window::findChild(int id) const {
+Window *Window::findChild(int id) const {
     auto found = std::find_if(m_children.begin(), m_children.end(),
-                              [id](const Window* child) { return child->m_id == id; });
+                              [id](const Window *child) { return child->m_id == id; });
     return found == m_children.end() ? nullptr : *found;
 }
 
@@ -116,23 +119,36 @@ LRESULT Window::classProcedure(UINT message, WPARAM wParam, LPARAM lParam) {
 
 LRESULT Window::defaultProcedure(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_SETTEXT: return onSetText(reinterpret_cast<LPCSTR>(lParam));
-    case WM_GETTEXT: return onGetText(reinterpret_cast<LPSTR>(lParam), static_cast<int>(wParam));
-    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(m_text.size());
-    case WM_CLOSE: destroy(); return 0;
-    case WM_SYSCOMMAND: return onSysCommand(wParam, lParam);
-    case WM_SETICON: return onSetIcon(wParam, reinterpret_cast<HICON>(lParam));
-    case WM_GETICON: return reinterpret_cast<LRESULT>(icon(wParam));
-    case WM_QUERYDRAGICON: return reinterpret_cast<LRESULT>(icon(ICON_BIG));
-    case WM_ICONERASEBKGND: onIconEraseBackground(reinterpret_cast<HDC>(wParam)); return TRUE;
-    case WM_CONTEXTMENU: return onContextMenu(lParam);
+    case WM_SETTEXT:
+        return onSetText(reinterpret_cast<LPCSTR>(lParam));
+    case WM_GETTEXT:
+        return onGetText(reinterpret_cast<LPSTR>(lParam), static_cast<int>(wParam));
+    case WM_GETTEXTLENGTH:
+        return static_cast<LRESULT>(m_text.size());
+    case WM_CLOSE:
+        destroy();
+        return 0;
+    case WM_SYSCOMMAND:
+        return onSysCommand(wParam, lParam);
+    case WM_SETICON:
+        return onSetIcon(wParam, reinterpret_cast<HICON>(lParam));
+    case WM_GETICON:
+        return reinterpret_cast<LRESULT>(icon(wParam));
+    case WM_QUERYDRAGICON:
+        return reinterpret_cast<LRESULT>(icon(ICON_BIG));
+    case WM_ICONERASEBKGND:
+        onIconEraseBackground(reinterpret_cast<HDC>(wParam));
+        return TRUE;
+    case WM_CONTEXTMENU:
+        return onContextMenu(lParam);
     case WM_PAINT: {
         PAINTSTRUCT paint;
         BeginPaint(m_handle, &paint);
         EndPaint(m_handle, &paint);
         return 0;
     }
-    default: return 0;
+    default:
+        return 0;
     }
 }
 
@@ -147,26 +163,33 @@ LRESULT Window::onGetText(LPSTR buffer, int size) const {
 }
 
 LRESULT Window::onSysCommand(WPARAM command, LPARAM lParam) {
-    QWidget* top = isTopLevel() ? m_widget.data() : nullptr;
+    QWidget *top = isTopLevel() ? m_widget.data() : nullptr;
     switch (command & 0xFFF0) {
-    case SC_CLOSE: return send(WM_CLOSE, 0, 0);
+    case SC_CLOSE:
+        return send(WM_CLOSE, 0, 0);
     case SC_MINIMIZE:
-        if (top) top->showMinimized();
+        if (top)
+            top->showMinimized();
         return 0;
     case SC_RESTORE:
-        if (top) top->showNormal();
+        if (top)
+            top->showNormal();
         return 0;
     case SC_MAXIMIZE:
-        if (top && (m_style & WS_MAXIMIZEBOX)) top->showMaximized();
+        if (top && (m_style & WS_MAXIMIZEBOX))
+            top->showMaximized();
         return 0;
     case SC_MOVE:
         // Only a window manager that supports it moves the window; otherwise nothing happens.
-        if (top && top->windowHandle()) top->windowHandle()->startSystemMove();
+        if (top && top->windowHandle())
+            top->windowHandle()->startSystemMove();
         return 0;
     case SC_KEYMENU:
-        if (top && lParam == ' ') showSystemMenu(*this, top->mapToGlobal(QPoint(0, 0)));
+        if (top && lParam == ' ')
+            showSystemMenu(*this, top->mapToGlobal(QPoint(0, 0)));
         return 0;
-    default: return 0;
+    default:
+        return 0;
     }
 }
 
@@ -189,9 +212,9 @@ HICON Window::icon(WPARAM which) const {
 // The system menu belongs to the top-level window; a child passes the request on.
 LRESULT Window::onContextMenu(LPARAM position) {
     if (!isTopLevel()) {
-        return m_parent ? m_parent->send(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_handle),
-                                          position)
-                        : 0;
+        return m_parent
+                   ? m_parent->send(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_handle), position)
+                   : 0;
     }
     if (m_style & WS_SYSMENU) {
         QPoint at(static_cast<short>(LOWORD(position)), static_cast<short>(HIWORD(position)));
@@ -201,12 +224,12 @@ LRESULT Window::onContextMenu(LPARAM position) {
 }
 
 void Window::onIconEraseBackground(HDC hdc) {
-    if (QPainter* painter = painterOf(hdc); painter && m_widget) {
+    if (QPainter *painter = painterOf(hdc); painter && m_widget) {
         painter->fillRect(m_widget->rect(), m_widget->palette().window());
     }
 }
 
-Menu* Window::systemMenu(bool revert) {
+Menu *Window::systemMenu(bool revert) {
     if (!isTopLevel() || !(m_style & WS_SYSMENU)) {
         return nullptr;
     }
@@ -226,7 +249,7 @@ void Window::destroy() {
     }
     m_destroyed = true;
     send(WM_DESTROY, 0, 0);
-    for (Window* child : std::vector<Window*>(m_children)) {
+    for (Window *child : std::vector<Window *>(m_children)) {
         child->destroy();
     }
     send(WM_NCDESTROY, 0, 0);
@@ -244,7 +267,7 @@ void Window::destroy() {
 }
 
 void Window::releaseWidget() {
-    for (const auto& connection : m_connections) {
+    for (const auto &connection : m_connections) {
         QObject::disconnect(connection);
     }
     m_connections.clear();
@@ -281,7 +304,7 @@ void Window::setVisible(bool visible) {
 }
 
 bool Window::isVisible() const {
-    for (const Window* window = this; window; window = window->m_parent) {
+    for (const Window *window = this; window; window = window->m_parent) {
         if (!(window->m_style & WS_VISIBLE)) {
             return false;
         }
@@ -296,9 +319,11 @@ bool Window::isIconic() const {
     return isTopLevel() && m_widget && (m_widget->windowState() & Qt::WindowMinimized);
 }
 
-QRect Window::clientRect() const { return m_widget ? m_widget->rect() : QRect(); }
+QRect Window::clientRect() const {
+    return m_widget ? m_widget->rect() : QRect();
+}
 
-void Window::setWidget(QWidget* widget) {
+void Window::setWidget(QWidget *widget) {
     m_widget = widget;
     widget->setProperty(kHandleProperty, QVariant::fromValue(reinterpret_cast<quintptr>(m_handle)));
     m_filter = new WidgetEventFilter(this);
@@ -311,7 +336,9 @@ void Window::setWidget(QWidget* widget) {
     applyText();
 }
 
-bool Window::widgetEvent(QEvent*) { return false; }
+bool Window::widgetEvent(QEvent *) {
+    return false;
+}
 
 void Window::applyText() {
     if (m_widget && isTopLevel()) {
@@ -333,11 +360,11 @@ void Window::sendPaint() {
 }
 
 LRESULT CALLBACK classWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    Window* window = Window::fromHandle(hWnd);
+    Window *window = Window::fromHandle(hWnd);
     return window ? window->classProcedure(message, wParam, lParam) : 0;
 }
 
-QString textWithoutMnemonic(const std::string& text) {
+QString textWithoutMnemonic(const std::string &text) {
     QString shown;
     QString source = QString::fromStdString(text);
     for (qsizetype i = 0; i < source.size(); ++i) {

@@ -4,14 +4,13 @@
 // destroyed; the layer owns it.
 #pragma once
 
-#include <memory>
-#include <string>
-#include <vector>
-
 #include <QMetaObject>
 #include <QPointer>
 #include <QRect>
 #include <QWidget>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "win32/Windows.h"
 
@@ -29,33 +28,33 @@ struct WindowCreation {
     DWORD style = 0;
     DWORD exStyle = 0;
     QRect rect; // pixels; a child's relative to its parent's client area
-    class Window* parent = nullptr;
+    class Window *parent = nullptr;
     int id = 0;
 };
 
 class Window {
 public:
-    explicit Window(const WindowCreation& creation);
-    Window(const Window&) = delete;
-    Window& operator=(const Window&) = delete;
+    explicit Window(const WindowCreation &creation);
+    Window(const Window &) = delete;
+    Window &operator=(const Window &) = delete;
     virtual ~Window();
 
-    static Window* fromHandle(HWND hWnd);
-    static Window* fromWidget(const QWidget* widget); // the window of a widget or its ancestor
-    static std::vector<Window*> all();
+    static Window *fromHandle(HWND hWnd);
+    static Window *fromWidget(const QWidget *widget); // the window of a widget or its ancestor
+    static std::vector<Window *> all();
 
     HWND handle() const { return m_handle; }
-    const std::string& className() const { return m_className; }
+    const std::string &className() const { return m_className; }
     int id() const { return m_id; }
     DWORD style() const { return m_style; }
     DWORD exStyle() const { return m_exStyle; }
-    Window* parent() const { return m_parent; }
-    Window* topLevel();
+    Window *parent() const { return m_parent; }
+    Window *topLevel();
     bool isTopLevel() const { return (m_style & WS_CHILD) == 0; }
-    const std::vector<Window*>& children() const { return m_children; }
-    Window* findChild(int id) const;
-    QWidget* widget() const { return m_widget; }
-    const std::string& text() const { return m_text; }
+    const std::vector<Window *> &children() const { return m_children; }
+    Window *findChild(int id) const;
+    QWidget *widget() const { return m_widget; }
+    const std::string &text() const { return m_text; }
 
     // Sends through the installed procedure. The window is freed only once no message to it is
     // being handled, so a handler may destroy its own window.
@@ -80,22 +79,21 @@ public:
     QRect clientRect() const;
     bool isPainting() const { return m_painting; }
 
-    Menu* systemMenu(bool revert);
+    Menu *systemMenu(bool revert);
     HICON icon(WPARAM which) const;
 
 protected:
     // Takes the widget of the window (parented to the parent's widget), places and shows it as
     // the styles say and routes its events to widgetEvent.
-    void setWidget(QWidget* widget);
+    void setWidget(QWidget *widget);
     // An event of the window's widget; true when it was consumed.
-    virtual bool widgetEvent(QEvent* event);
+    virtual bool widgetEvent(QEvent *event);
     // Shows text() in the widget; WM_SETTEXT calls it after the text has changed.
     virtual void applyText();
     // A connection to the widget's signals, cut when the window is destroyed.
-    template <typename Signal, typename Slot>
-    void connectWidget(Signal signal, Slot slot) {
+    template <typename Signal, typename Slot> void connectWidget(Signal signal, Slot slot) {
         m_connections.push_back(QObject::connect(
-            static_cast<typename QtPrivate::FunctionPointer<Signal>::Object*>(m_widget.data()),
+            static_cast<typename QtPrivate::FunctionPointer<Signal>::Object *>(m_widget.data()),
             signal, slot));
     }
     // Keeps a text the user typed, without showing it again.
@@ -120,14 +118,14 @@ private:
     int m_id;
     DWORD m_style;
     DWORD m_exStyle;
-    Window* m_parent;
-    std::vector<Window*> m_children;
+    Window *m_parent;
+    std::vector<Window *> m_children;
     std::string m_text;
     WNDPROC m_procedure;
     QRect m_createdRect;
     LONG_PTR m_userData = 0;
     QPointer<QWidget> m_widget;
-    WidgetEventFilter* m_filter = nullptr;
+    WidgetEventFilter *m_filter = nullptr;
     std::vector<QMetaObject::Connection> m_connections;
     std::unique_ptr<Menu> m_systemMenu;
     HICON m_icons[2] = {nullptr, nullptr};
@@ -141,6 +139,6 @@ private:
 LRESULT CALLBACK classWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // A static's text without its mnemonic marks: "&x" shows x, "&&" an ampersand.
-QString textWithoutMnemonic(const std::string& text);
+QString textWithoutMnemonic(const std::string &text);
 
 } // namespace veltrano::win32

@@ -1,9 +1,8 @@
 #include "win32/WindowClasses.h"
 
-#include <array>
-
 #include <QApplication>
 #include <QString>
+#include <array>
 
 #include "win32/Button.h"
 #include "win32/ComboBox.h"
@@ -16,19 +15,18 @@
 namespace veltrano::win32 {
 namespace {
 
-template <typename Class>
-Window* make(const WindowCreation& creation) {
+template <typename Class> Window *make(const WindowCreation &creation) {
     return new Class(creation);
 }
 
 // A dialog window without a template: the default dialog font, no dialog procedure.
-Window* makeDialog(const WindowCreation& creation) {
+Window *makeDialog(const WindowCreation &creation) {
     return new DialogWindow(creation, nullptr, QApplication::font(), nullptr);
 }
 
 struct WindowClass {
-    const char* name;
-    Window* (*create)(const WindowCreation&);
+    const char *name;
+    Window *(*create)(const WindowCreation &);
 };
 
 constexpr std::array kWindowClasses = {
@@ -43,9 +41,9 @@ constexpr std::array kWindowClasses = {
 
 } // namespace
 
-Window* createWindow(const WindowCreation& creation) {
+Window *createWindow(const WindowCreation &creation) {
     QString name = QString::fromStdString(creation.className);
-    for (const WindowClass& windowClass : kWindowClasses) {
+    for (const WindowClass &windowClass : kWindowClasses) {
         if (name.compare(QLatin1String(windowClass.name), Qt::CaseInsensitive) == 0) {
             WindowCreation named = creation;
             named.className = windowClass.name;

@@ -6,6 +6,6 @@
 namespace veltrano::win32 {
 
 // A window of the named class (matched without regard to case); null for an unknown class.
-Window* createWindow(const WindowCreation& creation);
+Window *createWindow(const WindowCreation &creation);
 
 } // namespace veltrano::win32

@@ -25,7 +25,7 @@ HINSTANCE moduleHandle() {
 } // namespace
 
 LRESULT SendMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    Window* window = Window::fromHandle(hWnd);
+    Window *window = Window::fromHandle(hWnd);
     return window ? window->send(msg, wParam, lParam) : 0;
 }
 
@@ -37,16 +37,18 @@ BOOL PostMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return TRUE;
 }
 
-void PostQuitMessage(int exitCode) { veltrano::win32::postQuit(exitCode); }
+void PostQuitMessage(int exitCode) {
+    veltrano::win32::postQuit(exitCode);
+}
 
 LRESULT DefWindowProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    Window* window = Window::fromHandle(hWnd);
+    Window *window = Window::fromHandle(hWnd);
     return window ? window->defaultProcedure(msg, wParam, lParam) : 0;
 }
 
 LRESULT DefDlgProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
-    Window* window = Window::fromHandle(hDlg);
-    if (auto* dialog = dynamic_cast<DialogWindow*>(window)) {
+    Window *window = Window::fromHandle(hDlg);
+    if (auto *dialog = dynamic_cast<DialogWindow *>(window)) {
         return dialog->classProcedure(msg, wParam, lParam);
     }
     return window ? window->defaultProcedure(msg, wParam, lParam) : 0;
@@ -57,54 +59,73 @@ LRESULT CallWindowProc(WNDPROC proc, HWND hWnd, UINT msg, WPARAM wParam, LPARAM 
 }
 
 LONG_PTR GetWindowLongPtr(HWND hWnd, int index) {
-    Window* window = Window::fromHandle(hWnd);
+    Window *window = Window::fromHandle(hWnd);
     if (!window) {
         return 0;
     }
     switch (index) {
-    case GWLP_WNDPROC: return reinterpret_cast<LONG_PTR>(window->procedure());
-    case GWLP_USERDATA: return window->userData();
-    case GWLP_ID: return window->id();
-    case GWL_STYLE: return static_cast<LONG_PTR>(window->style());
-    case GWL_EXSTYLE: return static_cast<LONG_PTR>(window->exStyle());
+    case GWLP_WNDPROC:
+        return reinterpret_cast<LONG_PTR>(window->procedure());
+    case GWLP_USERDATA:
+        return window->userData();
+    case GWLP_ID:
+        return window->id();
+    case GWL_STYLE:
+        return static_cast<LONG_PTR>(window->style());
+    case GWL_EXSTYLE:
+        return static_cast<LONG_PTR>(window->exStyle());
     case DWLP_MSGRESULT: {
-        auto* dialog = dynamic_cast<DialogWindow*>(window);
+        auto *dialog = dynamic_cast<DialogWindow *>(window);
         return dialog ? dialog->messageResult() : 0;
     }
-    default: return 0;
+    default:
+        return 0;
     }
 }
 
 LONG_PTR SetWindowLongPtr(HWND hWnd, int index, LONG_PTR value) {
-    Window* window = Window::fromHandle(hWnd);
+    Window *window = Window::fromHandle(hWnd);
     if (!window) {
         return 0;
     }
     LONG_PTR previous = GetWindowLongPtr(hWnd, index);
     switch (index) {
-    case GWLP_WNDPROC: window->setProcedure(reinterpret_cast<WNDPROC>(value)); break;
-    case GWLP_USERDATA: window->setUserData(value); break;
-    case GWL_STYLE: window->setStyle(static_cast<DWORD>(value)); break;
-    case DWLP_MSGRESULT:
-        if (auto* dialog = dynamic_cast<DialogWindow*>(window)) dialog->setMessageResult(value);
+    case GWLP_WNDPROC:
+        window->setProcedure(reinterpret_cast<WNDPROC>(value));
         break;
-    default: return 0;
+    case GWLP_USERDATA:
+        window->setUserData(value);
+        break;
+    case GWL_STYLE:
+        window->setStyle(static_cast<DWORD>(value));
+        break;
+    case DWLP_MSGRESULT:
+        if (auto *dialog = dynamic_cast<DialogWindow *>(window))
+            dialog->setMessageResult(value);
+        break;
+    default:
+        return 0;
     }
     return previous;
 }
 
 HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
                     int width, int height, HWND parent, HMENU hMenu, HINSTANCE, LPVOID) {
-    Window* parentWindow = Window::fromHandle(parent);
+    Window *parentWindow = Window::fromHandle(parent);
     if (!className || ((style & WS_CHILD) && !parentWindow)) {
         return nullptr;
     }
     bool child = (style & WS_CHILD) != 0;
     veltrano::win32::WindowCreation creation{
-        className, windowName ? windowName : "", 0, style, exStyle, QRect(x, y, width, height),
+        className,
+        windowName ? windowName : "",
+        0,
+        style,
+        exStyle,
+        QRect(x, y, width, height),
         child ? parentWindow : nullptr,
         child ? static_cast<int>(reinterpret_cast<std::intptr_t>(hMenu)) : 0};
-    Window* window = veltrano::win32::createWindow(creation);
+    Window *window = veltrano::win32::createWindow(creation);
     if (!window) {
         return nullptr;
     }
@@ -117,7 +138,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
 }
 
 BOOL DestroyWindow(HWND hWnd) {
-    Window* window = Window::fromHandle(hWnd);
+    Window *window = Window::fromHandle(hWnd);
     if (!window) {
         return FALSE;
     }
@@ -125,83 +146,91 @@ BOOL DestroyWindow(HWND hWnd) {
     return TRUE;
 }
 
-BOOL IsWindow(HWND hWnd) { return Window::fromHandle(hWnd) != nullptr; }
+BOOL IsWindow(HWND hWnd) {
+    return Window::fromHandle(hWnd) != nullptr;
+}
 
 BOOL ShowWindow(HWND hWnd, int cmdShow) {
-    Window* window = Window::fromHandle(hWnd);
+    Window *window = Window::fromHandle(hWnd);
     if (!window) {
         return FALSE;
     }
     BOOL wasVisible = (window->style() & WS_VISIBLE) != 0;
-    if (auto* dialog = dynamic_cast<DialogWindow*>(window)) {
+    if (auto *dialog = dynamic_cast<DialogWindow *>(window)) {
         dialog->noteMovedOrShown();
     }
-    QWidget* widget = window->widget();
+    QWidget *widget = window->widget();
     switch (cmdShow) {
-    case SW_HIDE: window->setVisible(false); break;
+    case SW_HIDE:
+        window->setVisible(false);
+        break;
     case SW_MINIMIZE:
     case SW_SHOWMINIMIZED:
         window->setVisible(true);
-        if (widget) widget->showMinimized();
+        if (widget)
+            widget->showMinimized();
         break;
     case SW_RESTORE:
         window->setVisible(true);
-        if (widget) widget->showNormal();
+        if (widget)
+            widget->showNormal();
         break;
-    default: window->setVisible(true); break;
+    default:
+        window->setVisible(true);
+        break;
     }
     return wasVisible;
 }
 
 BOOL IsWindowVisible(HWND hWnd) {
-    Window* window = Window::fromHandle(hWnd);
+    Window *window = Window::fromHandle(hWnd);
     return window && window->isVisible();
 }
 
 BOOL EnableWindow(HWND hWnd, BOOL enable) {
-    Window* window = Window::fromHandle(hWnd);
+    Window *window = Window::fromHandle(hWnd);
     return window && window->setEnabled(enable != FALSE);
 }
 
 BOOL IsWindowEnabled(HWND hWnd) {
-    Window* window = Window::fromHandle(hWnd);
+    Window *window = Window::fromHandle(hWnd);
     return window && window->isEnabled();
 }
 
 BOOL IsIconic(HWND hWnd) {
-    Window* window = Window::fromHandle(hWnd);
+    Window *window = Window::fromHandle(hWnd);
     return window && window->isIconic();
 }
 
 HWND GetParent(HWND hWnd) {
-    Window* window = Window::fromHandle(hWnd);
+    Window *window = Window::fromHandle(hWnd);
     if (!window) {
         return nullptr;
     }
     if (window->parent()) {
         return window->parent()->handle();
     }
-    auto* dialog = dynamic_cast<DialogWindow*>(window);
+    auto *dialog = dynamic_cast<DialogWindow *>(window);
     return dialog && dialog->owner() ? dialog->owner()->handle() : nullptr;
 }
 
 HWND GetDlgItem(HWND hDlg, int id) {
-    Window* window = Window::fromHandle(hDlg);
-    Window* child = window ? window->findChild(id) : nullptr;
+    Window *window = Window::fromHandle(hDlg);
+    Window *child = window ? window->findChild(id) : nullptr;
     return child ? child->handle() : nullptr;
 }
 
 int GetDlgCtrlID(HWND hWnd) {
-    Window* window = Window::fromHandle(hWnd);
+    Window *window = Window::fromHandle(hWnd);
     return window && !window->isTopLevel() ? window->id() : 0;
 }
 
 HWND SetFocus(HWND hWnd) {
     HWND previous = GetFocus();
-    Window* window = Window::fromHandle(hWnd);
+    Window *window = Window::fromHandle(hWnd);
     if (window && window->widget()) {
         // As on Windows, the focus brings its top-level window to the front.
-        QWidget* top = window->widget()->window();
+        QWidget *top = window->widget()->window();
         if (top->isVisible() && !top->isActiveWindow()) {
             top->activateWindow();
         }
@@ -211,7 +240,7 @@ HWND SetFocus(HWND hWnd) {
 }
 
 HWND GetFocus() {
-    Window* window = Window::fromWidget(QApplication::focusWidget());
+    Window *window = Window::fromWidget(QApplication::focusWidget());
     return window ? window->handle() : nullptr;
 }
 
@@ -223,8 +252,8 @@ int GetWindowText(HWND hWnd, LPSTR buffer, int maxCount) {
     if (buffer && maxCount > 0) {
         buffer[0] = '\0';
     }
-    return static_cast<int>(
-        SendMessage(hWnd, WM_GETTEXT, static_cast<WPARAM>(maxCount), reinterpret_cast<LPARAM>(buffer)));
+    return static_cast<int>(SendMessage(hWnd, WM_GETTEXT, static_cast<WPARAM>(maxCount),
+                                        reinterpret_cast<LPARAM>(buffer)));
 }
 
 int GetWindowTextLength(HWND hWnd) {
@@ -232,7 +261,7 @@ int GetWindowTextLength(HWND hWnd) {
 }
 
 BOOL GetClientRect(HWND hWnd, LPRECT rect) {
-    Window* window = Window::fromHandle(hWnd);
+    Window *window = Window::fromHandle(hWnd);
     if (!window || !rect) {
         return FALSE;
     }
@@ -242,24 +271,24 @@ BOOL GetClientRect(HWND hWnd, LPRECT rect) {
 }
 
 BOOL GetWindowRect(HWND hWnd, LPRECT rect) {
-    Window* window = Window::fromHandle(hWnd);
+    Window *window = Window::fromHandle(hWnd);
     if (!window || !rect || !window->widget()) {
         return FALSE;
     }
-    QWidget* widget = window->widget();
+    QWidget *widget = window->widget();
     QRect frame = window->isTopLevel() ? widget->frameGeometry()
                                        : QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
-    *rect = RECT{frame.left(), frame.top(), frame.left() + frame.width(),
-                 frame.top() + frame.height()};
+    *rect =
+        RECT{frame.left(), frame.top(), frame.left() + frame.width(), frame.top() + frame.height()};
     return TRUE;
 }
 
 BOOL MoveWindow(HWND hWnd, int x, int y, int width, int height, BOOL repaint) {
-    Window* window = Window::fromHandle(hWnd);
+    Window *window = Window::fromHandle(hWnd);
     if (!window || !window->widget()) {
         return FALSE;
     }
-    if (auto* dialog = dynamic_cast<DialogWindow*>(window)) {
+    if (auto *dialog = dynamic_cast<DialogWindow *>(window)) {
         dialog->noteMovedOrShown();
     }
     window->widget()->setGeometry(x, y, width, height);
@@ -270,13 +299,13 @@ BOOL MoveWindow(HWND hWnd, int x, int y, int width, int height, BOOL repaint) {
 }
 
 BOOL InvalidateRect(HWND hWnd, LPCRECT rect, BOOL) {
-    Window* window = Window::fromHandle(hWnd);
+    Window *window = Window::fromHandle(hWnd);
     if (!window || !window->widget()) {
         return FALSE;
     }
     if (rect) {
-        window->widget()->update(QRect(rect->left, rect->top, rect->right - rect->left,
-                                       rect->bottom - rect->top));
+        window->widget()->update(
+            QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top));
     } else {
         window->widget()->update();
     }
@@ -284,7 +313,7 @@ BOOL InvalidateRect(HWND hWnd, LPCRECT rect, BOOL) {
 }
 
 BOOL UpdateWindow(HWND hWnd) {
-    Window* window = Window::fromHandle(hWnd);
+    Window *window = Window::fromHandle(hWnd);
     if (!window || !window->widget()) {
         return FALSE;
     }
@@ -295,15 +324,17 @@ BOOL UpdateWindow(HWND hWnd) {
 }
 
 HMENU GetSystemMenu(HWND hWnd, BOOL revert) {
-    Window* window = Window::fromHandle(hWnd);
-    veltrano::win32::Menu* menu = window ? window->systemMenu(revert != FALSE) : nullptr;
+    Window *window = Window::fromHandle(hWnd);
+    veltrano::win32::Menu *menu = window ? window->systemMenu(revert != FALSE) : nullptr;
     return menu ? menu->handle() : nullptr;
 }
 
-HINSTANCE GetModuleHandle(LPCSTR) { return moduleHandle(); }
+HINSTANCE GetModuleHandle(LPCSTR) {
+    return moduleHandle();
+}
 
 int LoadString(HINSTANCE, UINT id, LPSTR buffer, int bufferMax) {
-    const char* text = veltrano::win32::findString(id);
+    const char *text = veltrano::win32::findString(id);
     if (buffer && bufferMax > 0) {
         buffer[0] = '\0';
     }
@@ -311,15 +342,20 @@ int LoadString(HINSTANCE, UINT id, LPSTR buffer, int bufferMax) {
 }
 
 int GetSystemMetrics(int index) {
-    QScreen* screen = QGuiApplication::primaryScreen();
+    QScreen *screen = QGuiApplication::primaryScreen();
     switch (index) {
     case SM_CXICON:
-    case SM_CYICON: return veltrano::win32::kLargeIconSize;
+    case SM_CYICON:
+        return veltrano::win32::kLargeIconSize;
     case SM_CXSMICON:
-    case SM_CYSMICON: return veltrano::win32::kSmallIconSize;
-    case SM_CXSCREEN: return screen ? screen->geometry().width() : 0;
-    case SM_CYSCREEN: return screen ? screen->geometry().height() : 0;
-    default: return 0;
+    case SM_CYSMICON:
+        return veltrano::win32::kSmallIconSize;
+    case SM_CXSCREEN:
+        return screen ? screen->geometry().width() : 0;
+    case SM_CYSCREEN:
+        return screen ? screen->geometry().height() : 0;
+    default:
+        return 0;
     }
 }
 

@@ -1,5 +1,7 @@
 #include "win32/WindowSystem.h"
 
+#include <QApplication>
+#include <QFont>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -7,29 +9,28 @@
 
 #include <unistd.h>
 
-#include <QApplication>
-#include <QFont>
-
 #include "win32/TerminalView.h"
 #include "win32/Window.h"
 
 namespace veltrano::win32 {
 namespace {
 
-bool isSet(const char* value) { return value && *value; }
+bool isSet(const char *value) {
+    return value && *value;
+}
 
 struct State {
     std::string programName;
     int argc = 1;
-    char* argv[2] = {nullptr, nullptr};
+    char *argv[2] = {nullptr, nullptr};
     // Deleted by stopWindowSystem only: a program that calls exit() while windows are up must
     // not have Qt torn down under them by static destruction.
-    QApplication* application = nullptr;
+    QApplication *application = nullptr;
     std::unique_ptr<TerminalView> terminal;
     bool started = false;
 };
 
-State& state() {
+State &state() {
     static State current;
     return current;
 }
@@ -45,7 +46,7 @@ void substituteDialogFonts() {
 
 // Without a display Qt warns about what the offscreen platform lacks (window features, a
 // runtime folder); none of it concerns a person at the terminal.
-void quietOffscreenWarnings(QtMsgType type, const QMessageLogContext&, const QString& message) {
+void quietOffscreenWarnings(QtMsgType type, const QMessageLogContext &, const QString &message) {
     if (type == QtWarningMsg && (message.contains(QLatin1String("This plugin does not support")) ||
                                  message.startsWith(QLatin1String("QStandardPaths:")))) {
         return;
@@ -55,16 +56,16 @@ void quietOffscreenWarnings(QtMsgType type, const QMessageLogContext&, const QSt
 
 } // namespace
 
-DisplayMode chooseDisplayMode(const char* display, const char* waylandDisplay,
-                              const char* qtPlatform) {
+DisplayMode chooseDisplayMode(const char *display, const char *waylandDisplay,
+                              const char *qtPlatform) {
     if (isSet(display) || isSet(waylandDisplay) || isSet(qtPlatform)) {
         return DisplayMode::Screen;
     }
     return DisplayMode::Terminal;
 }
 
-bool startWindowSystem(const char* programName) {
-    State& current = state();
+bool startWindowSystem(const char *programName) {
+    State &current = state();
     if (current.started) {
         return true;
     }
@@ -89,7 +90,7 @@ bool startWindowSystem(const char* programName) {
 
 void destroyAllWindows() {
     std::vector<HWND> topLevels;
-    for (Window* window : Window::all()) {
+    for (Window *window : Window::all()) {
         if (window->isTopLevel()) {
             topLevels.push_back(window->handle());
         }
@@ -100,7 +101,7 @@ void destroyAllWindows() {
 }
 
 void stopWindowSystem() {
-    State& current = state();
+    State &current = state();
     destroyAllWindows();
     if (QCoreApplication::instance()) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -112,8 +113,12 @@ void stopWindowSystem() {
     current.started = false;
 }
 
-bool windowSystemStarted() { return state().started; }
+bool windowSystemStarted() {
+    return state().started;
+}
 
-bool hasDisplay() { return state().started && !state().terminal; }
+bool hasDisplay() {
+    return state().started && !state().terminal;
+}
 
 } // namespace veltrano::win32

@@ -8,12 +8,12 @@ namespace veltrano::win32 {
 enum class DisplayMode { Screen, Terminal };
 
 // From DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM (null or empty when unset).
-DisplayMode chooseDisplayMode(const char* display, const char* waylandDisplay,
-                              const char* qtPlatform);
+DisplayMode chooseDisplayMode(const char *display, const char *waylandDisplay,
+                              const char *qtPlatform);
 
 // Builds the application on Qt (given only the program's name); false when Qt cannot start.
 // A second call does nothing and answers true.
-bool startWindowSystem(const char* programName);
+bool startWindowSystem(const char *programName);
 // Destroys every top-level window with its children.
 void destroyAllWindows();
 // Destroys every window and Qt's application.

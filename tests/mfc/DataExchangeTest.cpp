@@ -1,13 +1,12 @@
 // The data exchange between a dialog's fields and its controls: each routine in both directions,
 // the rule of a failed integer (prompt, focus, later fields untouched, FALSE), and the lockout of
 // control notifications while UpdateData runs.
+#include <QApplication>
+#include <QLineEdit>
 #include <array>
 #include <string>
 
 #include <gtest/gtest.h>
-
-#include <QApplication>
-#include <QLineEdit>
 
 #include "FrameworkTestSupport.h"
 #include "win32/Window.h"
@@ -32,7 +31,7 @@ public:
 
 protected:
     // The order decides which fields a failed update leaves untouched.
-    void DoDataExchange(CDataExchange* pDX) override {
+    void DoDataExchange(CDataExchange *pDX) override {
         CDialog::DoDataExchange(pDX);
         DDX_Control(pDX, IDOK, m_btnOpen);
         DDX_Control(pDX, 1002, m_slider);
@@ -49,11 +48,11 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(CExchangeDlg, CDialog)
-    ON_EN_CHANGE(1001, OnChangeFirst)
-    ON_CBN_SELCHANGE(1005, OnSelChange)
+ON_EN_CHANGE(1001, OnChangeFirst)
+ON_CBN_SELCHANGE(1005, OnSelChange)
 END_MESSAGE_MAP()
 
-std::string textOf(CWnd& dialog, int id) {
+std::string textOf(CWnd &dialog, int id) {
     CString text;
     dialog.GetDlgItem(id)->GetWindowText(text);
     return std::string(text);
@@ -123,7 +122,7 @@ TEST(DataExchange, TextThatHoldsNoIntegerStopsTheUpdate) {
         Case{std::string(62, ' ') + "9", false, 9},
         Case{std::string(63, ' ') + "9", true, 0},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         CExchangeDlg dialog;
         dialog.m_nFirst = 1;
         dialog.m_nSecond = 2;
@@ -144,8 +143,8 @@ TEST(DataExchange, TextThatHoldsNoIntegerStopsTheUpdate) {
                 EXPECT_EQ(dialog.m_nPos, 3);
                 processEvents(); // the dialog is active again once the box has gone
                 EXPECT_EQ(::GetFocus(), ::GetDlgItem(dialog, 1001)) << "the focus goes back";
-                auto* edit = win32::Window::fromHandle(::GetDlgItem(dialog, 1001))->widget();
-                EXPECT_EQ(static_cast<QLineEdit*>(edit)->selectedText().size(),
+                auto *edit = win32::Window::fromHandle(::GetDlgItem(dialog, 1001))->widget();
+                EXPECT_EQ(static_cast<QLineEdit *>(edit)->selectedText().size(),
                           static_cast<qsizetype>(c.text.size()));
             } else {
                 EXPECT_EQ(dialog.m_nFirst, c.value);

@@ -17,32 +17,29 @@ TEST(DialogInteger, ReadsBlanksASignAndDigitsAndIgnoresTheRest) {
         std::string text;
         std::optional<int> expected;
     };
-    for (const Case& c : {Case{"", std::nullopt}, Case{"abc", std::nullopt},
-                          Case{" -12x", -12}, Case{"+7", 7}, Case{"\t3", 3},
-                          Case{"-", std::nullopt}, Case{" ", std::nullopt},
-                          Case{"12a", 12}, Case{"012", 12}, Case{"-0", 0},
-                          Case{"2147483647", 2147483647}, Case{"2147483648", std::nullopt},
-                          Case{"-2147483648", -2147483647 - 1},
-                          Case{std::string(70, '7'), std::nullopt},
-                          Case{std::string(63, ' ') + "5", std::nullopt},
-                          Case{"1 2", 1}, Case{"１２", std::nullopt}}) {
+    for (const Case &c :
+         {Case{"", std::nullopt}, Case{"abc", std::nullopt}, Case{" -12x", -12}, Case{"+7", 7},
+          Case{"\t3", 3}, Case{"-", std::nullopt}, Case{" ", std::nullopt}, Case{"12a", 12},
+          Case{"012", 12}, Case{"-0", 0}, Case{"2147483647", 2147483647},
+          Case{"2147483648", std::nullopt}, Case{"-2147483648", -2147483647 - 1},
+          Case{std::string(70, '7'), std::nullopt}, Case{std::string(63, ' ') + "5", std::nullopt},
+          Case{"1 2", 1}, Case{"１２", std::nullopt}}) {
         EXPECT_EQ(mfc::parseDialogInteger(c.text), c.expected) << '"' << c.text << '"';
     }
 }
 
 TEST(CommandLine, JoinsArgumentsAndQuotesThoseWithBlanks) {
     struct Case {
-        std::vector<const char*> argv;
+        std::vector<const char *> argv;
         std::string expected;
     };
-    for (const Case& c : {Case{{"veltrano"}, ""}, Case{{"veltrano", "a.3gp"}, "a.3gp"},
-                          Case{{"veltrano", "/m/my clip.3gp"}, "\"/m/my clip.3gp\""},
-                          Case{{"veltrano", ""}, "\"\""},
-                          Case{{"veltrano", "a b", "c"}, "\"a b\" c"},
-                          Case{{"veltrano", "tab\there"}, "\"tab\there\""},
-                          Case{{"veltrano", "\"quoted\""}, "\"quoted\""}}) {
-        EXPECT_EQ(mfc::joinCommandLine(static_cast<int>(c.argv.size()), c.argv.data()),
-                  c.expected);
+    for (const Case &c :
+         {Case{{"veltrano"}, ""}, Case{{"veltrano", "a.3gp"}, "a.3gp"},
+          Case{{"veltrano", "/m/my clip.3gp"}, "\"/m/my clip.3gp\""},
+          Case{{"veltrano", ""}, "\"\""}, Case{{"veltrano", "a b", "c"}, "\"a b\" c"},
+          Case{{"veltrano", "tab\there"}, "\"tab\there\""},
+          Case{{"veltrano", "\"quoted\""}, "\"quoted\""}}) {
+        EXPECT_EQ(mfc::joinCommandLine(static_cast<int>(c.argv.size()), c.argv.data()), c.expected);
     }
     EXPECT_EQ(mfc::executableName("/usr/bin/veltrano"), "veltrano");
     EXPECT_EQ(mfc::executableName("./veltrano.bin"), "veltrano");

@@ -1,13 +1,12 @@
 #include "FrameworkTestSupport.h"
 
-#include <cstdlib>
-
-#include <gtest/gtest.h>
-
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <cstdlib>
+
+#include <gtest/gtest.h>
 
 #include "win32/WindowSystem.h"
 
@@ -22,7 +21,7 @@ public:
     void SetUp() override {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         static char name[] = "/usr/bin/mfc_test";
-        static char* argv[] = {name, nullptr};
+        static char *argv[] = {name, nullptr};
         g_app.setProcessArguments(1, argv);
         ASSERT_TRUE(win32::startWindowSystem(name));
         answerMessageBoxes();
@@ -30,7 +29,7 @@ public:
     void TearDown() override { win32::stopWindowSystem(); }
 };
 
-[[maybe_unused]] ::testing::Environment* const kEnvironment =
+[[maybe_unused]] ::testing::Environment *const kEnvironment =
     ::testing::AddGlobalTestEnvironment(new OffscreenFramework);
 
 constexpr UINT kRunSteps = WM_APP + 50;
@@ -40,7 +39,7 @@ class StepsHook {
 public:
     static LRESULT CALLBACK proc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
         if (message == kRunSteps) {
-            auto* steps = reinterpret_cast<std::function<void()>*>(lParam);
+            auto *steps = reinterpret_cast<std::function<void()> *>(lParam);
             (*steps)();
             EndDialog(hWnd, IDCANCEL); // ignored when the steps ended the dialog
             return 0;
@@ -52,14 +51,18 @@ public:
 
 } // namespace
 
-CTestApp& testApp() { return g_app; }
+CTestApp &testApp() {
+    return g_app;
+}
 
-std::vector<std::string> takeMessageBoxes() { return std::exchange(g_boxes, {}); }
+std::vector<std::string> takeMessageBoxes() {
+    return std::exchange(g_boxes, {});
+}
 
 void answerMessageBoxes() {
-    auto* timer = new QTimer(QApplication::instance());
+    auto *timer = new QTimer(QApplication::instance());
     QObject::connect(timer, &QTimer::timeout, [] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
             g_boxes.push_back((box->windowTitle() + u'|' + box->text()).toStdString());
             box->defaultButton() ? box->defaultButton()->click() : box->buttons().front()->click();
         }
@@ -67,9 +70,9 @@ void answerMessageBoxes() {
     timer->start(5);
 }
 
-INT_PTR runInDialog(CDialog& dialog, std::function<void()> steps) {
+INT_PTR runInDialog(CDialog &dialog, std::function<void()> steps) {
     // The dialog's window exists only inside DoModal: a timer finds it there.
-    auto* finder = new QTimer;
+    auto *finder = new QTimer;
     QObject::connect(finder, &QTimer::timeout, [finder, &dialog, &steps] {
         HWND hWnd = dialog.GetSafeHwnd();
         if (!hWnd) {

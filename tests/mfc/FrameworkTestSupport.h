@@ -20,7 +20,7 @@ public:
     std::function<BOOL()> initInstance = [] { return FALSE; };
     BOOL InitInstance() override { return initInstance(); }
 };
-CTestApp& testApp();
+CTestApp &testApp();
 
 // Texts of the message boxes shown since the last call, each answered with its default button.
 std::vector<std::string> takeMessageBoxes();
@@ -28,7 +28,7 @@ void answerMessageBoxes();
 
 // Runs steps once the dialog is up, inside its modal loop, then ends it with IDCANCEL unless the
 // steps ended it; DoModal's result.
-INT_PTR runInDialog(CDialog& dialog, std::function<void()> steps);
+INT_PTR runInDialog(CDialog &dialog, std::function<void()> steps);
 void processEvents();
 
 } // namespace veltrano::test

@@ -20,8 +20,8 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(CBaseTarget, CCmdTarget)
-    ON_COMMAND(10, OnBaseFirst)
-    ON_COMMAND(20, OnBaseOnly)
+ON_COMMAND(10, OnBaseFirst)
+ON_COMMAND(20, OnBaseOnly)
 END_MESSAGE_MAP()
 
 class CDerivedTarget : public CBaseTarget {
@@ -33,10 +33,10 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(CDerivedTarget, CBaseTarget)
-    ON_COMMAND(10, OnFirst)
-    ON_COMMAND(10, OnSecond)
-    ON_EN_CHANGE(10, OnChange)
-    ON_COMMAND(30, CBaseTarget::OnBaseOnly)
+ON_COMMAND(10, OnFirst)
+ON_COMMAND(10, OnSecond)
+ON_EN_CHANGE(10, OnChange)
+ON_COMMAND(30, CBaseTarget::OnBaseOnly)
 END_MESSAGE_MAP()
 
 TEST(MessageMap, TheFirstEntryWinsAndTheBaseMapComesLast) {
@@ -75,7 +75,7 @@ protected:
         }
     }
     afx_msg HCURSOR OnQueryDragIcon() { return reinterpret_cast<HCURSOR>(0x1234); }
-    afx_msg void OnCustomDraw(NMHDR* header, LRESULT* result) {
+    afx_msg void OnCustomDraw(NMHDR *header, LRESULT *result) {
         calls.push_back("OnCustomDraw " + std::to_string(header->idFrom));
         *result = drawAnswer;
     }
@@ -88,11 +88,11 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(CMappedDlg, CDialog)
-    ON_WM_SYSCOMMAND()
-    ON_WM_QUERYDRAGICON()
-    ON_NOTIFY(NM_CUSTOMDRAW, 1002, OnCustomDraw)
-    ON_BN_CLICKED(1009, OnClickBox)
-    ON_MESSAGE(kPrivate, OnPrivate)
+ON_WM_SYSCOMMAND()
+ON_WM_QUERYDRAGICON()
+ON_NOTIFY(NM_CUSTOMDRAW, 1002, OnCustomDraw)
+ON_BN_CLICKED(1009, OnClickBox)
+ON_MESSAGE(kPrivate, OnPrivate)
 END_MESSAGE_MAP()
 
 TEST(MessageMap, WindowMessagesReachTheirHandlersInTheirShapes) {
@@ -116,16 +116,15 @@ TEST(MessageMap, WindowMessagesReachTheirHandlersInTheirShapes) {
         dialog.SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0); // default processing: closes
     });
     EXPECT_EQ(result, IDCANCEL);
-    EXPECT_EQ(dialog.calls,
-              (std::vector<std::string>{"OnPrivate 3 4", "OnSysCommand 19", "OnClickBox", "OnOK",
-                                        "OnCustomDraw 1002", "OnCustomDraw 1002",
-                                        "OnSysCommand 61536"}));
+    EXPECT_EQ(dialog.calls, (std::vector<std::string>{"OnPrivate 3 4", "OnSysCommand 19",
+                                                      "OnClickBox", "OnOK", "OnCustomDraw 1002",
+                                                      "OnCustomDraw 1002", "OnSysCommand 61536"}));
 }
 
 TEST(MessageMap, ControlNotificationsAreDroppedWhileUpdateDataRuns) {
     class CLockedDlg : public CMappedDlg {
     protected:
-        void DoDataExchange(CDataExchange*) override {
+        void DoDataExchange(CDataExchange *) override {
             ::SendMessage(::GetDlgItem(*this, 1009), BM_CLICK, 0, 0);
             NMHDR header{::GetDlgItem(*this, 1002), 1002, NM_CUSTOMDRAW};
             SendMessage(WM_NOTIFY, 1002, reinterpret_cast<LPARAM>(&header));

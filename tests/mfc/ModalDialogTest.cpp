@@ -9,7 +9,7 @@ namespace {
 
 class CChildDlg : public CDialog {
 public:
-    explicit CChildDlg(CWnd* parent = nullptr) : CDialog(kChildDialog, parent) {}
+    explicit CChildDlg(CWnd *parent = nullptr) : CDialog(kChildDialog, parent) {}
 };
 
 TEST(ModalDialog, EndsWithTheFirstResultAndIgnoresWhatComesAfter) {
@@ -63,7 +63,7 @@ public:
     BOOL OnInitDialog() override {
         CDialog::OnInitDialog();
         CString about;
-        if (CMenu* menu = GetSystemMenu(FALSE); menu && about.LoadString(kAboutString)) {
+        if (CMenu *menu = GetSystemMenu(FALSE); menu && about.LoadString(kAboutString)) {
             menu->AppendMenu(MF_SEPARATOR);
             menu->AppendMenu(MF_STRING, 0x0010, about);
         }
@@ -74,7 +74,7 @@ public:
 TEST(ModalDialog, TheSystemMenuEndsWithTheAppendedItem) {
     CMenuDlg dialog;
     runInDialog(dialog, [&] {
-        CMenu* menu = dialog.GetSystemMenu(FALSE);
+        CMenu *menu = dialog.GetSystemMenu(FALSE);
         ASSERT_NE(menu, nullptr);
         UINT count = menu->GetMenuItemCount();
         ASSERT_GE(count, 2u);

@@ -50,56 +50,55 @@ public:
 TEST(ProcessDeathTest, AfxAbortFromInsideADialogEndsTheProcessAtOnce) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     auto run = [] {
-            withoutDisplay();
-            static char name[] = "veltrano";
-            static char* argv[] = {name, nullptr};
-            g_app.initInstance = [] {
-                CAbortingDlg dialog;
-                dialog.DoModal();
-                return FALSE;
-            };
-            std::exit(AfxWinMain(1, argv));
+        withoutDisplay();
+        static char name[] = "veltrano";
+        static char *argv[] = {name, nullptr};
+        g_app.initInstance = [] {
+            CAbortingDlg dialog;
+            dialog.DoModal();
+            return FALSE;
+        };
+        std::exit(AfxWinMain(1, argv));
     };
-    EXPECT_EXIT(run(),
-        ::testing::ExitedWithCode(3), "^veltrano: abnormal program termination\n$");
+    EXPECT_EXIT(run(), ::testing::ExitedWithCode(3), "^veltrano: abnormal program termination\n$");
 }
 
 TEST(ProcessDeathTest, AfxWinMainGivesTheCommandLineAndZeroAfterAFalseInitInstance) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     auto run = [] {
-            withoutDisplay();
-            static char name[] = "/opt/bin/veltrano";
-            static char clip[] = "/m/my clip.3gp";
-            static char* argv[] = {name, clip, nullptr};
-            g_app.initInstance = [] {
-                std::fprintf(stderr, "[%s] [%s] [%s]\n", g_app.m_lpCmdLine, g_app.m_pszExeName,
-                             AfxGetAppName());
-                return FALSE;
-            };
-            std::exit(AfxWinMain(2, argv));
+        withoutDisplay();
+        static char name[] = "/opt/bin/veltrano";
+        static char clip[] = "/m/my clip.3gp";
+        static char *argv[] = {name, clip, nullptr};
+        g_app.initInstance = [] {
+            std::fprintf(stderr, "[%s] [%s] [%s]\n", g_app.m_lpCmdLine, g_app.m_pszExeName,
+                         AfxGetAppName());
+            return FALSE;
+        };
+        std::exit(AfxWinMain(2, argv));
     };
-    EXPECT_EXIT(run(),
-        ::testing::ExitedWithCode(0), "\\[\"/m/my clip.3gp\"\\] \\[veltrano\\] \\[veltrano\\]");
+    EXPECT_EXIT(run(), ::testing::ExitedWithCode(0),
+                "\\[\"/m/my clip.3gp\"\\] \\[veltrano\\] \\[veltrano\\]");
 }
 
 TEST(ProcessDeathTest, WithoutADisplayAnEmptyCommandLineClosesTheMainDialog) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     auto run = [] {
-            withoutDisplay();
-            static char name[] = "veltrano";
-            static char* argv[] = {name, nullptr};
-            g_app.initInstance = [] {
-                CMainDlg dialog;
-                g_app.m_pMainWnd = &dialog;
-                INT_PTR result = dialog.DoModal();
-                AfxMessageBox("ありがとう");
-                std::exit(static_cast<int>(result));
-                return FALSE;
-            };
-            std::exit(AfxWinMain(1, argv));
+        withoutDisplay();
+        static char name[] = "veltrano";
+        static char *argv[] = {name, nullptr};
+        g_app.initInstance = [] {
+            CMainDlg dialog;
+            g_app.m_pMainWnd = &dialog;
+            INT_PTR result = dialog.DoModal();
+            AfxMessageBox("ありがとう");
+            std::exit(static_cast<int>(result));
+            return FALSE;
+        };
+        std::exit(AfxWinMain(1, argv));
     };
-    EXPECT_EXIT(run(),
-        ::testing::ExitedWithCode(IDCANCEL), "usage: veltrano MOVIE\nveltrano: ありがとう");
+    EXPECT_EXIT(run(), ::testing::ExitedWithCode(IDCANCEL),
+                "usage: veltrano MOVIE\nveltrano: ありがとう");
 }
 
 } // namespace

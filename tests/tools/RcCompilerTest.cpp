@@ -8,10 +8,9 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -22,10 +21,10 @@ struct CompilerRun {
     std::string errors;
 };
 
-CompilerRun runCompiler(const fs::path& script, const fs::path& output) {
+CompilerRun runCompiler(const fs::path &script, const fs::path &output) {
     fs::path errors = output.string() + ".stderr";
-    std::string command = std::string("'") + VELTRANO_RC_PROGRAM + "' '" + script.string() +
-                          "' '" + output.string() + "' 2>'" + errors.string() + "'";
+    std::string command = std::string("'") + VELTRANO_RC_PROGRAM + "' '" + script.string() + "' '" +
+                          output.string() + "' 2>'" + errors.string() + "'";
     int status = std::system(command.c_str());
     std::ifstream in(errors);
     std::stringstream text;
@@ -33,7 +32,7 @@ CompilerRun runCompiler(const fs::path& script, const fs::path& output) {
     return {WEXITSTATUS(status), text.str()};
 }
 
-std::vector<std::string> linesOf(const fs::path& file) {
+std::vector<std::string> linesOf(const fs::path &file) {
     std::ifstream in(file);
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) {
@@ -43,8 +42,8 @@ std::vector<std::string> linesOf(const fs::path& file) {
 }
 
 // The differing lines with a little context, marked as "- expected" and "+ actual".
-std::string readableDiff(const std::vector<std::string>& expected,
-                         const std::vector<std::string>& actual) {
+std::string readableDiff(const std::vector<std::string> &expected,
+                         const std::vector<std::string> &actual) {
     std::size_t first = 0;
     while (first < expected.size() && first < actual.size() && expected[first] == actual[first]) {
         ++first;
@@ -56,9 +55,12 @@ std::string readableDiff(const std::vector<std::string>& expected,
     }
     std::ostringstream diff;
     diff << "@@ line " << first + 1 << " @@\n";
-    for (std::size_t i = first >= 2 ? first - 2 : 0; i < first; ++i) diff << "  " << expected[i] << "\n";
-    for (std::size_t i = first; i < tailE; ++i) diff << "- " << expected[i] << "\n";
-    for (std::size_t i = first; i < tailA; ++i) diff << "+ " << actual[i] << "\n";
+    for (std::size_t i = first >= 2 ? first - 2 : 0; i < first; ++i)
+        diff << "  " << expected[i] << "\n";
+    for (std::size_t i = first; i < tailE; ++i)
+        diff << "- " << expected[i] << "\n";
+    for (std::size_t i = first; i < tailA; ++i)
+        diff << "+ " << actual[i] << "\n";
     return diff.str();
 }
 
@@ -72,7 +74,7 @@ protected:
     }
     void TearDown() override { fs::remove_all(m_folder); }
 
-    fs::path writeScript(const std::string& text) {
+    fs::path writeScript(const std::string &text) {
         fs::path script = m_folder / "bad.rc";
         std::ofstream(script) << text;
         fs::copy_file(fs::path(VELTRANO_RC_DATA) / "not-a-png.png", m_folder / "not-a-png.png",
@@ -95,13 +97,14 @@ TEST_F(RcCompiler, MatchesTheReferenceOutput) {
 }
 
 struct Malformed {
-    const char* name;
-    const char* script;
-    const char* expected; // after "bad.rc:"
+    const char *name;
+    const char *script;
+    const char *expected; // after "bad.rc:"
 };
 
 constexpr std::array kMalformed = {
-    Malformed{"unknown name", "1 DIALOG 0, 0, 10, 10\nBEGIN\n  LTEXT \"a\", IDC_NOPE, 0, 0, 1, 1\nEND\n",
+    Malformed{"unknown name",
+              "1 DIALOG 0, 0, 10, 10\nBEGIN\n  LTEXT \"a\", IDC_NOPE, 0, 0, 1, 1\nEND\n",
               "3: unknown name 'IDC_NOPE'"},
     Malformed{"string not closed", "STRINGTABLE\nBEGIN\n  1 \"open\nEND\n",
               "3: string not closed on its line"},
@@ -131,7 +134,7 @@ constexpr std::array kMalformed = {
 };
 
 TEST_F(RcCompiler, RejectsMalformedScriptsWithFileAndLine) {
-    for (const Malformed& bad : kMalformed) {
+    for (const Malformed &bad : kMalformed) {
         fs::path script = writeScript(bad.script);
         fs::path output = m_folder / "out.cpp";
         fs::remove(output);

@@ -1,11 +1,11 @@
 // Buttons, edits and the drop-down list: their messages and the notifications they send their
 // dialog, compared as sequences.
-#include <gtest/gtest.h>
-
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
+
+#include <gtest/gtest.h>
 
 #include "WindowTestSupport.h"
 #include "win32/Window.h"
@@ -15,7 +15,7 @@ namespace {
 
 using Log = std::vector<Recorded>;
 
-QWidget* widgetOf(HWND dialog, int id) {
+QWidget *widgetOf(HWND dialog, int id) {
     return win32::Window::fromHandle(GetDlgItem(dialog, id))->widget();
 }
 
@@ -53,13 +53,13 @@ TEST_F(Controls, CheckStatesAreClampedToWhatTheBoxCanShow) {
 TEST_F(Controls, ClicksFromTheUserSendBnClickedAndOnlyAutomaticBoxesToggle) {
     // On the box itself: a check box takes clicks on its indicator and text only.
     for (int id : {10, 11}) {
-        QWidget* box = widgetOf(m_dialog, id);
+        QWidget *box = widgetOf(m_dialog, id);
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
     }
     EXPECT_EQ(recorded(), (Log{command(10, BN_CLICKED), command(11, BN_CLICKED)}));
     EXPECT_EQ(SendMessage(item(10), BM_GETCHECK, 0, 0), BST_CHECKED);
     EXPECT_EQ(SendMessage(item(11), BM_GETCHECK, 0, 0), BST_UNCHECKED);
-    EXPECT_EQ(static_cast<QAbstractButton*>(widgetOf(m_dialog, 11))->isChecked(), false);
+    EXPECT_EQ(static_cast<QAbstractButton *>(widgetOf(m_dialog, 11))->isChecked(), false);
 
     // A three-state box goes round unchecked, checked, indeterminate.
     for (LRESULT expected : {BST_CHECKED, BST_INDETERMINATE, BST_UNCHECKED}) {
@@ -105,7 +105,7 @@ TEST_F(Controls, TextIsCutAtACharacterBoundary) {
     EXPECT_EQ(GetWindowText(item(20), text, sizeof text), 6);
     EXPECT_STREQ(text, "あい");
     EXPECT_EQ(GetWindowTextLength(item(20)), 9);
-    EXPECT_EQ(static_cast<QLineEdit*>(widgetOf(m_dialog, 20))->text(), QString("あいう"));
+    EXPECT_EQ(static_cast<QLineEdit *>(widgetOf(m_dialog, 20))->text(), QString("あいう"));
 }
 
 TEST_F(Controls, ListStartsWithoutSelectionAndTellsOnlyTheUsersChanges) {

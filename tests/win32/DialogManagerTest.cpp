@@ -1,14 +1,15 @@
 // Dialogs from templates: the dialog font and its units, centring, the keyboard, closing, and the
 // modal run with its queue of posted messages.
-#include <gtest/gtest.h>
+#include "win32/DialogManager.h"
 
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
 
+#include <gtest/gtest.h>
+
 #include "WindowTestSupport.h"
-#include "win32/DialogManager.h"
 #include "win32/DialogUnits.h"
 #include "win32/MessageLoop.h"
 #include "win32/Window.h"
@@ -18,7 +19,9 @@ namespace {
 
 using Log = std::vector<Recorded>;
 
-QWidget* widgetOf(HWND hWnd) { return win32::Window::fromHandle(hWnd)->widget(); }
+QWidget *widgetOf(HWND hWnd) {
+    return win32::Window::fromHandle(hWnd)->widget();
+}
 
 TEST(DialogUnits, FollowTheBaseUnitsOfTheFont) {
     win32::BaseUnits units = win32::baseUnitsFromMetrics(312, 12); // 312 / 26 = 12 → (12+1)/2
@@ -28,9 +31,9 @@ TEST(DialogUnits, FollowTheBaseUnitsOfTheFont) {
         int x, y, cx, cy;
         QRect expected;
     };
-    for (Case c : {Case{0, 0, 271, 121, QRect(0, 0, 407, 182)},
-                   Case{211, 93, 50, 14, QRect(317, 140, 75, 21)},
-                   Case{1, 1, 1, 1, QRect(2, 2, 2, 2)}}) {
+    for (Case c :
+         {Case{0, 0, 271, 121, QRect(0, 0, 407, 182)},
+          Case{211, 93, 50, 14, QRect(317, 140, 75, 21)}, Case{1, 1, 1, 1, QRect(2, 2, 2, 2)}}) {
         EXPECT_EQ(win32::dialogUnitsToPixels(units, c.x, c.y, c.cx, c.cy), c.expected);
     }
     EXPECT_EQ(MulDiv(-7, 6, 4), -11) << "rounds half away from zero";
@@ -53,10 +56,9 @@ TEST(DialogPlacement, ATemplateAtTheOriginIsCentred) {
         << "kept on the work area";
 
     HWND dialog = openDialog(kSmallDialog);
-    QWidget* widget = widgetOf(dialog);
+    QWidget *widget = widgetOf(dialog);
     QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    EXPECT_EQ(widget->pos(),
-              win32::centredPosition(widget->size(), QRect(), false, screen));
+    EXPECT_EQ(widget->pos(), win32::centredPosition(widget->size(), QRect(), false, screen));
     win32::BaseUnits units = win32::baseUnitsOf(widget->font());
     EXPECT_EQ(widget->size(), win32::dialogUnitsToPixels(units, 0, 0, 120, 60).size());
     RECT rect{0, 0, 4, 8};
@@ -68,9 +70,9 @@ TEST(DialogPlacement, ATemplateAtTheOriginIsCentred) {
 
 TEST(DialogCreation, AnUnknownControlClassFailsTheDialog) {
     EXPECT_EQ(openDialog(kBrokenDialog), nullptr);
-    EXPECT_EQ(DialogBoxParam(nullptr, MAKEINTRESOURCE(kBrokenDialog), nullptr,
-                             recordingDialogProc, 0),
-              -1);
+    EXPECT_EQ(
+        DialogBoxParam(nullptr, MAKEINTRESOURCE(kBrokenDialog), nullptr, recordingDialogProc, 0),
+        -1);
     EXPECT_EQ(DialogBoxParam(nullptr, MAKEINTRESOURCE(999), nullptr, recordingDialogProc, 0), -1);
 }
 
@@ -144,14 +146,13 @@ INT_PTR CALLBACK modalProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam
 TEST(ModalRun, PostedMessagesComeInOrderBeforePaintingAndTheFirstResultStays) {
     recorded().clear();
     recordPaints = true;
-    INT_PTR result =
-        DialogBoxParam(nullptr, MAKEINTRESOURCE(kSmallDialog), nullptr, modalProc, 0);
+    INT_PTR result = DialogBoxParam(nullptr, MAKEINTRESOURCE(kSmallDialog), nullptr, modalProc, 0);
     recordPaints = false;
     EXPECT_EQ(result, 7);
     ASSERT_GE(recorded().size(), 2u);
     EXPECT_EQ(recorded()[0].message, WM_APP + 1u);
     EXPECT_EQ(recorded()[1].message, WM_APP + 2u);
-    for (const Recorded& message : recorded()) {
+    for (const Recorded &message : recorded()) {
         EXPECT_NE(message.message, WM_APP + 3u) << "posted after the end: never delivered";
     }
 }
@@ -214,8 +215,8 @@ INT_PTR CALLBACK selfDestroyingProc(HWND hWnd, UINT message, WPARAM, LPARAM) {
 }
 
 TEST(GoneWindows, AWindowMayDestroyItselfWhileHandlingAMessage) {
-    HWND dialog = CreateDialogParam(nullptr, MAKEINTRESOURCE(kSmallDialog), nullptr,
-                                    selfDestroyingProc, 0);
+    HWND dialog =
+        CreateDialogParam(nullptr, MAKEINTRESOURCE(kSmallDialog), nullptr, selfDestroyingProc, 0);
     SendMessage(dialog, WM_APP, 0, 0);
     EXPECT_FALSE(IsWindow(dialog));
 }

@@ -1,9 +1,9 @@
 // Icons, strings and painting: LoadIcon at the large-icon size, LoadString, the icon static, the
 // window's icons, and drawing an icon while the window paints.
-#include <gtest/gtest.h>
-
 #include <QImage>
 #include <QLabel>
+
+#include <gtest/gtest.h>
 
 #include "WindowTestSupport.h"
 #include "win32/Icon.h"
@@ -89,7 +89,8 @@ TEST_F(Painting, TheIconStaticTakesTheIconsSize) {
     GetClientRect(iconStatic, &client);
     EXPECT_EQ(client.right, 32);
     EXPECT_EQ(client.bottom, 32);
-    auto* label = static_cast<QLabel*>(win32::Window::fromHandle(GetDlgItem(m_dialog, 60))->widget());
+    auto *label =
+        static_cast<QLabel *>(win32::Window::fromHandle(GetDlgItem(m_dialog, 60))->widget());
     EXPECT_EQ(label->text(), QString("Label")) << "a static shows its text without the mark";
 }
 

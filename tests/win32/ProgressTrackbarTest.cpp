@@ -1,10 +1,10 @@
 // The progress bar and the trackbar: ranges, positions and their clamping, immediate painting of
 // a new progress position, and the trackbar's custom-draw notification.
-#include <gtest/gtest.h>
-
 #include <QEvent>
 #include <QObject>
 #include <QProgressBar>
+
+#include <gtest/gtest.h>
 
 #include "WindowTestSupport.h"
 #include "win32/Window.h"
@@ -17,7 +17,7 @@ using Log = std::vector<Recorded>;
 class PaintCounter : public QObject {
 public:
     int paints = 0;
-    bool eventFilter(QObject*, QEvent* event) override {
+    bool eventFilter(QObject *, QEvent *event) override {
         paints += event->type() == QEvent::Paint;
         return false;
     }
@@ -33,7 +33,7 @@ protected:
     }
     void TearDown() override { DestroyWindow(m_dialog); }
     HWND item(int id) const { return GetDlgItem(m_dialog, id); }
-    QWidget* widget(int id) const { return win32::Window::fromHandle(item(id))->widget(); }
+    QWidget *widget(int id) const { return win32::Window::fromHandle(item(id))->widget(); }
 
     HWND m_dialog = nullptr;
 };
@@ -67,7 +67,7 @@ TEST_F(CommonControls, ANewProgressPositionIsPaintedAtOnce) {
     widget(40)->installEventFilter(&counter);
     SendMessage(item(40), PBM_SETPOS, 42, 0);
     EXPECT_GE(counter.paints, 1) << "painted before any event loop ran";
-    EXPECT_EQ(static_cast<QProgressBar*>(widget(40))->value(), 42);
+    EXPECT_EQ(static_cast<QProgressBar *>(widget(40))->value(), 42);
     int before = counter.paints;
     SendMessage(item(40), PBM_SETPOS, 42, 0);
     EXPECT_EQ(counter.paints, before) << "an unchanged position paints nothing";

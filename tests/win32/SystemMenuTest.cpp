@@ -1,11 +1,11 @@
 // The system menu: its standard items, what the program appends, how a person opens it (Alt+Space,
 // a right-click in the client area) and the WM_SYSCOMMAND that choosing an item sends.
-#include <gtest/gtest.h>
-
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QTest>
+
+#include <gtest/gtest.h>
 
 #include "WindowTestSupport.h"
 #include "win32/Window.h"
@@ -33,7 +33,7 @@ protected:
         recorded().clear();
     }
     void TearDown() override { DestroyWindow(m_dialog); }
-    QWidget* widget() const { return win32::Window::fromHandle(m_dialog)->widget(); }
+    QWidget *widget() const { return win32::Window::fromHandle(m_dialog)->widget(); }
 
     HWND m_dialog = nullptr;
 };
@@ -63,20 +63,21 @@ TEST_F(SystemMenu, AltSpaceOpensItAndAMnemonicChoosesAnItem) {
         QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_A);
     });
     QTest::keyClick(widget(), Qt::Key_Space, Qt::AltModifier);
-    EXPECT_EQ(recorded(), (Log{Recorded{WM_SYSCOMMAND, SC_KEYMENU, 0},
-                               Recorded{WM_SYSCOMMAND, 0x0010, 0}}));
+    EXPECT_EQ(recorded(),
+              (Log{Recorded{WM_SYSCOMMAND, SC_KEYMENU, 0}, Recorded{WM_SYSCOMMAND, 0x0010, 0}}));
 }
 
 TEST_F(SystemMenu, ARightClickInTheClientAreaOpensIt) {
     whenModalAppears([] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
         ASSERT_NE(menu, nullptr);
         ASSERT_EQ(menu->actions().size(), 5);
         EXPECT_EQ(menu->actions()[0]->text(), QString("移動(&M)"));
         QTest::keyClick(menu, Qt::Key_C);
     });
-    QWidget* button = win32::Window::fromHandle(GetDlgItem(m_dialog, IDOK))->widget();
-    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(3, 3), button->mapToGlobal(QPoint(3, 3)));
+    QWidget *button = win32::Window::fromHandle(GetDlgItem(m_dialog, IDOK))->widget();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(3, 3),
+                            button->mapToGlobal(QPoint(3, 3)));
     QApplication::sendEvent(button, &click); // over a control: the control passes it on
     EXPECT_EQ(recorded(), (Log{Recorded{WM_SYSCOMMAND, SC_CLOSE, 0}}));
 }

@@ -1,11 +1,12 @@
 // Without a display: the choice of the offscreen platform, and what the terminal view writes.
+#include "win32/TerminalView.h"
+
 #include <cstdio>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "win32/FileFilters.h"
-#include "win32/TerminalView.h"
 #include "win32/WindowSystem.h"
 
 namespace veltrano::test {
@@ -15,9 +16,9 @@ using win32::DisplayMode;
 
 TEST(DisplayChoice, TheTerminalOnlyWithoutAnyDisplayOrChosenPlatform) {
     struct Case {
-        const char* display;
-        const char* wayland;
-        const char* platform;
+        const char *display;
+        const char *wayland;
+        const char *platform;
         DisplayMode expected;
     };
     for (Case c : {Case{nullptr, nullptr, nullptr, DisplayMode::Terminal},
@@ -37,16 +38,16 @@ public:
         std::fclose(m_stream);
         std::free(m_buffer);
     }
-    std::FILE* stream() const { return m_stream; }
+    std::FILE *stream() const { return m_stream; }
     std::string text() {
         std::fflush(m_stream);
         return std::string(m_buffer, m_size);
     }
 
 private:
-    char* m_buffer = nullptr;
+    char *m_buffer = nullptr;
     std::size_t m_size = 0;
-    std::FILE* m_stream;
+    std::FILE *m_stream;
 };
 
 TEST(TerminalView, OnATerminalTheProgressIsOneLineRewrittenInPlace) {

@@ -1,11 +1,10 @@
 #include "WindowTestSupport.h"
 
+#include <QApplication>
+#include <QTimer>
 #include <cstdlib>
 
 #include <gtest/gtest.h>
-
-#include <QApplication>
-#include <QTimer>
 
 #include "win32/WindowSystem.h"
 
@@ -22,15 +21,17 @@ public:
 #endif
         ASSERT_TRUE(win32::startWindowSystem("window_test"));
     }
-    void TearDown() override { win32::stopWindowSystem(); }
+    void TearDown() override {
+        win32::stopWindowSystem();
+    }
 };
 
-[[maybe_unused]] ::testing::Environment* const kEnvironment =
+[[maybe_unused]] ::testing::Environment *const kEnvironment =
     ::testing::AddGlobalTestEnvironment(new OffscreenWindowSystem);
 
 } // namespace
 
-std::vector<Recorded>& recorded() {
+std::vector<Recorded> &recorded() {
     static std::vector<Recorded> log;
     return log;
 }
@@ -39,11 +40,11 @@ INT_PTR CALLBACK recordingDialogProc(HWND hWnd, UINT message, WPARAM wParam, LPA
     if (message == kEndMessage) {
         EndDialog(hWnd, 0);
     }
-    if (message == WM_COMMAND || message == WM_SYSCOMMAND || (message == WM_PAINT && recordPaints) ||
-        message >= WM_APP) {
+    if (message == WM_COMMAND || message == WM_SYSCOMMAND ||
+        (message == WM_PAINT && recordPaints) || message >= WM_APP) {
         recorded().push_back({message, wParam, 0});
     } else if (message == WM_NOTIFY) {
-        recorded().push_back({message, wParam, reinterpret_cast<NMHDR*>(lParam)->code});
+        recorded().push_back({message, wParam, reinterpret_cast<NMHDR *>(lParam)->code});
     }
     return message == WM_INITDIALOG ? TRUE : FALSE;
 }
@@ -55,7 +56,7 @@ HWND openDialog(int id) {
     return dialog;
 }
 
-void PrintTo(const Recorded& message, std::ostream* out) {
+void PrintTo(const Recorded &message, std::ostream *out) {
     *out << "{message 0x" << std::hex << message.message << std::dec << ", id "
          << LOWORD(message.wParam) << ", code " << static_cast<int>(HIWORD(message.wParam));
     if (message.message == WM_NOTIFY) {
@@ -68,7 +69,9 @@ Recorded command(int id, WORD code) {
     return {WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), code), 0};
 }
 
-Recorded notify(int id, UINT code) { return {WM_NOTIFY, static_cast<WPARAM>(id), code}; }
+Recorded notify(int id, UINT code) {
+    return {WM_NOTIFY, static_cast<WPARAM>(id), code};
+}
 
 void processEvents() {
     for (int i = 0; i < 3; ++i) {
@@ -77,7 +80,7 @@ void processEvents() {
 }
 
 void whenModalAppears(std::function<void()> action) {
-    auto* timer = new QTimer;
+    auto *timer = new QTimer;
     QObject::connect(timer, &QTimer::timeout, [timer, action] {
         if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
             timer->stop();

@@ -24,14 +24,14 @@ struct Recorded {
     WPARAM wParam;
     UINT notifyCode; // WM_NOTIFY's code, else 0
 
-    bool operator==(const Recorded&) const = default;
+    bool operator==(const Recorded &) const = default;
 };
-void PrintTo(const Recorded& message, std::ostream* out);
+void PrintTo(const Recorded &message, std::ostream *out);
 
 // WM_PAINT is recorded only while this is set.
 inline bool recordPaints = false;
 
-std::vector<Recorded>& recorded();
+std::vector<Recorded> &recorded();
 // The recording procedure ends its dialog (with 0) on this message.
 inline constexpr UINT kEndMessage = WM_APP + 99;
 // Records WM_COMMAND, WM_SYSCOMMAND, WM_NOTIFY, WM_PAINT and the private messages (WM_APP

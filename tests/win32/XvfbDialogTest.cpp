@@ -1,15 +1,14 @@
 // A dialog as a real window on an X display (the test runs under xvfb-run): centred on the
 // screen, its Japanese texts in IPAPGothic, its system menu on Alt+Space. Skipped without a
 // display. Leaves a screenshot, xvfb-dialog.png, in the build folder.
-#include <cstdlib>
-
-#include <gtest/gtest.h>
-
 #include <QApplication>
 #include <QFontInfo>
 #include <QMenu>
 #include <QScreen>
 #include <QTest>
+#include <cstdlib>
+
+#include <gtest/gtest.h>
 
 #include "WindowTestSupport.h"
 #include "win32/Window.h"
@@ -23,7 +22,7 @@ using Log = std::vector<Recorded>;
 class XvfbDialog : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* display = std::getenv("DISPLAY");
+        const char *display = std::getenv("DISPLAY");
         if (!display || !*display) {
             GTEST_SKIP() << "no X display (run under xvfb-run)";
         }
@@ -31,13 +30,13 @@ protected:
         m_dialog = openDialog(kSmallDialog);
         ASSERT_NE(m_dialog, nullptr);
         ShowWindow(m_dialog, SW_SHOW);
-        QWidget* widget = win32::Window::fromHandle(m_dialog)->widget();
+        QWidget *widget = win32::Window::fromHandle(m_dialog)->widget();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(widget));
         processEvents();
         recorded().clear();
     }
     void TearDown() override { DestroyWindow(m_dialog); }
-    QWidget* widget() const { return win32::Window::fromHandle(m_dialog)->widget(); }
+    QWidget *widget() const { return win32::Window::fromHandle(m_dialog)->widget(); }
 
     HWND m_dialog = nullptr;
 };
@@ -47,7 +46,7 @@ TEST_F(XvfbDialog, IsCentredOnTheScreenWithItsTextsInIpaPGothic) {
     QRect frame = widget()->frameGeometry();
     EXPECT_LE(std::abs(frame.center().x() - screen.center().x()), 1);
     EXPECT_LE(std::abs(frame.center().y() - screen.center().y()), 1);
-    QWidget* label = win32::Window::fromHandle(GetDlgItem(m_dialog, 70))->widget();
+    QWidget *label = win32::Window::fromHandle(GetDlgItem(m_dialog, 70))->widget();
     EXPECT_EQ(QFontInfo(label->font()).family(), QString("IPAPGothic"));
     EXPECT_EQ(widget()->windowTitle(), QString("小さいダイアログ"));
 
@@ -58,17 +57,17 @@ TEST_F(XvfbDialog, IsCentredOnTheScreenWithItsTextsInIpaPGothic) {
 TEST_F(XvfbDialog, AltSpaceShowsTheSystemMenuWhoseCloseItemCloses) {
     QStringList shown;
     whenModalAppears([&shown] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
         ASSERT_NE(menu, nullptr);
-        for (QAction* action : menu->actions()) {
+        for (QAction *action : menu->actions()) {
             shown << action->text();
         }
         QTest::keyClick(menu, Qt::Key_C);
     });
     QTest::keyClick(widget(), Qt::Key_Space, Qt::AltModifier);
     EXPECT_EQ(shown, QStringList({"移動(&M)", "", "閉じる(&C)\tAlt+F4"}));
-    EXPECT_EQ(recorded(), (Log{Recorded{WM_SYSCOMMAND, SC_KEYMENU, 0},
-                               Recorded{WM_SYSCOMMAND, SC_CLOSE, 0}}));
+    EXPECT_EQ(recorded(),
+              (Log{Recorded{WM_SYSCOMMAND, SC_KEYMENU, 0}, Recorded{WM_SYSCOMMAND, SC_CLOSE, 0}}));
 }
 
 } // namespace

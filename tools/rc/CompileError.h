@@ -14,7 +14,7 @@ struct SourcePlace {
 
 class CompileError : public std::runtime_error {
 public:
-    CompileError(const SourcePlace& place, const std::string& message)
+    CompileError(const SourcePlace &place, const std::string &message)
         : std::runtime_error(place.file + ":" + std::to_string(place.line) + ": " + message) {}
 };
 

@@ -7,7 +7,7 @@ namespace {
 
 // A C++ string literal. UTF-8 text stays readable; quotes, backslashes and control characters
 // are escaped (three-digit octal, so a following digit cannot join the escape).
-std::string literal(const std::string& text) {
+std::string literal(const std::string &text) {
     std::string out = "\"";
     for (unsigned char c : text) {
         if (c == '"' || c == '\\') {
@@ -30,30 +30,30 @@ std::string hex(std::uint32_t value) {
     return text;
 }
 
-void emitControls(const DialogDefinition& dialog, std::ostream& out) {
+void emitControls(const DialogDefinition &dialog, std::ostream &out) {
     if (dialog.controls.empty()) {
         return;
     }
     out << "const ControlTemplate kDialog" << dialog.id << "Controls[] = {\n";
-    for (const ControlDefinition& c : dialog.controls) {
+    for (const ControlDefinition &c : dialog.controls) {
         out << "    {" << literal(c.className) << ", " << literal(c.text) << ", " << c.textOrdinal
-            << ", " << c.id << ", " << hex(c.style) << ", " << hex(c.exStyle) << ", " << c.x
-            << ", " << c.y << ", " << c.cx << ", " << c.cy << "},\n";
+            << ", " << c.id << ", " << hex(c.style) << ", " << hex(c.exStyle) << ", " << c.x << ", "
+            << c.y << ", " << c.cx << ", " << c.cy << "},\n";
     }
     out << "};\n\n";
 }
 
-void emitDialogs(const Script& script, std::ostream& out) {
-    for (const DialogDefinition& dialog : script.dialogs) {
+void emitDialogs(const Script &script, std::ostream &out) {
+    for (const DialogDefinition &dialog : script.dialogs) {
         emitControls(dialog, out);
     }
     out << "const DialogTemplate kDialogs[] = {\n";
-    for (const DialogDefinition& d : script.dialogs) {
+    for (const DialogDefinition &d : script.dialogs) {
         out << "    {" << d.id << ", " << (d.extended ? "true" : "false") << ", " << hex(d.style)
-            << ", " << hex(d.exStyle) << ", " << d.x << ", " << d.y << ", " << d.cx << ", "
-            << d.cy << ", " << literal(d.caption) << ", " << literal(d.fontFace) << ", "
-            << d.pointSize << ", " << d.weight << ", " << (d.italic ? "true" : "false") << ", "
-            << d.charset << ", ";
+            << ", " << hex(d.exStyle) << ", " << d.x << ", " << d.y << ", " << d.cx << ", " << d.cy
+            << ", " << literal(d.caption) << ", " << literal(d.fontFace) << ", " << d.pointSize
+            << ", " << d.weight << ", " << (d.italic ? "true" : "false") << ", " << d.charset
+            << ", ";
         if (d.controls.empty()) {
             out << "{}},\n";
         } else {
@@ -63,31 +63,31 @@ void emitDialogs(const Script& script, std::ostream& out) {
     out << "};\n\n";
 }
 
-void emitDialogInits(const Script& script, std::ostream& out) {
-    for (const DialogInitDefinition& init : script.dialogInits) {
+void emitDialogInits(const Script &script, std::ostream &out) {
+    for (const DialogInitDefinition &init : script.dialogInits) {
         out << "const DialogInitEntry kDialogInit" << init.dialogId << "[] = {\n";
-        for (const DialogInitEntryDefinition& e : init.entries) {
+        for (const DialogInitEntryDefinition &e : init.entries) {
             out << "    {" << e.controlId << ", " << hex(e.message) << ", " << literal(e.text)
                 << "},\n";
         }
         out << "};\n\n";
     }
     out << "const DialogInit kDialogInits[] = {\n";
-    for (const DialogInitDefinition& init : script.dialogInits) {
+    for (const DialogInitDefinition &init : script.dialogInits) {
         out << "    {" << init.dialogId << ", kDialogInit" << init.dialogId << "},\n";
     }
     out << "};\n\n";
 }
 
-void emitStrings(const Script& script, std::ostream& out) {
+void emitStrings(const Script &script, std::ostream &out) {
     out << "const StringResource kStrings[] = {\n";
-    for (const StringDefinition& s : script.strings) {
+    for (const StringDefinition &s : script.strings) {
         out << "    {" << s.id << ", " << literal(s.text) << "},\n";
     }
     out << "};\n\n";
 }
 
-void emitBytes(const std::vector<unsigned char>& bytes, std::ostream& out) {
+void emitBytes(const std::vector<unsigned char> &bytes, std::ostream &out) {
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         char text[8];
         std::snprintf(text, sizeof text, "0x%02X,", bytes[i]);
@@ -98,8 +98,8 @@ void emitBytes(const std::vector<unsigned char>& bytes, std::ostream& out) {
     }
 }
 
-void emitIcons(const Script& script, std::ostream& out) {
-    for (const IconDefinition& icon : script.icons) {
+void emitIcons(const Script &script, std::ostream &out) {
+    for (const IconDefinition &icon : script.icons) {
         for (std::size_t i = 0; i < icon.images.size(); ++i) {
             out << "// " << icon.files[i].filename().string() << "\n";
             out << "const unsigned char kIcon" << icon.id << "Image" << i << "[] = {\n";
@@ -113,18 +113,20 @@ void emitIcons(const Script& script, std::ostream& out) {
         out << "};\n\n";
     }
     out << "const IconResource kIcons[] = {\n";
-    for (const IconDefinition& icon : script.icons) {
+    for (const IconDefinition &icon : script.icons) {
         out << "    {" << icon.id << ", kIcon" << icon.id << "Images},\n";
     }
     out << "};\n\n";
 }
 
 // A table the script leaves empty becomes an empty span (C++ has no arrays of size zero).
-const char* tableOrEmpty(bool empty, const char* name) { return empty ? "{}" : name; }
+const char *tableOrEmpty(bool empty, const char *name) {
+    return empty ? "{}" : name;
+}
 
 } // namespace
 
-void emitSource(const Script& script, const std::string& scriptName, std::ostream& out) {
+void emitSource(const Script &script, const std::string &scriptName, std::ostream &out) {
     out << "// Generated by veltrano-rc from " << scriptName << ". Do not edit.\n"
         << "#include \"win32/Resources.h\"\n\n"
         << "namespace {\n\nusing namespace veltrano::win32;\n\n";

@@ -9,6 +9,6 @@
 namespace veltrano::rc {
 
 // scriptName appears in the generated file's heading only.
-void emitSource(const Script& script, const std::string& scriptName, std::ostream& out);
+void emitSource(const Script &script, const std::string &scriptName, std::ostream &out);
 
 } // namespace veltrano::rc

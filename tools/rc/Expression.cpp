@@ -2,7 +2,7 @@
 
 namespace veltrano::rc {
 
-const Token& TokenCursor::peek() const {
+const Token &TokenCursor::peek() const {
     if (atEnd()) {
         m_end.place = m_endPlace;
         return m_end;
@@ -10,8 +10,8 @@ const Token& TokenCursor::peek() const {
     return m_tokens[m_pos];
 }
 
-const Token& TokenCursor::next() {
-    const Token& token = peek();
+const Token &TokenCursor::next() {
+    const Token &token = peek();
     if (!atEnd()) {
         ++m_pos;
     }
@@ -26,7 +26,7 @@ bool TokenCursor::acceptPunct(char c) {
     return false;
 }
 
-void TokenCursor::expectPunct(char c, const char* what) {
+void TokenCursor::expectPunct(char c, const char *what) {
     if (!acceptPunct(c)) {
         throw CompileError(place(), std::string("expected '") + c + "' " + what);
     }
@@ -34,11 +34,13 @@ void TokenCursor::expectPunct(char c, const char* what) {
 
 namespace {
 
-std::int64_t evaluatePrimary(TokenCursor& cursor, const Symbols& symbols) {
-    const Token& token = cursor.next();
+std::int64_t evaluatePrimary(TokenCursor &cursor, const Symbols &symbols) {
+    const Token &token = cursor.next();
     switch (token.kind) {
-    case TokenKind::Number: return token.number;
-    case TokenKind::Name: return symbols.value(token);
+    case TokenKind::Number:
+        return token.number;
+    case TokenKind::Name:
+        return symbols.value(token);
     case TokenKind::Punct:
         if (token.isPunct('-')) {
             return -evaluatePrimary(cursor, symbols);
@@ -49,7 +51,8 @@ std::int64_t evaluatePrimary(TokenCursor& cursor, const Symbols& symbols) {
             return value;
         }
         break;
-    default: break;
+    default:
+        break;
     }
     throw CompileError(token.place, token.kind == TokenKind::End
                                         ? "expected a number at the end of the line"
@@ -58,7 +61,7 @@ std::int64_t evaluatePrimary(TokenCursor& cursor, const Symbols& symbols) {
 
 } // namespace
 
-std::int64_t evaluateExpression(TokenCursor& cursor, const Symbols& symbols) {
+std::int64_t evaluateExpression(TokenCursor &cursor, const Symbols &symbols) {
     std::int64_t value = evaluatePrimary(cursor, symbols);
     for (;;) {
         if (cursor.acceptPunct('+')) {
@@ -66,16 +69,16 @@ std::int64_t evaluateExpression(TokenCursor& cursor, const Symbols& symbols) {
         } else if (cursor.acceptPunct('-')) {
             value -= evaluatePrimary(cursor, symbols);
         } else if (cursor.acceptPunct('|')) {
-            value = static_cast<std::int64_t>(static_cast<std::uint32_t>(value) |
-                                              static_cast<std::uint32_t>(
-                                                  evaluatePrimary(cursor, symbols)));
+            value = static_cast<std::int64_t>(
+                static_cast<std::uint32_t>(value) |
+                static_cast<std::uint32_t>(evaluatePrimary(cursor, symbols)));
         } else {
             return value;
         }
     }
 }
 
-StyleBits evaluateStyle(TokenCursor& cursor, const Symbols& symbols) {
+StyleBits evaluateStyle(TokenCursor &cursor, const Symbols &symbols) {
     StyleBits bits;
     do {
         if (cursor.peek().is(TokenKind::Name, "NOT")) {

@@ -6,11 +6,15 @@
 namespace veltrano::rc {
 namespace {
 
-bool isNameStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
-bool isNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+bool isNameStart(char c) {
+    return std::isalpha(static_cast<unsigned char>(c)) || c == '_';
+}
+bool isNameChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
 
-std::size_t readString(std::string_view line, std::size_t pos, const SourcePlace& place,
-                       std::string& value) {
+std::size_t readString(std::string_view line, std::size_t pos, const SourcePlace &place,
+                       std::string &value) {
     for (++pos; pos < line.size(); ++pos) {
         char c = line[pos];
         if (c == '"') {
@@ -24,11 +28,20 @@ std::size_t readString(std::string_view line, std::size_t pos, const SourcePlace
         if (c == '\\' && pos + 1 < line.size()) {
             char next = line[++pos];
             switch (next) {
-            case 'n': value += '\n'; break;
-            case 't': value += '\t'; break;
-            case '\\': value += '\\'; break;
-            case '"': value += '"'; break;
-            default: throw CompileError(place, std::string("unknown escape \\") + next);
+            case 'n':
+                value += '\n';
+                break;
+            case 't':
+                value += '\t';
+                break;
+            case '\\':
+                value += '\\';
+                break;
+            case '"':
+                value += '"';
+                break;
+            default:
+                throw CompileError(place, std::string("unknown escape \\") + next);
             }
             continue;
         }
@@ -37,8 +50,8 @@ std::size_t readString(std::string_view line, std::size_t pos, const SourcePlace
     throw CompileError(place, "string not closed on its line");
 }
 
-std::size_t readNumber(std::string_view line, std::size_t pos, const SourcePlace& place,
-                       std::int64_t& value) {
+std::size_t readNumber(std::string_view line, std::size_t pos, const SourcePlace &place,
+                       std::int64_t &value) {
     int base = 10;
     if (line.substr(pos, 2) == "0x" || line.substr(pos, 2) == "0X") {
         base = 16;
@@ -63,8 +76,8 @@ std::size_t readNumber(std::string_view line, std::size_t pos, const SourcePlace
     if (pos == start) {
         throw CompileError(place, "number without digits");
     }
-    while (pos < line.size() && (line[pos] == 'L' || line[pos] == 'l' || line[pos] == 'U' ||
-                                 line[pos] == 'u')) {
+    while (pos < line.size() &&
+           (line[pos] == 'L' || line[pos] == 'l' || line[pos] == 'U' || line[pos] == 'u')) {
         ++pos;
     }
     if (pos < line.size() && isNameChar(line[pos])) {
@@ -75,8 +88,7 @@ std::size_t readNumber(std::string_view line, std::size_t pos, const SourcePlace
 
 } // namespace
 
-void Lexer::tokenizeLine(std::string_view line, const SourcePlace& place,
-                         std::vector<Token>& out) {
+void Lexer::tokenizeLine(std::string_view line, const SourcePlace &place, std::vector<Token> &out) {
     std::size_t pos = 0;
     while (pos < line.size()) {
         if (m_inComment) {

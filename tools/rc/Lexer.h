@@ -12,7 +12,7 @@ namespace veltrano::rc {
 class Lexer {
 public:
     // Appends the tokens of one line (without its line break) to out.
-    void tokenizeLine(std::string_view line, const SourcePlace& place, std::vector<Token>& out);
+    void tokenizeLine(std::string_view line, const SourcePlace &place, std::vector<Token> &out);
     bool insideComment() const { return m_inComment; }
 
 private:

@@ -13,8 +13,8 @@ namespace {
 enum class TextField { Text, Icon, None };
 
 struct ControlStatement {
-    const char* keyword;
-    const char* className;
+    const char *keyword;
+    const char *className;
     std::uint32_t style;
     TextField text;
 };
@@ -37,33 +37,34 @@ constexpr std::uint32_t kControlBaseStyle = WS_CHILD | WS_VISIBLE;
 constexpr std::uint32_t kDialogDefaultStyle = WS_POPUP | WS_BORDER | WS_SYSMENU;
 constexpr std::array kPredefinedClasses = {"BUTTON", "STATIC", "EDIT", "COMBOBOX"};
 
-std::vector<unsigned char> readPng(const std::filesystem::path& file, const SourcePlace& place) {
+std::vector<unsigned char> readPng(const std::filesystem::path &file, const SourcePlace &place) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         throw CompileError(place, "cannot read icon image " + file.string());
     }
     std::vector<unsigned char> data{std::istreambuf_iterator<char>(in), {}};
     static constexpr unsigned char kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (data.size() < sizeof kSignature || !std::equal(std::begin(kSignature),
-                                                       std::end(kSignature), data.begin())) {
+    if (data.size() < sizeof kSignature ||
+        !std::equal(std::begin(kSignature), std::end(kSignature), data.begin())) {
         throw CompileError(place, "icon image " + file.string() + " is not a PNG file");
     }
     return data;
 }
 
 template <typename Items, typename Key>
-void requireUnique(const Items& items, Key key, const SourcePlace& place, const char* what) {
-    if (std::any_of(items.begin(), items.end(), [&](const auto& item) { return item.id == key; })) {
-        throw CompileError(place, std::string(what) + " " + std::to_string(key) +
-                                      " is defined twice");
+void requireUnique(const Items &items, Key key, const SourcePlace &place, const char *what) {
+    if (std::any_of(items.begin(), items.end(), [&](const auto &item) { return item.id == key; })) {
+        throw CompileError(place,
+                           std::string(what) + " " + std::to_string(key) + " is defined twice");
     }
 }
 
 } // namespace
 
-Parser::Parser(const std::vector<Token>& tokens, const Symbols& symbols,
+Parser::Parser(const std::vector<Token> &tokens, const Symbols &symbols,
                std::filesystem::path scriptFolder, SourcePlace endPlace)
-    : m_cursor(tokens, std::move(endPlace)), m_symbols(symbols), m_folder(std::move(scriptFolder)) {}
+    : m_cursor(tokens, std::move(endPlace)), m_symbols(symbols), m_folder(std::move(scriptFolder)) {
+}
 
 Script Parser::parse() {
     Script script;
@@ -73,30 +74,30 @@ Script Parser::parse() {
     return script;
 }
 
-void Parser::resource(Script& script) {
+void Parser::resource(Script &script) {
     if (acceptName("STRINGTABLE")) {
         stringTable(script);
         return;
     }
     SourcePlace place = m_cursor.place();
     int id = number("as a resource id", 1, 65535);
-    const Token& keyword = m_cursor.peek();
+    const Token &keyword = m_cursor.peek();
     if (keyword.is(TokenKind::Name, "DIALOG") || keyword.is(TokenKind::Name, "DIALOGEX")) {
         bool extended = m_cursor.next().text == "DIALOGEX";
         requireUnique(script.dialogs, id, place, "dialog");
         script.dialogs.push_back(dialog(id, extended));
     } else if (acceptName("DLGINIT")) {
         if (std::any_of(script.dialogInits.begin(), script.dialogInits.end(),
-                        [&](const auto& d) { return d.dialogId == id; })) {
-            throw CompileError(place, "list data of dialog " + std::to_string(id) +
-                                          " is defined twice");
+                        [&](const auto &d) { return d.dialogId == id; })) {
+            throw CompileError(place,
+                               "list data of dialog " + std::to_string(id) + " is defined twice");
         }
         script.dialogInits.push_back(dialogInit(id));
     } else if (acceptName("ICON")) {
         requireUnique(script.icons, id, place, "icon");
         script.icons.push_back(icon(id));
     } else {
-        const Token& token = m_cursor.peek();
+        const Token &token = m_cursor.peek();
         throw CompileError(token.place, "expected DIALOG, DIALOGEX, DLGINIT or ICON, found '" +
                                             token.text + "'");
     }
@@ -127,8 +128,8 @@ DialogDefinition Parser::dialog(int id, bool extended) {
     return dialog;
 }
 
-void Parser::dialogOption(DialogDefinition& dialog) {
-    const Token& option = m_cursor.next();
+void Parser::dialogOption(DialogDefinition &dialog) {
+    const Token &option = m_cursor.next();
     if (option.is(TokenKind::Name, "STYLE")) {
         dialog.style = evaluateStyle(m_cursor, m_symbols).applyTo(0) |
                        (dialog.style & (WS_CAPTION | DS_SETFONT));
@@ -157,14 +158,14 @@ void Parser::dialogOption(DialogDefinition& dialog) {
 }
 
 ControlDefinition Parser::control() {
-    const Token& keyword = m_cursor.next();
+    const Token &keyword = m_cursor.next();
     ControlDefinition control;
     if (keyword.is(TokenKind::Name, "CONTROL")) {
         control.text = string("as the control's text");
         m_cursor.expectPunct(',', "after the control's text");
         control.id = number("as the control id", -32768, 65535);
         m_cursor.expectPunct(',', "after the control id");
-        const Token& name = m_cursor.next();
+        const Token &name = m_cursor.next();
         bool predefined = std::find(kPredefinedClasses.begin(), kPredefinedClasses.end(),
                                     name.text) != kPredefinedClasses.end();
         if (name.kind != TokenKind::String && !(name.kind == TokenKind::Name && predefined)) {
@@ -181,7 +182,7 @@ ControlDefinition Parser::control() {
         return control;
     }
     auto statement = std::find_if(kControlStatements.begin(), kControlStatements.end(),
-                                  [&](const auto& s) { return keyword.text == s.keyword; });
+                                  [&](const auto &s) { return keyword.text == s.keyword; });
     if (keyword.kind != TokenKind::Name || statement == kControlStatements.end()) {
         throw CompileError(keyword.place, keyword.kind == TokenKind::End
                                               ? "dialog without END"
@@ -210,7 +211,7 @@ ControlDefinition Parser::control() {
 }
 
 // x, y, width and height; an icon's size may be left out.
-void Parser::place(ControlDefinition& control, bool sizeOptional) {
+void Parser::place(ControlDefinition &control, bool sizeOptional) {
     control.x = coordinate();
     m_cursor.expectPunct(',', "after the control's x");
     control.y = coordinate();
@@ -239,7 +240,7 @@ DialogInitDefinition Parser::dialogInit(int id) {
     return init;
 }
 
-void Parser::stringTable(Script& script) {
+void Parser::stringTable(Script &script) {
     expectBegin("the strings");
     while (!acceptEnd()) {
         SourcePlace at = m_cursor.place();
@@ -264,7 +265,7 @@ IconDefinition Parser::icon(int id) {
     return icon;
 }
 
-void Parser::expectBegin(const char* what) {
+void Parser::expectBegin(const char *what) {
     if (!acceptName("BEGIN") && !m_cursor.acceptPunct('{')) {
         throw CompileError(m_cursor.place(), std::string("expected BEGIN before ") + what);
     }
@@ -277,7 +278,7 @@ bool Parser::acceptEnd() {
     return acceptName("END") || m_cursor.acceptPunct('}');
 }
 
-bool Parser::acceptName(const char* name) {
+bool Parser::acceptName(const char *name) {
     if (m_cursor.peek().is(TokenKind::Name, name)) {
         m_cursor.next();
         return true;
@@ -285,15 +286,15 @@ bool Parser::acceptName(const char* name) {
     return false;
 }
 
-std::string Parser::string(const char* what) {
-    const Token& token = m_cursor.next();
+std::string Parser::string(const char *what) {
+    const Token &token = m_cursor.next();
     if (token.kind != TokenKind::String) {
         throw CompileError(token.place, std::string("expected a string ") + what);
     }
     return token.text;
 }
 
-int Parser::number(const char* what, std::int64_t low, std::int64_t high) {
+int Parser::number(const char *what, std::int64_t low, std::int64_t high) {
     SourcePlace at = m_cursor.place();
     std::int64_t value = evaluateExpression(m_cursor, m_symbols);
     if (value < low || value > high) {

@@ -12,30 +12,30 @@ namespace veltrano::rc {
 class Parser {
 public:
     // Files named by the script (icons) are found relative to scriptFolder.
-    Parser(const std::vector<Token>& tokens, const Symbols& symbols,
+    Parser(const std::vector<Token> &tokens, const Symbols &symbols,
            std::filesystem::path scriptFolder, SourcePlace endPlace);
 
     Script parse();
 
 private:
-    void resource(Script& script);
+    void resource(Script &script);
     DialogDefinition dialog(int id, bool extended);
-    void dialogOption(DialogDefinition& dialog);
+    void dialogOption(DialogDefinition &dialog);
     ControlDefinition control();
-    void place(ControlDefinition& control, bool sizeOptional);
+    void place(ControlDefinition &control, bool sizeOptional);
     DialogInitDefinition dialogInit(int id);
-    void stringTable(Script& script);
+    void stringTable(Script &script);
     IconDefinition icon(int id);
 
-    void expectBegin(const char* what);
+    void expectBegin(const char *what);
     bool acceptEnd();
-    bool acceptName(const char* name);
-    std::string string(const char* what);
-    int number(const char* what, std::int64_t low, std::int64_t high);
+    bool acceptName(const char *name);
+    std::string string(const char *what);
+    int number(const char *what, std::int64_t low, std::int64_t high);
     int coordinate() { return number("as a place in dialog units", -32768, 32767); }
 
     TokenCursor m_cursor;
-    const Symbols& m_symbols;
+    const Symbols &m_symbols;
     std::filesystem::path m_folder;
 };
 

@@ -9,14 +9,14 @@ namespace {
 
 constexpr int kMaxIncludeDepth = 16;
 
-std::string trimmedDirective(const std::string& line) {
+std::string trimmedDirective(const std::string &line) {
     std::size_t start = line.find_first_not_of(" \t");
     return start == std::string::npos ? std::string() : line.substr(start);
 }
 
 // Lines skipped before they are read as tokens: #pragma, and system headers (<windows.h>),
 // whose names are built in.
-bool isSkippedDirective(const std::string& directive) {
+bool isSkippedDirective(const std::string &directive) {
     std::size_t pos = directive.find_first_not_of(" \t", 1);
     if (pos == std::string::npos) {
         return false;
@@ -33,14 +33,14 @@ bool isSkippedDirective(const std::string& directive) {
 
 } // namespace
 
-std::vector<Token> Preprocessor::run(const std::filesystem::path& script) {
+std::vector<Token> Preprocessor::run(const std::filesystem::path &script) {
     std::vector<Token> tokens;
     readFile(script, 0, true, tokens);
     return tokens;
 }
 
-void Preprocessor::readFile(const std::filesystem::path& file, int depth, bool isScript,
-                            std::vector<Token>& out) {
+void Preprocessor::readFile(const std::filesystem::path &file, int depth, bool isScript,
+                            std::vector<Token> &out) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         throw CompileError({file.string(), 0}, "cannot read the file");
@@ -86,13 +86,13 @@ void Preprocessor::readFile(const std::filesystem::path& file, int depth, bool i
     }
 }
 
-void Preprocessor::directive(const std::vector<Token>& tokens, const std::filesystem::path& file,
-                             int depth, std::vector<Token>& out) {
+void Preprocessor::directive(const std::vector<Token> &tokens, const std::filesystem::path &file,
+                             int depth, std::vector<Token> &out) {
     SourcePlace place = tokens.empty() ? SourcePlace{file.string(), 0} : tokens.front().place;
     if (tokens.empty() || tokens.front().kind != TokenKind::Name) {
         throw CompileError(place, "expected a directive after '#'");
     }
-    const std::string& name = tokens.front().text;
+    const std::string &name = tokens.front().text;
     if (name == "ifdef" || name == "ifndef" || name == "else" || name == "endif") {
         conditional(name, tokens);
     } else if (!active()) {
@@ -113,8 +113,8 @@ void Preprocessor::directive(const std::vector<Token>& tokens, const std::filesy
     }
 }
 
-void Preprocessor::conditional(const std::string& name, const std::vector<Token>& tokens) {
-    const SourcePlace& place = tokens.front().place;
+void Preprocessor::conditional(const std::string &name, const std::vector<Token> &tokens) {
+    const SourcePlace &place = tokens.front().place;
     if (name == "ifdef" || name == "ifndef") {
         if (tokens.size() != 2 || tokens[1].kind != TokenKind::Name) {
             throw CompileError(place, "expected one name after #" + name);
@@ -124,7 +124,7 @@ void Preprocessor::conditional(const std::string& name, const std::vector<Token>
     } else if (m_conditions.empty()) {
         throw CompileError(place, "#" + name + " without #ifdef");
     } else if (name == "else") {
-        Condition& condition = m_conditions.back();
+        Condition &condition = m_conditions.back();
         if (condition.seenElse) {
             throw CompileError(place, "second #else");
         }
@@ -135,9 +135,9 @@ void Preprocessor::conditional(const std::string& name, const std::vector<Token>
     }
 }
 
-void Preprocessor::include(const std::vector<Token>& tokens, const std::filesystem::path& file,
-                           int depth, std::vector<Token>& out) {
-    const SourcePlace& place = tokens.front().place;
+void Preprocessor::include(const std::vector<Token> &tokens, const std::filesystem::path &file,
+                           int depth, std::vector<Token> &out) {
+    const SourcePlace &place = tokens.front().place;
     if (tokens.size() == 2 && tokens[1].kind == TokenKind::String) {
         if (depth >= kMaxIncludeDepth) {
             throw CompileError(place, "includes nested too deeply");

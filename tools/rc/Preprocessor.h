@@ -11,12 +11,12 @@ namespace veltrano::rc {
 
 class Preprocessor {
 public:
-    explicit Preprocessor(Symbols& symbols) : m_symbols(symbols) {}
+    explicit Preprocessor(Symbols &symbols) : m_symbols(symbols) {}
 
     // The tokens of the script; included files may hold # lines only.
-    std::vector<Token> run(const std::filesystem::path& script);
+    std::vector<Token> run(const std::filesystem::path &script);
     // Every file read, the script first.
-    const std::vector<std::filesystem::path>& filesRead() const { return m_filesRead; }
+    const std::vector<std::filesystem::path> &filesRead() const { return m_filesRead; }
 
 private:
     struct Condition {
@@ -25,16 +25,16 @@ private:
         bool seenElse;
     };
 
-    void readFile(const std::filesystem::path& file, int depth, bool isScript,
-                  std::vector<Token>& out);
-    void directive(const std::vector<Token>& tokens, const std::filesystem::path& file, int depth,
-                   std::vector<Token>& out);
-    void conditional(const std::string& name, const std::vector<Token>& tokens);
-    void include(const std::vector<Token>& tokens, const std::filesystem::path& file, int depth,
-                 std::vector<Token>& out);
+    void readFile(const std::filesystem::path &file, int depth, bool isScript,
+                  std::vector<Token> &out);
+    void directive(const std::vector<Token> &tokens, const std::filesystem::path &file, int depth,
+                   std::vector<Token> &out);
+    void conditional(const std::string &name, const std::vector<Token> &tokens);
+    void include(const std::vector<Token> &tokens, const std::filesystem::path &file, int depth,
+                 std::vector<Token> &out);
     bool active() const { return m_conditions.empty() || m_conditions.back().active; }
 
-    Symbols& m_symbols;
+    Symbols &m_symbols;
     std::vector<Condition> m_conditions;
     std::vector<std::filesystem::path> m_filesRead;
 };

@@ -14,11 +14,11 @@ class Symbols {
 public:
     Symbols();
 
-    void define(const std::string& name, std::vector<Token> body, const SourcePlace& place);
-    void undefine(const std::string& name);
-    bool isDefined(const std::string& name) const;
+    void define(const std::string &name, std::vector<Token> body, const SourcePlace &place);
+    void undefine(const std::string &name);
+    bool isDefined(const std::string &name) const;
     // The value of a name; a #define's body is evaluated as an expression.
-    std::int64_t value(const Token& name) const;
+    std::int64_t value(const Token &name) const;
 
 private:
     std::map<std::string, std::int64_t> m_builtins;

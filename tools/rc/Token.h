@@ -16,8 +16,10 @@ struct Token {
     std::int64_t number = 0; // a number's value
     SourcePlace place;
 
-    bool is(TokenKind k, const std::string& t) const { return kind == k && text == t; }
-    bool isPunct(char c) const { return kind == TokenKind::Punct && text.size() == 1 && text[0] == c; }
+    bool is(TokenKind k, const std::string &t) const { return kind == k && text == t; }
+    bool isPunct(char c) const {
+        return kind == TokenKind::Punct && text.size() == 1 && text[0] == c;
+    }
 };
 
 } // namespace veltrano::rc

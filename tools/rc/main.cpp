@@ -12,7 +12,7 @@ namespace {
 
 using namespace veltrano::rc;
 
-std::string escapeForDepfile(const std::filesystem::path& file) {
+std::string escapeForDepfile(const std::filesystem::path &file) {
     std::string out;
     for (char c : std::filesystem::absolute(file).lexically_normal().string()) {
         if (c == ' ' || c == '#' || c == '\\') {
@@ -23,7 +23,7 @@ std::string escapeForDepfile(const std::filesystem::path& file) {
     return out;
 }
 
-bool writeFile(const std::filesystem::path& file, const std::string& text) {
+bool writeFile(const std::filesystem::path &file, const std::string &text) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << text;
     out.close();
@@ -34,10 +34,10 @@ bool writeFile(const std::filesystem::path& file, const std::string& text) {
     return true;
 }
 
-std::string depfileText(const std::filesystem::path& output,
-                        const std::vector<std::filesystem::path>& inputs) {
+std::string depfileText(const std::filesystem::path &output,
+                        const std::vector<std::filesystem::path> &inputs) {
     std::string text = escapeForDepfile(output) + ":";
-    for (const auto& input : inputs) {
+    for (const auto &input : inputs) {
         text += " \\\n  " + escapeForDepfile(input);
     }
     return text + "\n";
@@ -45,7 +45,7 @@ std::string depfileText(const std::filesystem::path& output,
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char **argv) {
     if (argc != 3 && argc != 4) {
         std::cerr << "usage: veltrano-rc SCRIPT OUTPUT.cpp [DEPFILE]\n";
         return 2;
@@ -63,14 +63,14 @@ int main(int argc, char** argv) {
         emitSource(resources, script.filename().string(), source);
 
         std::vector<std::filesystem::path> inputs = preprocessor.filesRead();
-        for (const IconDefinition& icon : resources.icons) {
+        for (const IconDefinition &icon : resources.icons) {
             inputs.insert(inputs.end(), icon.files.begin(), icon.files.end());
         }
         if (!writeFile(output, source.str())) {
             return 1;
         }
         return argc == 4 && !writeFile(argv[3], depfileText(output, inputs)) ? 1 : 0;
-    } catch (const CompileError& error) {
+    } catch (const CompileError &error) {
         std::cerr << error.what() << "\n";
         return 1;
     }
