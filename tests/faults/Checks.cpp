@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <regex>
 #include <utility>
 
@@ -43,6 +44,18 @@ const std::array<Key, 6> kSixKeys = {{{"export_rate", "data_rate"},
                                       {"export_size", "size_index"},
                                       {"codec", "3gpp"}}};
 
+// The offset of the top-level chunk `id`, or nothing.
+std::optional<std::size_t> findChunk(const std::string &bytes, const char *id) {
+    std::size_t at = 12;
+    while (at + 8 <= bytes.size()) {
+        if (bytes.compare(at, 4, id) == 0)
+            return at;
+        at += 8 + littleEndian32(bytes, at + 4);
+        at += at % 2;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::string aviProblem(const std::string &path) {
@@ -54,16 +67,24 @@ std::string aviProblem(const std::string &path) {
         return path + " is no RIFF AVI file";
     if (littleEndian32(*bytes, 4) + 8ull != bytes->size())
         return path + ": the RIFF size does not cover the file (unfinished)";
-    bool indexed = false;
-    std::size_t at = 12;
-    while (at + 8 <= bytes->size()) {
-        indexed = bytes->compare(at, 4, "idx1") == 0;
-        at += 8 + littleEndian32(*bytes, at + 4);
-        at += at % 2;
-    }
-    if (at != bytes->size() || !indexed)
+    const auto index = findChunk(*bytes, "idx1");
+    if (!index || *index + 8 + littleEndian32(*bytes, *index + 4) != bytes->size())
         return path + ": the chunks do not end with the index (unfinished)";
     return "";
+}
+
+int aviVideoFrames(const std::string &path) {
+    const auto bytes = fileBytes(path);
+    const auto index = bytes && bytes->size() >= 12 ? findChunk(*bytes, "idx1") : std::nullopt;
+    if (!index)
+        return -1;
+    const std::size_t end =
+        std::min<std::size_t>(bytes->size(), *index + 8 + littleEndian32(*bytes, *index + 4));
+    int frames = 0;
+    // Each entry is 16 bytes; stream 0 is the video, its chunks "00dc" or "00db".
+    for (std::size_t at = *index + 8; at + 16 <= end; at += 16)
+        frames += bytes->compare(at, 3, "00d") == 0;
+    return frames;
 }
 
 std::vector<std::string> settingsProblems(const std::string &path) {

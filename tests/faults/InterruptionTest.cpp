@@ -1,0 +1,139 @@
+// A conversion interrupted from outside: the process is killed in the middle of its export, or
+// its source vanishes while it is being read. Nothing may crash, and whatever the outcome, the
+// exit code must tell it: 0 with a finished file, 1 with none, no partial file, no stray file.
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <ostream>
+#include <thread>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "faults/Checks.h"
+#include "faults/Scratch.h"
+
+namespace veltrano::faults {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kOlderOutput[] = "an older conversion that must survive an interrupted one\n";
+
+// The size of the largest file the process holds open in `folder` other than `except`: the
+// export's temporary output, which has no name yet.
+std::uintmax_t writtenInto(pid_t pid, const std::string &folder, const std::string &except) {
+    std::uintmax_t largest = 0;
+    std::error_code error;
+    for (const auto &fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+        const std::string target = fs::read_symlink(fd.path(), error).string();
+        if (error || !target.starts_with(folder + "/") || target == except)
+            continue;
+        const auto size = fs::file_size(fd.path(), error); // follows the link, even to no name
+        if (!error)
+            largest = std::max(largest, size);
+    }
+    return largest;
+}
+
+class Interruption : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(makeClip(m_source, longClip()));
+        writeBytes(m_scratch.settingsFile(), bigPictureSettings());
+    }
+
+    // Waits until the export has written a good part of its output (several megabytes in all);
+    // false when the program ended before.
+    bool waitUntilExporting(Subprocess &program) {
+        constexpr std::uintmax_t kGoodPart = 1024 * 1024;
+        while (program.running()) {
+            if (writtenInto(program.pid(), m_scratch.work(), m_source) >= kGoodPart)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    }
+
+    Scratch m_scratch;
+    std::string m_source = m_scratch.work() + "/clip.3gp";
+    std::string m_output = m_source + ".AVI";
+};
+
+TEST_F(Interruption, KillDuringExportLeavesTheOlderOutputAndTheNextRunConverts) {
+    writeBytes(m_output, kOlderOutput);
+    Subprocess program(programPath(), m_scratch.launch(m_source));
+    ASSERT_TRUE(waitUntilExporting(program)) << "the conversion ended before it could be killed";
+    program.kill(SIGKILL);
+    const Outcome killed = program.wait();
+    ASSERT_EQ(killed.signal, SIGKILL) << describe(killed);
+    EXPECT_TRUE(fileBytes(m_output) == kOlderOutput) << "the older output was changed";
+    EXPECT_EQ(entries(m_scratch.work()), (std::vector<std::string>{"clip.3gp", "clip.3gp.AVI"}));
+    EXPECT_EQ(settingsProblems(m_scratch.settingsFile()), std::vector<std::string>{});
+
+    const Outcome next = runProgram(m_scratch.launch(m_source));
+    EXPECT_TRUE(next.exited && next.exitCode == 0) << describe(next);
+    EXPECT_EQ(aviProblem(m_output), "");
+    EXPECT_EQ(entries(m_scratch.work()), (std::vector<std::string>{"clip.3gp", "clip.3gp.AVI"}));
+    EXPECT_EQ(settingsProblems(m_scratch.settingsFile()), std::vector<std::string>{});
+}
+
+// The fixture's frames: 10 seconds at 15 frames a second.
+constexpr int kSourceFrames = 150;
+
+struct Vanishing {
+    const char *name;
+    void (*takeAway)(const Scratch &scratch, const std::string &source);
+    // Whether the export can still read the whole movie: it holds the file open, and only a
+    // change to that very file can take data away from it.
+    bool stillReadable;
+};
+
+const Vanishing kVanishings[] = {
+    {"Unlinked", [](const Scratch &, const std::string &source) { fs::remove(source); }, true},
+    {"ReplacedByGarbage",
+     [](const Scratch &scratch, const std::string &source) {
+         writeBytes(scratch.root() + "/garbage", std::string(100000, 'x'));
+         fs::rename(scratch.root() + "/garbage", source);
+     },
+     true},
+    {"Truncated", [](const Scratch &, const std::string &source) { fs::resize_file(source, 0); },
+     false},
+};
+
+void PrintTo(const Vanishing &vanishing, std::ostream *out) {
+    *out << vanishing.name;
+}
+
+class SourceVanishes : public Interruption, public testing::WithParamInterface<Vanishing> {};
+
+// Success means the whole movie was converted; an export that lost its data must say so.
+TEST_P(SourceVanishes, SuccessMeansTheWholeMovie) {
+    Subprocess program(programPath(), m_scratch.launch(m_source));
+    ASSERT_TRUE(waitUntilExporting(program)) << "the conversion ended before the source went";
+    GetParam().takeAway(m_scratch, m_source);
+    const Outcome outcome = program.wait();
+
+    ASSERT_TRUE(outcome.exited) << describe(outcome);
+    std::vector<std::string> expected;
+    if (fs::exists(m_source))
+        expected.push_back("clip.3gp");
+    if (GetParam().stillReadable || outcome.exitCode == 0) {
+        EXPECT_EQ(outcome.exitCode, 0) << describe(outcome);
+        EXPECT_EQ(aviProblem(m_output), "");
+        EXPECT_EQ(aviVideoFrames(m_output), kSourceFrames) << "a part of the movie is missing";
+        expected.push_back("clip.3gp.AVI");
+    } else {
+        EXPECT_EQ(outcome.exitCode, 1) << describe(outcome);
+    }
+    EXPECT_EQ(entries(m_scratch.work()), expected);
+    EXPECT_EQ(settingsProblems(m_scratch.settingsFile()), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Source, SourceVanishes, testing::ValuesIn(kVanishings),
+                         [](const testing::TestParamInfo<Vanishing> &vanishing) {
+                             return std::string(vanishing.param.name);
+                         });
+
+} // namespace
+} // namespace veltrano::faults
