@@ -56,26 +56,28 @@ QRect workAreaFor(const Window *owner) {
     return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
 }
 
-void place(DialogWindow &dialog, const DialogTemplate &t, bool mayCentre) {
+// Where the template puts the dialog, relative to its owner's client area; before it
+// initialises, so that a move during the initialisation wins.
+void placeFromTemplate(DialogWindow &dialog, const DialogTemplate &t) {
     QWidget *widget = dialog.widget();
-    if (dialog.isTopLevel() == false) {
-        return; // a child dialog stays where its template puts it
-    }
     Window *owner = dialog.owner();
-    QSize size = widget->size();
-    if (mayCentre && centres(t)) {
-        bool ownerShown = owner && owner->widget() && owner->isVisible() && !owner->isIconic();
-        QRect ownerFrame = ownerShown ? owner->widget()->frameGeometry() : QRect();
-        widget->move(centredPosition(size, ownerFrame, ownerShown, workAreaFor(owner)));
-    } else if (t.style & DS_CENTERMOUSE) {
-        widget->move(QCursor::pos() - QPoint(size.width() / 2, size.height() / 2));
-    } else {
-        QRect units = dialogUnitsToPixels(dialog.baseUnits(), t.x, t.y, 0, 0);
-        QPoint origin = owner && owner->widget() && !(t.style & DS_ABSALIGN)
-                            ? owner->widget()->mapToGlobal(QPoint(0, 0))
-                            : QPoint(0, 0);
-        widget->move(origin + units.topLeft());
+    if (t.style & DS_CENTERMOUSE) {
+        widget->move(QCursor::pos() - QPoint(widget->width() / 2, widget->height() / 2));
+        return;
     }
+    QRect units = dialogUnitsToPixels(dialog.baseUnits(), t.x, t.y, 0, 0);
+    QPoint origin = owner && owner->widget() && !(t.style & DS_ABSALIGN)
+                        ? owner->widget()->mapToGlobal(QPoint(0, 0))
+                        : QPoint(0, 0);
+    widget->move(origin + units.topLeft());
+}
+
+void centre(DialogWindow &dialog) {
+    QWidget *widget = dialog.widget();
+    Window *owner = dialog.owner();
+    bool ownerShown = owner && owner->widget() && owner->isVisible() && !owner->isIconic();
+    QRect ownerFrame = ownerShown ? owner->widget()->frameGeometry() : QRect();
+    widget->move(centredPosition(widget->size(), ownerFrame, ownerShown, workAreaFor(owner)));
 }
 
 } // namespace
@@ -117,6 +119,9 @@ HWND createDialog(const DialogTemplate &t, HWND parent, DLGPROC dialogProc, LPAR
         dialog->destroy();
         return nullptr;
     }
+    if (dialog->isTopLevel()) {
+        placeFromTemplate(*dialog, t);
+    }
     dialog->beginInitialisation();
     HWND focus = firstTabStop(*dialog);
     LRESULT wantsFocus = dialog->send(WM_INITDIALOG, reinterpret_cast<WPARAM>(focus), initParam);
@@ -129,7 +134,9 @@ HWND createDialog(const DialogTemplate &t, HWND parent, DLGPROC dialogProc, LPAR
             SetFocus(first);
         }
     }
-    place(*dialog, t, mayCentre);
+    if (mayCentre && dialog->isTopLevel() && centres(t)) {
+        centre(*dialog);
+    }
     if ((t.style & WS_VISIBLE) || run == DialogRun::Modal) {
         if (!dialog->hasEnded()) {
             ShowWindow(handle, SW_SHOW);

@@ -68,6 +68,19 @@ TEST(DialogPlacement, ATemplateAtTheOriginIsCentred) {
     DestroyWindow(dialog);
 }
 
+INT_PTR CALLBACK movingProc(HWND hWnd, UINT message, WPARAM, LPARAM) {
+    if (message == WM_INITDIALOG) {
+        MoveWindow(hWnd, 10, 20, 200, 100, FALSE);
+    }
+    return message == WM_INITDIALOG;
+}
+
+TEST(DialogPlacement, ADialogMovedWhileItInitialisesStaysWhereItWasPut) {
+    HWND dialog = CreateDialogParam(nullptr, MAKEINTRESOURCE(kSmallDialog), nullptr, movingProc, 0);
+    EXPECT_EQ(widgetOf(dialog)->pos(), QPoint(10, 20));
+    DestroyWindow(dialog);
+}
+
 TEST(DialogCreation, AnUnknownControlClassFailsTheDialog) {
     EXPECT_EQ(openDialog(kBrokenDialog), nullptr);
     EXPECT_EQ(

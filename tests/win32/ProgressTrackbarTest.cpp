@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "WindowTestSupport.h"
+#include "win32/MessageLoop.h"
 #include "win32/Window.h"
 
 namespace veltrano::test {
@@ -72,6 +73,25 @@ TEST_F(CommonControls, ANewProgressPositionIsPaintedAtOnce) {
     SendMessage(item(40), PBM_SETPOS, 42, 0);
     EXPECT_EQ(counter.paints, before) << "an unchanged position paints nothing";
     widget(40)->removeEventFilter(&counter);
+}
+
+// A handler that keeps the thread busy and moves the bar: pending paintings are served, our
+// posted messages wait for the message loop.
+TEST_F(CommonControls, WhileBusyTheWindowSystemIsServedButNotOurQueue) {
+    QWidget *top = win32::Window::fromHandle(m_dialog)->widget();
+    PostMessage(m_dialog, WM_APP + 5, 0, 0);
+    top->update();
+    PaintCounter counter;
+    top->installEventFilter(&counter);
+    SendMessage(item(40), PBM_SETPOS, 60, 0);
+    top->removeEventFilter(&counter);
+    EXPECT_GE(counter.paints, 1) << "the pending painting of the dialog was served";
+    Log paintedOnly(recorded().size(), notify(50, NM_CUSTOMDRAW));
+    EXPECT_EQ(recorded(), paintedOnly) << "the posted message waits";
+    recorded().clear();
+    PostMessage(m_dialog, kEndMessage, 0, 0);
+    win32::runModalLoop(m_dialog);
+    EXPECT_EQ(recorded(), (Log{Recorded{WM_APP + 5, 0, 0}, Recorded{kEndMessage, 0, 0}}));
 }
 
 TEST_F(CommonControls, TrackbarClampsItsPositionAlsoWhenTheRangeChanges) {
