@@ -81,6 +81,24 @@ TEST(ProcessDeathTest, AfxWinMainGivesTheCommandLineAndZeroAfterAFalseInitInstan
                 "\\[\"/m/my clip.3gp\"\\] \\[veltrano\\] \\[veltrano\\]");
 }
 
+TEST(ProcessDeathTest, ATrueInitInstanceRunsTheMessageLoopUntilQuit) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto run = [] {
+        withoutDisplay();
+        static char name[] = "veltrano";
+        static char clip[] = "a.3gp";
+        static char* argv[] = {name, clip, nullptr};
+        static CDialog dialog(301u);
+        g_app.initInstance = [] {
+            g_app.m_pMainWnd = &dialog;
+            ::PostQuitMessage(5);
+            return TRUE;
+        };
+        std::exit(AfxWinMain(2, argv));
+    };
+    EXPECT_EXIT(run(), ::testing::ExitedWithCode(5), "");
+}
+
 TEST(ProcessDeathTest, WithoutADisplayAnEmptyCommandLineClosesTheMainDialog) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     auto run = [] {
