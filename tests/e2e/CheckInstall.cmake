@@ -16,8 +16,13 @@ foreach(file ${expected})
         message(FATAL_ERROR "not installed: ${file}")
     endif()
 endforeach()
-if(NOT IS_EXECUTABLE ${PREFIX}/bin/veltrano)
-    message(FATAL_ERROR "bin/veltrano is not executable")
+# The installed program runs on its own: without a display and a movie it says so and ends.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
+                        --unset=QT_QPA_PLATFORM XDG_CONFIG_HOME=${PREFIX}/config
+                        ${PREFIX}/bin/veltrano
+                RESULT_VARIABLE status ERROR_VARIABLE said)
+if(NOT status EQUAL 1 OR NOT said MATCHES "veltrano: ")
+    message(FATAL_ERROR "the installed bin/veltrano did not run as expected (${status}): ${said}")
 endif()
 
 file(READ ${PREFIX}/share/applications/veltrano.desktop entry)

@@ -4,9 +4,11 @@
 //   xtool find TITLE            prints "ID X Y WIDTH HEIGHT" of the mapped window titled TITLE
 //   xtool screen 0              prints "WIDTH HEIGHT" of the screen
 //   xtool shot FILE             writes the whole screen to FILE as a PNG
-//   xtool filled ID             prints how many of the window's pixels are the highlight's blue
+//   xtool filled ID             prints how many pixels of the window's top third (where the
+//                               progress bar is) are the highlight's blue
 //   xtool key ID KEYSYM [MODS]  types the key into the window (MODS: alt, shift)
-//   xtool click ID X Y BUTTON   clicks at window coordinates
+//   xtool click ID X Y BUTTON   clicks at window coordinates, through the XTEST extension (Qt takes
+//                               pointer input from XInput 2, which ignores sent events)
 //
 // Exit status 0 on success, 1 when the window is not found, 2 on bad usage or no display.
 #include <cstdio>
@@ -20,6 +22,14 @@
 #include <X11/Xutil.h>
 
 #include "tools/PngWriter.h"
+
+// The XTEST extension's calls; Debian ships its library with the X client libraries, its header
+// only in a development package of its own.
+extern "C" {
+Bool XTestFakeButtonEvent(Display* display, unsigned int button, Bool isPress,
+                          unsigned long delay);
+Bool XTestFakeMotionEvent(Display* display, int screen, int x, int y, unsigned long delay);
+}
 
 namespace {
 
@@ -118,7 +128,7 @@ int filled(Display* display, Window window)
     if (image == nullptr)
         return 2;
     long count = 0;
-    for (int y = 0; y < height; ++y)
+    for (int y = 0; y < height / 3; ++y)
         for (int x = 0; x < width; ++x) {
             const unsigned long pixel = XGetPixel(image, x, y);
             const int r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
@@ -149,20 +159,13 @@ void sendKey(Display* display, Window window, const char* keysym, unsigned modif
 
 void sendClick(Display* display, Window window, int x, int y, unsigned button)
 {
-    XButtonEvent event{};
-    event.display = display;
-    event.window = window;
-    event.root = DefaultRootWindow(display);
-    event.time = CurrentTime;
-    event.x = x;
-    event.y = y;
-    event.same_screen = True;
-    event.button = button;
-    event.type = ButtonPress;
-    XSendEvent(display, window, True, ButtonPressMask, reinterpret_cast<XEvent*>(&event));
-    event.type = ButtonRelease;
-    event.state = Button1Mask << (button - 1);
-    XSendEvent(display, window, True, ButtonReleaseMask, reinterpret_cast<XEvent*>(&event));
+    int rootX = 0, rootY = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &rootX, &rootY,
+                          &child);
+    XTestFakeMotionEvent(display, DefaultScreen(display), rootX, rootY, CurrentTime);
+    XTestFakeButtonEvent(display, button, True, CurrentTime);
+    XTestFakeButtonEvent(display, button, False, CurrentTime);
     XFlush(display);
 }
 

@@ -120,7 +120,7 @@ TEST_F(OnXServer, LongConversionShowsTheCentredWindowWithAMovingBarAndClosesAtTh
     clipgen::ClipSpec spec;
     spec.width = 640;
     spec.height = 480;
-    spec.seconds = 40;
+    spec.seconds = 60;
     spec.frameRateNum = 25;
     const std::string clip = scratch.makeClip("long.mp4", spec);
     ASSERT_FALSE(clip.empty());
@@ -133,10 +133,10 @@ TEST_F(OnXServer, LongConversionShowsTheCentredWindowWithAMovingBarAndClosesAtTh
     EXPECT_NEAR(window->x, (screenWidth - window->width) / 2, 1);
     EXPECT_NEAR(window->y, (screenHeight - window->height) / 2, 1);
 
-    std::this_thread::sleep_for(1500ms);
+    std::this_thread::sleep_for(1000ms);
     const long early = filledPixels(*window);
     screenshot("converting-early");
-    std::this_thread::sleep_for(2500ms);
+    std::this_thread::sleep_for(1500ms);
     const long later = filledPixels(*window);
     screenshot("converting-later");
     ASSERT_TRUE(program->running()) << "the conversion ended too soon to watch the bar";
@@ -171,7 +171,10 @@ TEST_F(OnXServer, SystemMenuOpensTheAboutBox)
     const std::optional<Window> window = waitForWindow(kMainTitle);
     ASSERT_TRUE(window);
     std::this_thread::sleep_for(500ms);
-    ASSERT_EQ(xtoolRun({"key", window->id, "space", "alt"}).exitCode, 0);
+    // A right-click in the client area opens the window's system menu.
+    ASSERT_EQ(xtoolRun({"click", window->id, "20", std::to_string(window->height - 20), "3"})
+                  .exitCode,
+              0);
     std::this_thread::sleep_for(700ms);
     screenshot("system-menu");
     ASSERT_EQ(xtoolRun({"key", window->id, "a"}).exitCode, 0);
