@@ -32,7 +32,9 @@ ThreadPlan planThreads(int sourceWidth, int sourceHeight, int outputWidth, int o
     const long outputArea = static_cast<long>(outputWidth) * outputHeight;
     ThreadPlan plan;
     if (sourceArea >= kThreadedDecodeArea) {
-        plan.decoderThreads = cores();
+        // One more than the cores: a frame thread waiting on its reference picture leaves a
+        // core idle otherwise (measured: 4 % faster on two cores, the same on sixteen).
+        plan.decoderThreads = cores() + 1;
         plan.frameThreadedDecoding = true;
     }
     if (outputArea >= kThreadedEncodeArea) {
