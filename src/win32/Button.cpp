@@ -54,12 +54,8 @@ LRESULT Button::classProcedure(UINT message, WPARAM wParam, LPARAM lParam) {
         return m_checkState;
     case BM_SETCHECK:
         return onSetCheck(wParam);
-    case BM_GETSTATE:
-        return onGetState();
     case BM_CLICK:
         return onClick();
-    case BM_SETSTYLE:
-        return onSetStyle(wParam);
     default:
         return defaultProcedure(message, wParam, lParam);
     }
@@ -74,24 +70,10 @@ LRESULT Button::onSetCheck(WPARAM state) {
     return 0;
 }
 
-LRESULT Button::onGetState() const {
-    bool focused = widget() && widget()->hasFocus();
-    return m_checkState | (focused ? BST_FOCUS : 0);
-}
-
 // A click as if the user had made it: the box changes and BN_CLICKED goes to the parent.
 LRESULT Button::onClick() {
     if (QAbstractButton *target = button(); target && isEnabled()) {
         target->click();
-    }
-    return 0;
-}
-
-LRESULT Button::onSetStyle(WPARAM style) {
-    DWORD type = static_cast<DWORD>(style) & BS_TYPEMASK;
-    if (m_kind == Kind::Push && (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON)) {
-        setStyle((this->style() & ~BS_TYPEMASK) | type);
-        static_cast<QPushButton *>(widget())->setDefault(type == BS_DEFPUSHBUTTON);
     }
     return 0;
 }

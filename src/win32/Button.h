@@ -16,9 +16,7 @@ private:
     enum class Kind { Push, CheckBox, GroupBox };
 
     LRESULT onSetCheck(WPARAM state);
-    LRESULT onGetState() const;
     LRESULT onClick();
-    LRESULT onSetStyle(WPARAM style);
     void onUserClick();
     void applyText() override;
     void showCheckState();

@@ -27,11 +27,6 @@ LRESULT Edit::classProcedure(UINT message, WPARAM wParam, LPARAM lParam) {
         return onSetText(lParam);
     case EM_SETSEL:
         return onSetSelection(wParam, lParam);
-    case EM_GETSEL:
-        return onGetSelection(wParam, lParam);
-    case EM_LIMITTEXT:
-        lineEdit()->setMaxLength(wParam ? static_cast<int>(wParam) : 32767);
-        return 0;
     default:
         return defaultProcedure(message, wParam, lParam);
     }
@@ -61,18 +56,6 @@ LRESULT Edit::onSetSelection(WPARAM start, LPARAM end) {
     first = std::min(first, length);
     edit->setSelection(std::min(first, last), std::abs(last - first));
     return 0;
-}
-
-LRESULT Edit::onGetSelection(WPARAM start, LPARAM end) const {
-    QLineEdit *edit = lineEdit();
-    DWORD first = edit->hasSelectedText() ? static_cast<DWORD>(edit->selectionStart())
-                                          : static_cast<DWORD>(edit->cursorPosition());
-    DWORD last = first + static_cast<DWORD>(edit->selectedText().size());
-    if (auto *out = reinterpret_cast<DWORD *>(start))
-        *out = first;
-    if (auto *out = reinterpret_cast<DWORD *>(end))
-        *out = last;
-    return MAKELONG(static_cast<WORD>(first), static_cast<WORD>(last));
 }
 
 void Edit::onUserEdit() {

@@ -19,7 +19,6 @@ protected:
 private:
     LRESULT onSetText(LPARAM text);
     LRESULT onSetSelection(WPARAM start, LPARAM end);
-    LRESULT onGetSelection(WPARAM start, LPARAM end) const;
     void onUserEdit();
     void applyText() override;
     QLineEdit *lineEdit() const;

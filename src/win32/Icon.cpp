@@ -104,12 +104,13 @@ HICON loadIconResource(int id, int size) {
     return handle;
 }
 
+// Every image of the large icon's resource, so the desktop picks the size it shows, and the
+// small icon's image.
 QIcon windowIconOf(HICON big, HICON small) {
-    QIcon combined;
-    for (HICON handle : {big, small}) {
-        if (const Icon *icon = Icon::fromHandle(handle)) {
-            combined.addPixmap(icon->pixmap());
-        }
+    const Icon *large = Icon::fromHandle(big);
+    QIcon combined = large ? large->images() : QIcon();
+    if (const Icon *icon = Icon::fromHandle(small)) {
+        combined.addPixmap(icon->pixmap());
     }
     return combined;
 }

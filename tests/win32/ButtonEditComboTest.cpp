@@ -137,6 +137,30 @@ TEST_F(Controls, ListStartsWithoutSelectionAndTellsOnlyTheUsersChanges) {
     EXPECT_EQ(SendMessage(list, CB_GETCOUNT, 0, 0), 2);
 }
 
+TEST_F(Controls, ListItemsAreInsertedDeletedAndFound) {
+    HWND list = item(30);
+    auto add = [list](const char *text) {
+        return SendMessage(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+    };
+    add("a");
+    add("c");
+    EXPECT_EQ(SendMessage(list, CB_INSERTSTRING, 1, reinterpret_cast<LPARAM>("b")), 1);
+    EXPECT_EQ(SendMessage(list, CB_INSERTSTRING, 9, reinterpret_cast<LPARAM>("x")), CB_ERR);
+    SendMessage(list, CB_SETCURSEL, 1, 0);
+    EXPECT_EQ(SendMessage(list, CB_INSERTSTRING, 0, reinterpret_cast<LPARAM>("z")), 0);
+    EXPECT_EQ(SendMessage(list, CB_GETCURSEL, 0, 0), 2) << "the selection moves with its item";
+    EXPECT_EQ(SendMessage(list, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                          reinterpret_cast<LPARAM>("C")),
+              3);
+    EXPECT_EQ(SendMessage(list, CB_GETLBTEXTLEN, 3, 0), 1);
+    EXPECT_EQ(SendMessage(list, CB_DELETESTRING, 0, 0), 3);
+    EXPECT_EQ(SendMessage(list, CB_DELETESTRING, 7, 0), CB_ERR);
+    EXPECT_EQ(SendMessage(list, CB_RESETCONTENT, 0, 0), CB_OKAY);
+    EXPECT_EQ(SendMessage(list, CB_GETCOUNT, 0, 0), 0);
+    EXPECT_EQ(SendMessage(list, CB_GETCURSEL, 0, 0), CB_ERR);
+    EXPECT_EQ(recorded(), Log{});
+}
+
 TEST_F(Controls, TemplateStylesGiveHiddenAndDisabledControls) {
     EXPECT_FALSE(IsWindowVisible(item(21)));
     EXPECT_FALSE(IsWindowEnabled(item(21)));

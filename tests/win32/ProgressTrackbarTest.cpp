@@ -61,6 +61,10 @@ TEST_F(CommonControls, ProgressPositionsAreClampedAndAnswerThePreviousOne) {
     EXPECT_EQ(SendMessage(bar, PBM_SETSTEP, 5, 0), 10);
     EXPECT_EQ(SendMessage(bar, PBM_STEPIT, 0, 0), 18);
     EXPECT_EQ(SendMessage(bar, PBM_GETPOS, 0, 0), 13) << "stepping past the end starts again";
+    EXPECT_EQ(SendMessage(bar, PBM_DELTAPOS, 4, 0), 13);
+    EXPECT_EQ(SendMessage(bar, PBM_SETRANGE32, 0, 1000), MAKELONG(10, 20));
+    EXPECT_EQ(SendMessage(bar, PBM_GETRANGE, FALSE, 0), 1000);
+    EXPECT_EQ(SendMessage(bar, PBM_GETPOS, 0, 0), 17);
 }
 
 TEST_F(CommonControls, ANewProgressPositionIsPaintedAtOnce) {
@@ -110,6 +114,8 @@ TEST_F(CommonControls, TrackbarClampsItsPositionAlsoWhenTheRangeChanges) {
     EXPECT_EQ(SendMessage(slider, TBM_GETPOS, 0, 0), 32);
     EXPECT_EQ(SendMessage(slider, TBM_SETPAGESIZE, 0, 8), 20);
     EXPECT_EQ(SendMessage(slider, TBM_GETPAGESIZE, 0, 0), 8);
+    EXPECT_EQ(SendMessage(slider, TBM_SETLINESIZE, 0, 2), 1);
+    EXPECT_EQ(SendMessage(slider, TBM_GETLINESIZE, 0, 0), 2);
 }
 
 TEST_F(CommonControls, AVisibleTrackbarSendsCustomDrawWheneverItPaints) {
