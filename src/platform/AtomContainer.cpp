@@ -5,12 +5,6 @@
 #include <utility>
 
 namespace veltrano::platform {
-namespace {
-
-const std::vector<QTAtom> kNoChildren;
-
-} // namespace
-
 AtomContainer::AtomContainer() : m_atoms(1) {}
 
 bool AtomContainer::contains(QTAtom atom) const {
@@ -44,20 +38,6 @@ QTAtom AtomContainer::findChild(QTAtom parent, QTAtomType type, QTAtomID id, sho
             if (index != nullptr) {
                 *index = position;
             }
-            return child;
-        }
-    }
-    return 0;
-}
-
-QTAtom AtomContainer::findChildByIndex(QTAtom parent, QTAtomType type, short index) const {
-    const Atom *parentAtom = atomAt(parent);
-    if (parentAtom == nullptr || index < 1) {
-        return 0;
-    }
-    short position = 0;
-    for (QTAtom child : parentAtom->children) {
-        if (m_atoms[static_cast<std::size_t>(child)].type == type && ++position == index) {
             return child;
         }
     }
@@ -131,21 +111,6 @@ OSErr AtomContainer::setData(QTAtom atom, std::span<const std::byte> data) {
 std::span<std::byte> AtomContainer::data(QTAtom atom) {
     Atom *target = atomAt(atom);
     return target == nullptr ? std::span<std::byte>{} : std::span<std::byte>{target->data};
-}
-
-QTAtomType AtomContainer::type(QTAtom atom) const {
-    const Atom *target = atomAt(atom);
-    return target == nullptr ? 0 : target->type;
-}
-
-QTAtomID AtomContainer::id(QTAtom atom) const {
-    const Atom *target = atomAt(atom);
-    return target == nullptr ? 0 : target->id;
-}
-
-const std::vector<QTAtom> &AtomContainer::children(QTAtom parent) const {
-    const Atom *target = atomAt(parent);
-    return target == nullptr ? kNoChildren : target->children;
 }
 
 namespace {

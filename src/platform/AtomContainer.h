@@ -27,9 +27,6 @@ public:
     // among the parent's children of that type when the caller wants it.
     QTAtom findChild(QTAtom parent, QTAtomType type, QTAtomID id, short *index = nullptr) const;
 
-    // The `index`-th (1-based) child of `parent` of `type`, or 0.
-    QTAtom findChildByIndex(QTAtom parent, QTAtomType type, short index) const;
-
     short countChildren(QTAtom parent, QTAtomType type) const;
 
     // Inserts a child of `parent`. `index` is its 1-based position among the parent's children
@@ -44,12 +41,6 @@ public:
     // The atom's data; empty for an unknown atom or one without data. Valid until the atom's data
     // changes.
     std::span<std::byte> data(QTAtom atom);
-
-    QTAtomType type(QTAtom atom) const;
-    QTAtomID id(QTAtom atom) const;
-
-    // The parent's children in their order.
-    const std::vector<QTAtom> &children(QTAtom parent) const;
 
 private:
     struct Atom {

@@ -1,7 +1,6 @@
 #include "platform/engine/FfmpegPlatform.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <new>
 
 #include <fcntl.h>
