@@ -138,7 +138,11 @@ bool DialogWindow::widgetEvent(QEvent *event) {
     switch (event->type()) {
     case QEvent::Close:
         event->ignore();
-        send(WM_SYSCOMMAND, SC_CLOSE, 0);
+        if (servingWhileBusy()) {
+            postMessage(handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+        } else {
+            send(WM_SYSCOMMAND, SC_CLOSE, 0);
+        }
         return true;
     case QEvent::KeyPress:
         return onKeyPress(static_cast<QKeyEvent *>(event));

@@ -102,14 +102,23 @@ int runMessageLoop() {
     return code;
 }
 
+namespace {
+
+bool g_serving = false;
+
+} // namespace
+
 void serveWindowSystemWhileBusy() {
-    static bool serving = false;
-    if (serving || !QCoreApplication::instance()) {
+    if (g_serving || !QCoreApplication::instance()) {
         return;
     }
-    serving = true;
+    g_serving = true;
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    serving = false;
+    g_serving = false;
+}
+
+bool servingWhileBusy() {
+    return g_serving;
 }
 
 } // namespace veltrano::win32

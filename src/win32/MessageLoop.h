@@ -19,5 +19,8 @@ int runMessageLoop();
 // While a handler keeps the one thread busy (a long export): paints and window-manager requests
 // are served, user input and our posted messages wait.
 void serveWindowSystemWhileBusy();
+// True while serveWindowSystemWhileBusy runs: what the window system then asks of the program
+// (a close request, a control's notification) is posted, to be handled after the busy handler.
+bool servingWhileBusy();
 
 } // namespace veltrano::win32

@@ -347,9 +347,14 @@ void Window::applyText() {
 }
 
 void Window::notifyParent(WORD code) {
-    if (m_parent) {
-        m_parent->send(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(m_id), code),
-                       reinterpret_cast<LPARAM>(m_handle));
+    if (!m_parent) {
+        return;
+    }
+    WPARAM command = MAKEWPARAM(static_cast<WORD>(m_id), code);
+    if (servingWhileBusy()) {
+        postMessage(m_parent->handle(), WM_COMMAND, command, reinterpret_cast<LPARAM>(m_handle));
+    } else {
+        m_parent->send(WM_COMMAND, command, reinterpret_cast<LPARAM>(m_handle));
     }
 }
 

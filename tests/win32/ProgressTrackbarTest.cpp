@@ -1,6 +1,9 @@
 // The progress bar and the trackbar: ranges, positions and their clamping, immediate painting of
 // a new progress position, and the trackbar's custom-draw notification.
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QObject>
 #include <QProgressBar>
 
@@ -79,11 +82,13 @@ TEST_F(CommonControls, ANewProgressPositionIsPaintedAtOnce) {
     widget(40)->removeEventFilter(&counter);
 }
 
-// A handler that keeps the thread busy and moves the bar: pending paintings are served, our
-// posted messages wait for the message loop.
-TEST_F(CommonControls, WhileBusyTheWindowSystemIsServedButNotOurQueue) {
+// A handler that keeps the thread busy and moves the bar: pending paintings are served; our
+// posted messages wait, and so does what the window system asks of the program meanwhile.
+TEST_F(CommonControls, WhileBusyTheWindowSystemIsServedButTheProgramIsNotCalled) {
     QWidget *top = win32::Window::fromHandle(m_dialog)->widget();
     PostMessage(m_dialog, WM_APP + 5, 0, 0);
+    QCoreApplication::postEvent(top, new QCloseEvent);
+    QCoreApplication::postEvent(widget(20), new QFocusEvent(QEvent::FocusOut));
     top->update();
     PaintCounter counter;
     top->installEventFilter(&counter);
@@ -91,11 +96,12 @@ TEST_F(CommonControls, WhileBusyTheWindowSystemIsServedButNotOurQueue) {
     top->removeEventFilter(&counter);
     EXPECT_GE(counter.paints, 1) << "the pending painting of the dialog was served";
     Log paintedOnly(recorded().size(), notify(50, NM_CUSTOMDRAW));
-    EXPECT_EQ(recorded(), paintedOnly) << "the posted message waits";
+    EXPECT_EQ(recorded(), paintedOnly) << "nothing else reached the dialog";
     recorded().clear();
     PostMessage(m_dialog, kEndMessage, 0, 0);
     win32::runModalLoop(m_dialog);
-    EXPECT_EQ(recorded(), (Log{Recorded{WM_APP + 5, 0, 0}, Recorded{kEndMessage, 0, 0}}));
+    EXPECT_EQ(recorded(), (Log{Recorded{WM_APP + 5, 0, 0}, Recorded{WM_SYSCOMMAND, SC_CLOSE, 0},
+                               command(20, EN_KILLFOCUS), Recorded{kEndMessage, 0, 0}}));
 }
 
 TEST_F(CommonControls, TrackbarClampsItsPositionAlsoWhenTheRangeChanges) {
