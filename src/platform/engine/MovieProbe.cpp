@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <limits>
 
 extern "C" {
 #include <libavutil/display.h>
@@ -61,10 +63,17 @@ AVRational averageFrameRate(const AVStream &stream) {
     return rate;
 }
 
+int magnitude(int side)
+{
+    return side == std::numeric_limits<int>::min() ? std::numeric_limits<int>::max()
+                                                   : std::abs(side);
+}
+
 void readVideo(AVFormatContext &format, MovieInfo &info) {
     AVStream &stream = *format.streams[info.videoStream];
-    info.codedWidth = stream.codecpar->width;
-    info.codedHeight = stream.codecpar->height;
+    // AVI headers store a top-down picture with a negative height; the size is its magnitude.
+    info.codedWidth = magnitude(stream.codecpar->width);
+    info.codedHeight = magnitude(stream.codecpar->height);
     info.rotation = clockwiseRotation(stream);
     info.frameRate = averageFrameRate(stream);
     const AVRational aspect = av_guess_sample_aspect_ratio(&format, &stream, nullptr);
