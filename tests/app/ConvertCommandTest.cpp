@@ -308,6 +308,24 @@ TEST_F(ConvertCommand, WithoutExporterProbesButExportsNothing)
     EXPECT_TRUE(platform.callsNamed(kSettingsCalls).empty());
 }
 
+TEST_F(ConvertCommand, CancelledOpenDialogEndsTheDialogWithoutConverting)
+{
+    // Without a display the Open dialog answers as cancelled.
+    const INT_PTR result =
+        RunConverter("", [](ScriptedConverterDlg& dlg) { dlg.Convert(); }, /*holdConversion=*/true);
+    EXPECT_EQ(result, IDOK);
+    EXPECT_TRUE(platform.callsNamed(kMovieCalls).empty());
+    EXPECT_TRUE(platform.callsNamed(kSettingsCalls).empty());
+}
+
+TEST_F(ConvertCommand, EmptyCommandLinePostsNothing)
+{
+    int requests = -1;
+    RunConverter("", {}, true, [&](ScriptedConverterDlg& dlg) { requests = dlg.m_nConvertRequests; });
+    EXPECT_EQ(requests, 0);
+    EXPECT_TRUE(platform.callsNamed(kMovieCalls).empty());
+}
+
 TEST_F(ConvertCommand, OutputSizeDoesNotReachTheStoredWidthAndHeight)
 {
     RunConverter("/clips/a.3gp");

@@ -3,6 +3,7 @@
 //
 //   xtool find TITLE            prints "ID X Y WIDTH HEIGHT" of the mapped window titled TITLE
 //   xtool screen 0              prints "WIDTH HEIGHT" of the screen
+//   xtool list 0                prints "ID TITLE" of every mapped window with a title
 //   xtool shot FILE             writes the whole screen to FILE as a PNG
 //   xtool filled ID             prints how many pixels of the window's top third (where the
 //                               progress bar is) are the highlight's blue
@@ -16,6 +17,8 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -86,6 +89,25 @@ bool search(Display* display, Window window, const std::string& title, Found& fo
     if (children)
         XFree(children);
     return hit;
+}
+
+void list(Display* display, Window window)
+{
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable) {
+        const std::string title = titleOf(display, window);
+        if (!title.empty())
+            std::printf("%lu %s\n", window, title.c_str());
+    }
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, window, &root, &parent, &children, &count))
+        return;
+    for (unsigned i = 0; i < count; ++i)
+        list(display, children[i]);
+    if (children)
+        XFree(children);
 }
 
 XImage* grab(Display* display, Window window, int& width, int& height)
@@ -163,10 +185,15 @@ void sendClick(Display* display, Window window, int x, int y, unsigned button)
     Window child = 0;
     XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &rootX, &rootY,
                           &child);
+    // A person's click: the pointer arrives, rests a moment, then the button goes down and up.
     XTestFakeMotionEvent(display, DefaultScreen(display), rootX, rootY, CurrentTime);
+    XSync(display, False);
+    usleep(100000);
     XTestFakeButtonEvent(display, button, True, CurrentTime);
+    XSync(display, False);
+    usleep(50000);
     XTestFakeButtonEvent(display, button, False, CurrentTime);
-    XFlush(display);
+    XSync(display, False);
 }
 
 } // namespace
@@ -189,6 +216,10 @@ int main(int argc, char** argv)
     if (command == "screen") {
         std::printf("%d %d\n", DisplayWidth(display, DefaultScreen(display)),
                     DisplayHeight(display, DefaultScreen(display)));
+        return 0;
+    }
+    if (command == "list") {
+        list(display, DefaultRootWindow(display));
         return 0;
     }
     if (command == "shot")

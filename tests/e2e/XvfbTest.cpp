@@ -165,21 +165,63 @@ TEST_F(OnXServer, WithoutAMovieTheWindowWaitsAndEscapeClosesIt)
     EXPECT_NE(run.standardError.find("veltrano: "), std::string::npos) << run.standardError;
 }
 
-TEST_F(OnXServer, SystemMenuOpensTheAboutBox)
+// The mapped windows with a title other than `except`, as "ID TITLE" lines.
+std::vector<std::pair<std::string, std::string>> otherWindows(const std::string& except)
+{
+    std::vector<std::pair<std::string, std::string>> windows;
+    std::istringstream lines(xtoolRun({"list", "0"}).standardOutput);
+    std::string id, title;
+    while (lines >> id && std::getline(lines >> std::ws, title))
+        if (title != except)
+            windows.emplace_back(id, title);
+    return windows;
+}
+
+TEST_F(OnXServer, OpenButtonShowsTheOpenDialogAndCancellingItEndsTheProgram)
 {
     auto program = start({});
     const std::optional<Window> window = waitForWindow(kMainTitle);
     ASSERT_TRUE(window);
     std::this_thread::sleep_for(500ms);
-    // A right-click in the client area opens the window's system menu.
-    ASSERT_EQ(xtoolRun({"click", window->id, "20", std::to_string(window->height - 20), "3"})
-                  .exitCode,
-              0);
-    std::this_thread::sleep_for(700ms);
-    screenshot("system-menu");
-    ASSERT_EQ(xtoolRun({"key", window->id, "a"}).exitCode, 0);
+    ASSERT_EQ(xtoolRun({"key", window->id, "Return"}).exitCode, 0);
+    std::vector<std::pair<std::string, std::string>> others;
+    for (int i = 0; i < 50 && others.empty(); ++i) {
+        std::this_thread::sleep_for(100ms);
+        others = otherWindows(kMainTitle);
+    }
+    ASSERT_EQ(others.size(), 1u) << "one Open dialog";
+    std::this_thread::sleep_for(500ms);
+    screenshot("open-dialog");
+    ASSERT_EQ(xtoolRun({"key", others.front().first, "Escape"}).exitCode, 0);
+    const RunResult run = program->wait(10);
+    EXPECT_FALSE(run.timedOut) << "cancelling the Open dialog ends the program";
+    EXPECT_EQ(run.exitCode, 1);
+    // Only the settings folder holds anything (Qt's file dialog keeps its state there too).
+    EXPECT_EQ(std::filesystem::directory_iterator(scratch.folder())->path().filename(), "config");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch.folder()),
+                            std::filesystem::directory_iterator()),
+              1)
+        << listing(scratch.folder());
+}
 
-    const std::optional<Window> about = waitForWindow(kAboutTitle, 10s);
+TEST_F(OnXServer, SystemMenuOpensTheAboutBox)
+{
+    auto program = start({});
+    const std::optional<Window> window = waitForWindow(kMainTitle);
+    ASSERT_TRUE(window);
+    // A right-click in the client area opens the window's system menu, and its item's mnemonic A
+    // chooses the About item. A window that has only just appeared may miss the first click.
+    std::optional<Window> about;
+    for (int attempt = 0; attempt < 3 && !about; ++attempt) {
+        std::this_thread::sleep_for(500ms);
+        ASSERT_EQ(xtoolRun({"click", window->id, "20", std::to_string(window->height - 20), "3"})
+                      .exitCode,
+                  0);
+        std::this_thread::sleep_for(700ms);
+        screenshot("system-menu");
+        ASSERT_EQ(xtoolRun({"key", window->id, "a"}).exitCode, 0);
+        about = waitForWindow(kAboutTitle, 3s);
+    }
     ASSERT_TRUE(about) << "the About box did not open";
     screenshot("about-box");
     EXPECT_NEAR(about->x + about->width / 2, window->x + window->width / 2, 2)
