@@ -11,7 +11,7 @@ namespace veltrano::fuzz {
 
 ScratchFolder::ScratchFolder() {
     const char *tmpdir = std::getenv("TMPDIR");
-    for (const char *base : {"/dev/shm", tmpdir, "/tmp"}) {
+    for (const char *base : {tmpdir, "/dev/shm", "/tmp"}) {
         if (base == nullptr)
             continue;
         std::string pattern = std::string(base) + "/veltrano-fuzz-XXXXXX";

@@ -1,5 +1,7 @@
-// A private folder for one fuzzing process, in memory where the machine offers it: a fuzzer
-// writes files for every input, and a disk would make that the slowest part of the run.
+// A private folder for one fuzzing process, in $TMPDIR when set, else in memory where the
+// machine offers it: a fuzzer writes files for every input, and a disk would make that the
+// slowest part of the run. A process that crashes leaves its folder behind, so the fuzz runs
+// point $TMPDIR at a folder they remove themselves.
 #pragma once
 
 #include <optional>
