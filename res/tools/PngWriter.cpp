@@ -9,8 +9,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-const std::array<std::uint32_t, 256>& crcTable()
-{
+const std::array<std::uint32_t, 256> &crcTable() {
     static const std::array<std::uint32_t, 256> table = [] {
         std::array<std::uint32_t, 256> t{};
         for (std::uint32_t n = 0; n < 256; ++n) {
@@ -24,16 +23,14 @@ const std::array<std::uint32_t, 256>& crcTable()
     return table;
 }
 
-std::uint32_t crc32(const std::uint8_t* data, std::size_t size)
-{
+std::uint32_t crc32(const std::uint8_t *data, std::size_t size) {
     std::uint32_t c = 0xFFFFFFFFu;
     for (std::size_t i = 0; i < size; ++i)
         c = crcTable()[(c ^ data[i]) & 0xFF] ^ (c >> 8);
     return c ^ 0xFFFFFFFFu;
 }
 
-std::uint32_t adler32(const Bytes& data)
-{
+std::uint32_t adler32(const Bytes &data) {
     std::uint32_t a = 1, b = 0;
     for (std::uint8_t byte : data) {
         a = (a + byte) % 65521;
@@ -42,14 +39,12 @@ std::uint32_t adler32(const Bytes& data)
     return (b << 16) | a;
 }
 
-void putBigEndian32(Bytes& out, std::uint32_t value)
-{
+void putBigEndian32(Bytes &out, std::uint32_t value) {
     for (int shift = 24; shift >= 0; shift -= 8)
         out.push_back(static_cast<std::uint8_t>(value >> shift));
 }
 
-void putChunk(Bytes& out, const char type[5], const Bytes& payload)
-{
+void putChunk(Bytes &out, const char type[5], const Bytes &payload) {
     putBigEndian32(out, static_cast<std::uint32_t>(payload.size()));
     const std::size_t typeStart = out.size();
     out.insert(out.end(), type, type + 4);
@@ -58,8 +53,7 @@ void putChunk(Bytes& out, const char type[5], const Bytes& payload)
 }
 
 // A zlib stream of stored blocks.
-Bytes storedZlib(const Bytes& raw)
-{
+Bytes storedZlib(const Bytes &raw) {
     Bytes out = {0x78, 0x01};
     std::size_t offset = 0;
     do {
@@ -77,8 +71,7 @@ Bytes storedZlib(const Bytes& raw)
     return out;
 }
 
-Bytes header(int size, std::uint8_t bitDepth, std::uint8_t colourType)
-{
+Bytes header(int size, std::uint8_t bitDepth, std::uint8_t colourType) {
     Bytes ihdr;
     putBigEndian32(ihdr, static_cast<std::uint32_t>(size));
     putBigEndian32(ihdr, static_cast<std::uint32_t>(size));
@@ -86,8 +79,7 @@ Bytes header(int size, std::uint8_t bitDepth, std::uint8_t colourType)
     return ihdr;
 }
 
-Bytes assemble(const Bytes& ihdr, const Bytes& plte, const Bytes& trns, const Bytes& rows)
-{
+Bytes assemble(const Bytes &ihdr, const Bytes &plte, const Bytes &trns, const Bytes &rows) {
     Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     putChunk(out, "IHDR", ihdr);
     if (!plte.empty())
@@ -101,10 +93,9 @@ Bytes assemble(const Bytes& ihdr, const Bytes& plte, const Bytes& trns, const By
 
 } // namespace
 
-std::vector<std::uint8_t> encodePng(const IndexedImage& image)
-{
+std::vector<std::uint8_t> encodePng(const IndexedImage &image) {
     Bytes plte;
-    for (const Rgb& c : image.palette)
+    for (const Rgb &c : image.palette)
         plte.insert(plte.end(), {c.r, c.g, c.b});
     Bytes trns;
     if (image.transparentIndex >= 0) {
@@ -128,8 +119,7 @@ std::vector<std::uint8_t> encodePng(const IndexedImage& image)
                     rows);
 }
 
-std::vector<std::uint8_t> encodePng(const RgbaImage& image)
-{
+std::vector<std::uint8_t> encodePng(const RgbaImage &image) {
     Bytes rows;
     const std::size_t stride = static_cast<std::size_t>(image.size) * 4;
     for (int y = 0; y < image.size; ++y) {
@@ -140,10 +130,10 @@ std::vector<std::uint8_t> encodePng(const RgbaImage& image)
     return assemble(header(image.size, 8, 6), {}, {}, rows);
 }
 
-bool writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes)
-{
+bool writeFile(const std::string &path, const std::vector<std::uint8_t> &bytes) {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    file.write(reinterpret_cast<const char *>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(file);
 }
 

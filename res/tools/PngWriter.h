@@ -26,10 +26,10 @@ struct RgbaImage {
 };
 
 // The whole PNG file as bytes.
-std::vector<std::uint8_t> encodePng(const IndexedImage& image);
-std::vector<std::uint8_t> encodePng(const RgbaImage& image);
+std::vector<std::uint8_t> encodePng(const IndexedImage &image);
+std::vector<std::uint8_t> encodePng(const RgbaImage &image);
 
 // Writes `bytes` to `path`; false when the file cannot be written.
-bool writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
+bool writeFile(const std::string &path, const std::vector<std::uint8_t> &bytes);
 
 } // namespace veltrano::icongen

@@ -15,8 +15,7 @@ namespace {
 
 using namespace veltrano::icongen;
 
-bool write(const std::filesystem::path& path, const std::vector<std::uint8_t>& png)
-{
+bool write(const std::filesystem::path &path, const std::vector<std::uint8_t> &png) {
     std::error_code error;
     std::filesystem::create_directories(path.parent_path(), error);
     if (!writeFile(path.string(), png)) {
@@ -28,8 +27,7 @@ bool write(const std::filesystem::path& path, const std::vector<std::uint8_t>& p
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char **argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: icongen OUTPUT_DIR\n");
         return 2;

@@ -15,8 +15,7 @@ constexpr char kOpenFilter[] = "3GPPファイル(*.3gp)|*.3gp|MPEG4ファイル(
 
 } // namespace
 
-void CConverterDlg::OnOK()
-{
+void CConverterDlg::OnOK() {
     UpdateData(TRUE);
     const CString chosen = ChooseSource();
     if (!chosen.IsEmpty())
@@ -25,8 +24,7 @@ void CConverterDlg::OnOK()
 }
 
 // The command line, or else a file chosen in the Open dialog; empty when it was cancelled.
-CString CConverterDlg::ChooseSource()
-{
+CString CConverterDlg::ChooseSource() {
     const LPCTSTR commandLine = AfxGetApp()->m_lpCmdLine;
     if (commandLine != nullptr && *commandLine != '\0')
         return CString(commandLine);
@@ -37,8 +35,7 @@ CString CConverterDlg::ChooseSource()
     return dialog.GetPathName();
 }
 
-void CConverterDlg::ConvertSource(const CString& source)
-{
+void CConverterDlg::ConvertSource(const CString &source) {
     m_btnOpen.EnableWindow(FALSE);
 
     std::vector<char> path = MakePathBuffer(source);

@@ -2,17 +2,18 @@
 
 #include "app/ConverterDlg.h"
 
+// clang-format off
 BEGIN_MESSAGE_MAP(CConverterApp, CWinApp)
     ON_COMMAND(ID_HELP, CWinApp::OnHelp)
 END_MESSAGE_MAP()
+// clang-format on
 
 // No application name: the framework titles its message boxes with the executable's name.
 CConverterApp::CConverterApp() = default;
 
 CConverterApp theApp;
 
-BOOL CConverterApp::InitInstance()
-{
+BOOL CConverterApp::InitInstance() {
     CConverterDlg dlg;
     m_pMainWnd = &dlg;
     dlg.DoModal();

@@ -17,19 +17,17 @@ constexpr char kOldPlatformMessage[] = "QuickTime 6.5以降をインストール
 
 } // namespace
 
-CConverterDlg::CConverterDlg(CWnd* pParent)
+CConverterDlg::CConverterDlg(CWnd *pParent)
     : CDialog(CConverterDlg::IDD, pParent), m_nFrameRate(0), m_nDataRate(0), m_nSizeMode(2),
       m_nWidth(120), m_nHeight(90), m_nFrameRatePos(12), m_nDataRatePos(64), m_bQuickTimeMovie(0),
-      m_hIcon(AfxGetApp()->LoadIcon(IDR_MAINFRAME))
-{
+      m_hIcon(AfxGetApp()->LoadIcon(IDR_MAINFRAME)) {
     CheckMoviePlatform();
     EnterMovies();
     LoadSettings();
     g_pConverterDlg = this;
 }
 
-CConverterDlg::~CConverterDlg()
-{
+CConverterDlg::~CConverterDlg() {
     // The exporter goes first, so its progress procedure cannot reach a dialog that is going.
     if (g_exporter != nullptr)
         CloseComponent(g_exporter);
@@ -38,8 +36,7 @@ CConverterDlg::~CConverterDlg()
 }
 
 // Ends the process through the framework's abort routine when the platform is missing or too old.
-void CConverterDlg::CheckMoviePlatform()
-{
+void CConverterDlg::CheckMoviePlatform() {
     if (InitializeQTML(0) != noErr) {
         AfxMessageBox(kNoPlatformMessage, MB_OK, 0);
         AfxAbort();
@@ -52,8 +49,7 @@ void CConverterDlg::CheckMoviePlatform()
     }
 }
 
-void CConverterDlg::LoadSettings()
-{
+void CConverterDlg::LoadSettings() {
     CConverterSettings settings(kSettingsFileName);
     OpenExporter();
     m_nFrameRatePos = settings.m_nExportFrameRate;
@@ -66,8 +62,7 @@ void CConverterDlg::LoadSettings()
     m_bQuickTimeMovie = 0;
 }
 
-void CConverterDlg::SaveSettings() const
-{
+void CConverterDlg::SaveSettings() const {
     CConverterSettings settings(kSettingsFileName);
     settings.m_nExportDataRate = m_nDataRatePos;
     settings.m_nExportFrameRate = m_nFrameRatePos;

@@ -14,7 +14,7 @@
 
 class CConverterDlg : public CDialog {
 public:
-    explicit CConverterDlg(CWnd* pParent = nullptr);
+    explicit CConverterDlg(CWnd *pParent = nullptr);
     ~CConverterDlg() override;
 
     enum { IDD = IDD_CONVERTER_DIALOG };
@@ -41,18 +41,18 @@ public:
 
     // Exports the whole of `source` with g_exporter, which the caller guarantees is open, to the
     // source's name with ".AVI" (or ".mov") appended.
-    void RunExportJob(const CString& source);
+    void RunExportJob(const CString &source);
 
 protected:
-    void DoDataExchange(CDataExchange* pDX) override;
+    void DoDataExchange(CDataExchange *pDX) override;
     BOOL OnInitDialog() override;
     void OnOK() override; // the convert command
 
     afx_msg void OnSysCommand(UINT nID, LPARAM lParam);
     afx_msg void OnPaint();
     afx_msg HCURSOR OnQueryDragIcon();
-    afx_msg void OnCustomDrawDataRateSlider(NMHDR* pNMHDR, LRESULT* pResult);
-    afx_msg void OnCustomDrawFrameRateSlider(NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg void OnCustomDrawDataRateSlider(NMHDR *pNMHDR, LRESULT *pResult);
+    afx_msg void OnCustomDrawFrameRateSlider(NMHDR *pNMHDR, LRESULT *pResult);
     afx_msg void OnChangeFrameRateEdit();
     afx_msg void OnChangeDataRateEdit();
     afx_msg void OnKillFocusFrameRateEdit();
@@ -67,7 +67,7 @@ private:
     void LoadSettings();
     void SaveSettings() const;
     CString ChooseSource();
-    void ConvertSource(const CString& source);
+    void ConvertSource(const CString &source);
     void AppendAboutItem();
     // One step of keeping a rate edit and its slider in step: controls to fields, `target` takes
     // `source`, fields to controls.

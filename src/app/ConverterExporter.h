@@ -11,7 +11,7 @@ class CConverterDlg;
 extern ComponentInstance g_exporter;
 
 // The main dialog, set at the end of its start-up.
-extern CConverterDlg* g_pConverterDlg;
+extern CConverterDlg *g_pConverterDlg;
 
 // Opens the AVI movie exporter into g_exporter and installs ExportProgressProc on it.
 void OpenExporter();
@@ -26,4 +26,4 @@ int ProgressPosition(Fixed percentDone);
 
 // Exports the whole of `movie`, all its tracks from its start to its end, to `output` with
 // g_exporter, then disposes of the movie.
-void ExportWholeMovie(Movie movie, const FSSpec* output);
+void ExportWholeMovie(Movie movie, const FSSpec *output);

@@ -6,8 +6,7 @@ constexpr char kQuote = '"';
 
 } // namespace
 
-std::string StripPathQuotes(std::string_view text)
-{
+std::string StripPathQuotes(std::string_view text) {
     // The bytes are compared one by one: 0x22 is never the second byte of a Shift_JIS character.
     if (!text.empty() && text.back() == kQuote)
         text.remove_suffix(1);
@@ -16,14 +15,12 @@ std::string StripPathQuotes(std::string_view text)
     return std::string(text);
 }
 
-int NormalizeSizeMode(int mode)
-{
+int NormalizeSizeMode(int mode) {
     return mode >= 0 && mode < kSizeModeCount ? mode : kSizeModeSame;
 }
 
 ExportSize ComputeExportSize(int mode, int sourceWidth, int sourceHeight, int widthField,
-                             int heightField)
-{
+                             int heightField) {
     switch (NormalizeSizeMode(mode)) {
     case kSizeModeGiven:
     case kSizeMode3gppLarge:
@@ -40,15 +37,13 @@ ExportSize ComputeExportSize(int mode, int sourceWidth, int sourceHeight, int wi
     }
 }
 
-std::string MakeOutputPath(std::string_view source, int quickTimeMovie)
-{
+std::string MakeOutputPath(std::string_view source, int quickTimeMovie) {
     std::string path(source);
     path += quickTimeMovie != 0 ? ".mov" : ".AVI";
     return path;
 }
 
-int ProgressPositionFromFraction(double fractionDone)
-{
+int ProgressPositionFromFraction(double fractionDone) {
     double x = fractionDone * 95.0 + 5.0;
     if (x < 10.0)
         x = 10.0;

@@ -5,26 +5,27 @@
 #include <string>
 #include <string_view>
 
-// The picture size the exporter is told to produce; fractions are kept (a third of 176 is 58.66...).
+// The picture size the exporter is told to produce; fractions are kept (a third of 176
+// is 58.66...).
 struct ExportSize {
     double width;
     double height;
 };
 
-// The command line's path without its enclosing quotes: first one double quote at the end goes, then
-// one at the start of what remains. Blanks stay; an empty result is the caller's to handle.
+// The command line's path without its enclosing quotes: first one double quote at the end goes,
+// then one at the start of what remains. Blanks stay; an empty result is the caller's to handle.
 std::string StripPathQuotes(std::string_view text);
 
 // The size-mode list's entries, by index.
 enum SizeMode : int {
-    kSizeModeGiven = 0,      // the width and height edits
-    kSizeModeSame = 1,       // the source's own size
-    kSizeModeHalf = 2,       // 1/2 of each side
-    kSizeModeThird = 3,      // 1/3 of each side
-    kSizeModeQuarter = 4,    // 1/4 of each side
-    kSizeMode3gppLarge = 5,  // 176 x 144, held in the width and height edits
-    kSizeMode3gppSmall = 6,  // 128 x 96, held in the width and height edits
-    kSizeModeDouble = 7,     // twice each side
+    kSizeModeGiven = 0,     // the width and height edits
+    kSizeModeSame = 1,      // the source's own size
+    kSizeModeHalf = 2,      // 1/2 of each side
+    kSizeModeThird = 3,     // 1/3 of each side
+    kSizeModeQuarter = 4,   // 1/4 of each side
+    kSizeMode3gppLarge = 5, // 176 x 144, held in the width and height edits
+    kSizeMode3gppSmall = 6, // 128 x 96, held in the width and height edits
+    kSizeModeDouble = 7,    // twice each side
 };
 inline constexpr int kSizeModeCount = 8;
 

@@ -13,15 +13,13 @@ constexpr int kStartPosition = 5;
 
 } // namespace
 
-void ExportWholeMovie(Movie movie, const FSSpec* output)
-{
+void ExportWholeMovie(Movie movie, const FSSpec *output) {
     const TimeValue duration = GetMovieDuration(movie);
     MovieExportToFile(g_exporter, output, movie, nullptr, 0, duration);
     DisposeMovie(movie);
 }
 
-void CConverterDlg::RunExportJob(const CString& source)
-{
+void CConverterDlg::RunExportJob(const CString &source) {
     UpdateData(TRUE);
     const CString output(MakeOutputPath(static_cast<LPCTSTR>(source), m_bQuickTimeMovie));
     std::vector<char> outputPath = MakePathBuffer(output);

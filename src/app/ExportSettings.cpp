@@ -12,16 +12,15 @@ constexpr QTAtomType kWidthAtom = 'wdth';
 constexpr QTAtomID kAtomID = 1;
 
 // Atom data is most significant byte first.
-Fixed BigEndian(Fixed value)
-{
+Fixed BigEndian(Fixed value) {
     if constexpr (std::endian::native == std::endian::big)
         return value;
     const auto v = static_cast<std::uint32_t>(value);
-    return static_cast<Fixed>((v >> 24) | ((v >> 8) & 0xFF00u) | ((v << 8) & 0xFF0000u) | (v << 24));
+    return static_cast<Fixed>((v >> 24) | ((v >> 8) & 0xFF00u) | ((v << 8) & 0xFF0000u) |
+                              (v << 24));
 }
 
-void SetFixedChild(QTAtomContainer settings, QTAtom video, QTAtomType type, Fixed value)
-{
+void SetFixedChild(QTAtomContainer settings, QTAtom video, QTAtomType type, Fixed value) {
     Fixed data = BigEndian(value);
     const QTAtom atom = QTFindChildByID(settings, video, type, kAtomID, nullptr);
     if (atom != 0)
@@ -32,8 +31,7 @@ void SetFixedChild(QTAtomContainer settings, QTAtom video, QTAtomType type, Fixe
 
 } // namespace
 
-OSErr CConverterDlg::SetExportSize(ComponentInstance exporter, Fixed height, Fixed width)
-{
+OSErr CConverterDlg::SetExportSize(ComponentInstance exporter, Fixed height, Fixed width) {
     if (exporter == nullptr)
         return paramErr;
     QTAtomContainer settings = nullptr;

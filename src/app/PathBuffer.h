@@ -5,8 +5,7 @@
 #include <cstring>
 #include <vector>
 
-inline std::vector<char> MakePathBuffer(const char* path)
-{
+inline std::vector<char> MakePathBuffer(const char *path) {
     constexpr std::size_t kMinimumSize = 1024;
     const std::size_t length = std::strlen(path);
     std::vector<char> buffer(std::max(kMinimumSize, length + 1), '\0');

@@ -1,7 +1,6 @@
 #include "app/RunOutcome.h"
 
-RunOutcome DescribeRunOutcome(const veltrano::platform::MovieReport& report)
-{
+RunOutcome DescribeRunOutcome(const veltrano::platform::MovieReport &report) {
     if (report.exportWritten)
         return {kExitConverted, {}};
     if (!report.failedPath.empty())

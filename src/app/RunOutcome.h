@@ -15,4 +15,4 @@ inline constexpr int kExitConverted = 0;
 inline constexpr int kExitNotConverted = 1;
 
 // What the movie platform recorded during the run decides the outcome.
-RunOutcome DescribeRunOutcome(const veltrano::platform::MovieReport& report);
+RunOutcome DescribeRunOutcome(const veltrano::platform::MovieReport &report);

@@ -6,8 +6,7 @@
 #include "mfc/Afx.h"
 #include "platform/MovieReport.h"
 
-int main(int argc, char** argv)
-{
+int main(int argc, char **argv) {
     // The framework's own result is that of a dialog application whose InitInstance answered
     // FALSE; whether an output was written is what the caller of a converter wants to know.
     AfxWinMain(argc, argv);

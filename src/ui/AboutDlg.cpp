@@ -5,5 +5,7 @@ CAboutDlg::CAboutDlg() : CDialog(CAboutDlg::IDD) {}
 
 CAboutDlg::~CAboutDlg() = default;
 
+// clang-format off
 BEGIN_MESSAGE_MAP(CAboutDlg, CDialog)
 END_MESSAGE_MAP()
+// clang-format on

@@ -4,8 +4,7 @@
 #include "app/ConverterExporter.h"
 #include "ui/DialogRules.h"
 
-void CConverterDlg::CopyRateField(int CConverterDlg::*target, int CConverterDlg::*source)
-{
+void CConverterDlg::CopyRateField(int CConverterDlg::*target, int CConverterDlg::*source) {
     // A failed update leaves the last good value in the field, which the update to the controls
     // then puts back into the edit.
     UpdateData(TRUE);
@@ -13,40 +12,33 @@ void CConverterDlg::CopyRateField(int CConverterDlg::*target, int CConverterDlg:
     UpdateData(FALSE);
 }
 
-void CConverterDlg::OnCustomDrawFrameRateSlider(NMHDR*, LRESULT* pResult)
-{
+void CConverterDlg::OnCustomDrawFrameRateSlider(NMHDR *, LRESULT *pResult) {
     CopyRateField(&CConverterDlg::m_nFrameRate, &CConverterDlg::m_nFrameRatePos);
     *pResult = CDRF_DODEFAULT;
 }
 
-void CConverterDlg::OnCustomDrawDataRateSlider(NMHDR*, LRESULT* pResult)
-{
+void CConverterDlg::OnCustomDrawDataRateSlider(NMHDR *, LRESULT *pResult) {
     CopyRateField(&CConverterDlg::m_nDataRate, &CConverterDlg::m_nDataRatePos);
     *pResult = CDRF_DODEFAULT;
 }
 
-void CConverterDlg::OnChangeFrameRateEdit()
-{
+void CConverterDlg::OnChangeFrameRateEdit() {
     CopyRateField(&CConverterDlg::m_nFrameRatePos, &CConverterDlg::m_nFrameRate);
 }
 
-void CConverterDlg::OnChangeDataRateEdit()
-{
+void CConverterDlg::OnChangeDataRateEdit() {
     CopyRateField(&CConverterDlg::m_nDataRatePos, &CConverterDlg::m_nDataRate);
 }
 
-void CConverterDlg::OnKillFocusFrameRateEdit()
-{
+void CConverterDlg::OnKillFocusFrameRateEdit() {
     CopyRateField(&CConverterDlg::m_nFrameRate, &CConverterDlg::m_nFrameRatePos);
 }
 
-void CConverterDlg::OnKillFocusDataRateEdit()
-{
+void CConverterDlg::OnKillFocusDataRateEdit() {
     CopyRateField(&CConverterDlg::m_nDataRate, &CConverterDlg::m_nDataRatePos);
 }
 
-void CConverterDlg::OnSelChangeSizeMode()
-{
+void CConverterDlg::OnSelChangeSizeMode() {
     UpdateData(TRUE);
     const SizeModeChoice choice = ChooseSizeMode(m_nSizeMode);
     GetDlgItem(IDC_WIDTH_EDIT)->EnableWindow(choice.sizeEditsEnabled);
@@ -58,8 +50,7 @@ void CConverterDlg::OnSelChangeSizeMode()
     UpdateData(FALSE);
 }
 
-void CConverterDlg::OnClickQuickTimeMovie()
-{
+void CConverterDlg::OnClickQuickTimeMovie() {
     UpdateData(TRUE);
     // A fresh instance starts from the exporter's default settings; the convert command sets the
     // size into whichever instance is open then.

@@ -10,6 +10,7 @@ constexpr int kDataRateMin = 32, kDataRateMax = 128, kDataRateTicks = 8;
 
 } // namespace
 
+// clang-format off
 BEGIN_MESSAGE_MAP(CConverterDlg, CDialog)
     ON_WM_SYSCOMMAND()
     ON_WM_PAINT()
@@ -24,10 +25,10 @@ BEGIN_MESSAGE_MAP(CConverterDlg, CDialog)
     ON_BN_CLICKED(IDC_QUICKTIME_MOVIE, OnClickQuickTimeMovie)
     ON_MESSAGE(WM_CONVERT_CMDLINE, OnConvertCmdLine)
 END_MESSAGE_MAP()
+// clang-format on
 
 // The order decides which fields a failed update from the controls leaves untouched.
-void CConverterDlg::DoDataExchange(CDataExchange* pDX)
-{
+void CConverterDlg::DoDataExchange(CDataExchange *pDX) {
     CDialog::DoDataExchange(pDX);
     DDX_Control(pDX, IDOK, m_btnOpen);
     DDX_Control(pDX, IDC_DATARATE_SLIDER, m_sliderDataRate);
@@ -43,8 +44,7 @@ void CConverterDlg::DoDataExchange(CDataExchange* pDX)
     DDX_Check(pDX, IDC_QUICKTIME_MOVIE, m_bQuickTimeMovie);
 }
 
-BOOL CConverterDlg::OnInitDialog()
-{
+BOOL CConverterDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     AppendAboutItem();
     SetIcon(m_hIcon, TRUE);
@@ -65,9 +65,8 @@ BOOL CConverterDlg::OnInitDialog()
     return TRUE;
 }
 
-void CConverterDlg::AppendAboutItem()
-{
-    CMenu* pSysMenu = GetSystemMenu(FALSE);
+void CConverterDlg::AppendAboutItem() {
+    CMenu *pSysMenu = GetSystemMenu(FALSE);
     if (pSysMenu == nullptr)
         return;
     CString strAboutMenu;
@@ -78,14 +77,12 @@ void CConverterDlg::AppendAboutItem()
     pSysMenu->AppendMenu(MF_STRING, IDM_ABOUTBOX, strAboutMenu);
 }
 
-LRESULT CConverterDlg::OnConvertCmdLine(WPARAM, LPARAM)
-{
+LRESULT CConverterDlg::OnConvertCmdLine(WPARAM, LPARAM) {
     OnOK();
     return 0;
 }
 
-void CConverterDlg::OnSysCommand(UINT nID, LPARAM lParam)
-{
+void CConverterDlg::OnSysCommand(UINT nID, LPARAM lParam) {
     if (IsAboutBoxCommand(nID)) {
         CAboutDlg dlgAbout;
         dlgAbout.DoModal();
@@ -94,8 +91,7 @@ void CConverterDlg::OnSysCommand(UINT nID, LPARAM lParam)
     }
 }
 
-void CConverterDlg::OnPaint()
-{
+void CConverterDlg::OnPaint() {
     if (!IsIconic()) {
         CDialog::OnPaint();
         return;
@@ -106,12 +102,11 @@ void CConverterDlg::OnPaint()
     const int cyIcon = GetSystemMetrics(SM_CYICON);
     RECT rect{};
     GetClientRect(&rect);
-    const IconOrigin origin = MinimisedIconOrigin(rect.right - rect.left, rect.bottom - rect.top,
-                                                  cxIcon, cyIcon);
+    const IconOrigin origin =
+        MinimisedIconOrigin(rect.right - rect.left, rect.bottom - rect.top, cxIcon, cyIcon);
     dc.DrawIcon(origin.x, origin.y, m_hIcon);
 }
 
-HCURSOR CConverterDlg::OnQueryDragIcon()
-{
+HCURSOR CConverterDlg::OnQueryDragIcon() {
     return m_hIcon;
 }

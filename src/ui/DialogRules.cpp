@@ -2,8 +2,7 @@
 
 #include "resource.h"
 
-SizeModeChoice ChooseSizeMode(int mode)
-{
+SizeModeChoice ChooseSizeMode(int mode) {
     switch (mode) {
     case 0:
         return {true, false, 0, 0};
@@ -16,9 +15,10 @@ SizeModeChoice ChooseSizeMode(int mode)
     }
 }
 
-IconOrigin MinimisedIconOrigin(int clientWidth, int clientHeight, int cx, int cy)
-{
+IconOrigin MinimisedIconOrigin(int clientWidth, int clientHeight, int cx, int cy) {
     return {(clientWidth - cx + 1) / 2, (clientHeight - cy + 1) / 2};
 }
 
-bool IsAboutBoxCommand(unsigned int nID) { return (nID & 0xFFF0) == IDM_ABOUTBOX; }
+bool IsAboutBoxCommand(unsigned int nID) {
+    return (nID & 0xFFF0) == IDM_ABOUTBOX;
+}

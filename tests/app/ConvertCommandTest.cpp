@@ -19,21 +19,24 @@ using Calls = std::vector<std::string>;
 using Bytes = std::vector<std::uint8_t>;
 
 const std::vector<std::string> kMovieCalls = {
-    "NativePathNameToFSSpec", "OpenMovieFile", "NewMovieFromFile", "CloseMovieFile", "GetMovieBox",
-    "X2Fix", "GetMovieDuration", "MovieExportToFile", "DisposeMovie"};
-const std::vector<std::string> kSettingsCalls = {
-    "MovieExportGetSettingsAsAtomContainer", "QTFindChildByID", "QTInsertChild", "QTSetAtomData",
-    "MovieExportSetSettingsFromAtomContainer", "QTDisposeAtomContainer"};
+    "NativePathNameToFSSpec", "OpenMovieFile",     "NewMovieFromFile",
+    "CloseMovieFile",         "GetMovieBox",       "X2Fix",
+    "GetMovieDuration",       "MovieExportToFile", "DisposeMovie"};
+const std::vector<std::string> kSettingsCalls = {"MovieExportGetSettingsAsAtomContainer",
+                                                 "QTFindChildByID",
+                                                 "QTInsertChild",
+                                                 "QTSetAtomData",
+                                                 "MovieExportSetSettingsFromAtomContainer",
+                                                 "QTDisposeAtomContainer"};
 
 class ConvertCommand : public ::testing::Test {
 protected:
     void SetUp() override { platform.movies["/clips/a.3gp"] = Rect{0, 0, 144, 176}; }
 
     // The calls of the run after start-up and before teardown.
-    Calls conversionCalls() const
-    {
+    Calls conversionCalls() const {
         Calls calls;
-        for (const std::string& call : platform.calls)
+        for (const std::string &call : platform.calls)
             if (call.rfind("Fix2X(", 0) != 0)
                 calls.push_back(call);
         const auto first = std::find(calls.begin(), calls.end(),
@@ -43,8 +46,7 @@ protected:
     }
 
     // The data of `type` in the settings last applied to an exporter in this run.
-    Bytes applied(QTAtomType type) const
-    {
+    Bytes applied(QTAtomType type) const {
         EXPECT_EQ(platform.appliedSettings.size(), 1u);
         return platform.appliedSettings.empty()
                    ? Bytes{}
@@ -55,53 +57,57 @@ protected:
     FakeMoviePlatform platform;
 };
 
-TEST_F(ConvertCommand, ConvertsTheCommandLinesMovieInOrder)
-{
+TEST_F(ConvertCommand, ConvertsTheCommandLinesMovieInOrder) {
     EXPECT_EQ(RunConverter("/clips/a.3gp"), IDOK);
-    EXPECT_EQ(conversionCalls(),
-              (Calls{
-                  // the probe
-                  "NativePathNameToFSSpec(\"/clips/a.3gp\", 0)",
-                  "OpenMovieFile(\"/clips/a.3gp\", 1)",
-                  "NewMovieFromFile(ref#1, none, none, 1, none)",
-                  "CloseMovieFile(ref#1)",
-                  "GetMovieBox(movie#1)",
-                  "X2Fix(72)",
-                  "X2Fix(88)",
-                  // the size into the exporter's settings
-                  "MovieExportGetSettingsAsAtomContainer(exporter#1)",
-                  "QTFindChildByID(container#1, root, 'vide', 1, none)",
-                  "QTFindChildByID(container#1, atom#1, 'hegt', 1, none)",
-                  "QTSetAtomData(container#1, atom#3, 4, 00 48 00 00)",
-                  "QTFindChildByID(container#1, atom#1, 'wdth', 1, none)",
-                  "QTSetAtomData(container#1, atom#2, 4, 00 58 00 00)",
-                  "MovieExportSetSettingsFromAtomContainer(exporter#1, container#1)",
-                  "QTDisposeAtomContainer(container#1)",
-                  // the export job
-                  "NativePathNameToFSSpec(\"/clips/a.3gp.AVI\", 0)",
-                  "NativePathNameToFSSpec(\"/clips/a.3gp\", 0)",
-                  "OpenMovieFile(\"/clips/a.3gp\", 1)",
-                  "NewMovieFromFile(ref#2, none, none, 1, none)",
-                  "CloseMovieFile(ref#2)",
-                  "GetMovieDuration(movie#2)",
-                  "MovieExportToFile(exporter#1, \"/clips/a.3gp.AVI\", movie#2, all tracks, 0, 6000)",
-                  "DisposeMovie(movie#2)",
-                  // the probe stays open until the job has returned
-                  "DisposeMovie(movie#1)",
-              }));
+    EXPECT_EQ(
+        conversionCalls(),
+        (Calls{
+            // the probe
+            "NativePathNameToFSSpec(\"/clips/a.3gp\", 0)",
+            "OpenMovieFile(\"/clips/a.3gp\", 1)",
+            "NewMovieFromFile(ref#1, none, none, 1, none)",
+            "CloseMovieFile(ref#1)",
+            "GetMovieBox(movie#1)",
+            "X2Fix(72)",
+            "X2Fix(88)",
+            // the size into the exporter's settings
+            "MovieExportGetSettingsAsAtomContainer(exporter#1)",
+            "QTFindChildByID(container#1, root, 'vide', 1, none)",
+            "QTFindChildByID(container#1, atom#1, 'hegt', 1, none)",
+            "QTSetAtomData(container#1, atom#3, 4, 00 48 00 00)",
+            "QTFindChildByID(container#1, atom#1, 'wdth', 1, none)",
+            "QTSetAtomData(container#1, atom#2, 4, 00 58 00 00)",
+            "MovieExportSetSettingsFromAtomContainer(exporter#1, container#1)",
+            "QTDisposeAtomContainer(container#1)",
+            // the export job
+            "NativePathNameToFSSpec(\"/clips/a.3gp.AVI\", 0)",
+            "NativePathNameToFSSpec(\"/clips/a.3gp\", 0)",
+            "OpenMovieFile(\"/clips/a.3gp\", 1)",
+            "NewMovieFromFile(ref#2, none, none, 1, none)",
+            "CloseMovieFile(ref#2)",
+            "GetMovieDuration(movie#2)",
+            "MovieExportToFile(exporter#1, \"/clips/a.3gp.AVI\", movie#2, all tracks, 0, 6000)",
+            "DisposeMovie(movie#2)",
+            // the probe stays open until the job has returned
+            "DisposeMovie(movie#1)",
+        }));
     EXPECT_EQ(platform.openMovies(), 0);
     EXPECT_EQ(platform.openContainers(), 0);
 }
 
-TEST_F(ConvertCommand, ProgressBarStartsAtFiveAndFollowsTheExport)
-{
-    platform.progress = {{movieProgressOpen, 0.0},          {movieProgressUpdatePercent, 0.0},
-                         {movieProgressUpdatePercent, 0.05}, {movieProgressUpdatePercent, 0.06},
-                         {movieProgressUpdatePercent, 0.5},  {movieProgressUpdatePercent, 0.99},
-                         {movieProgressUpdatePercent, 1.0},  {movieProgressUpdatePercent, 2.0},
-                         {7, 0.3},                           {movieProgressClose, 1.0}};
+TEST_F(ConvertCommand, ProgressBarStartsAtFiveAndFollowsTheExport) {
+    platform.progress = {{movieProgressOpen, 0.0},
+                         {movieProgressUpdatePercent, 0.0},
+                         {movieProgressUpdatePercent, 0.05},
+                         {movieProgressUpdatePercent, 0.06},
+                         {movieProgressUpdatePercent, 0.5},
+                         {movieProgressUpdatePercent, 0.99},
+                         {movieProgressUpdatePercent, 1.0},
+                         {movieProgressUpdatePercent, 2.0},
+                         {7, 0.3},
+                         {movieProgressClose, 1.0}};
     std::vector<int> positions;
-    platform.afterProgressCall = [&](const ProgressStep&) {
+    platform.afterProgressCall = [&](const ProgressStep &) {
         positions.push_back(g_pConverterDlg->m_progress.GetPos());
     };
     RunConverter("/clips/a.3gp");
@@ -109,10 +115,9 @@ TEST_F(ConvertCommand, ProgressBarStartsAtFiveAndFollowsTheExport)
     EXPECT_EQ(platform.progressAnswers, std::vector<OSErr>(10, 0));
 }
 
-TEST_F(ConvertCommand, OpenButtonIsDisabledWhileExporting)
-{
+TEST_F(ConvertCommand, OpenButtonIsDisabledWhileExporting) {
     std::vector<BOOL> enabled;
-    platform.afterProgressCall = [&](const ProgressStep&) {
+    platform.afterProgressCall = [&](const ProgressStep &) {
         enabled.push_back(g_pConverterDlg->m_btnOpen.IsWindowEnabled());
     };
     RunConverter("/clips/a.3gp");
@@ -120,12 +125,11 @@ TEST_F(ConvertCommand, OpenButtonIsDisabledWhileExporting)
     EXPECT_EQ(enabled, std::vector<BOOL>(enabled.size(), FALSE));
 }
 
-TEST_F(ConvertCommand, StripsOneQuoteAtEachEndOfTheCommandLine)
-{
+TEST_F(ConvertCommand, StripsOneQuoteAtEachEndOfTheCommandLine) {
     platform.movies["/clips/my clip.3gp"] = Rect{0, 0, 144, 176};
     const struct {
-        const char* commandLine;
-        const char* probed;
+        const char *commandLine;
+        const char *probed;
     } cases[] = {
         {"\"/clips/my clip.3gp\"", "/clips/my clip.3gp"},
         {"/clips/a.3gp\"", "/clips/a.3gp"},
@@ -135,7 +139,7 @@ TEST_F(ConvertCommand, StripsOneQuoteAtEachEndOfTheCommandLine)
         {"\"\"", ""},
         {"\"", ""},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         platform.calls.clear();
         RunConverter(c.commandLine);
         const Calls paths = platform.callsNamed({"NativePathNameToFSSpec"});
@@ -148,16 +152,15 @@ TEST_F(ConvertCommand, StripsOneQuoteAtEachEndOfTheCommandLine)
     }
 }
 
-TEST_F(ConvertCommand, WritesTheOutputSizeOfEachModeIntoTheExportersSettings)
-{
+TEST_F(ConvertCommand, WritesTheOutputSizeOfEachModeIntoTheExportersSettings) {
     platform.movies["/clips/b.3gp"] = Rect{0, 0, 143, 175};
     platform.movies["/clips/sound.3gp"] = Rect{0, 0, 0, 0};
     platform.movies["/clips/offset.mp4"] = Rect{-10, 20, 134, 196}; // 176 x 144
     const struct {
-        const char* source;
+        const char *source;
         int mode;
-        const char* height; // the X2Fix arguments
-        const char* width;
+        const char *height; // the X2Fix arguments
+        const char *width;
         Bytes heightData, widthData;
     } cases[] = {
         {"/clips/a.3gp", 0, "90", "120", {0, 0x5A, 0, 0}, {0, 0x78, 0, 0}},
@@ -175,22 +178,21 @@ TEST_F(ConvertCommand, WritesTheOutputSizeOfEachModeIntoTheExportersSettings)
         {"/clips/offset.mp4", 1, "144", "176", {0, 0x90, 0, 0}, {0, 0xB0, 0, 0}},
         {"/clips/a.3gp", 9, "144", "176", {0, 0x90, 0, 0}, {0, 0xB0, 0, 0}},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         settings.store("EXPORT_SIZE", "SIZE_INDEX", c.mode);
         platform.calls.clear();
         platform.appliedSettings.clear();
         RunConverter(c.source);
         const std::string label = std::string(c.source) + " mode " + std::to_string(c.mode);
-        EXPECT_EQ(platform.callsNamed({"X2Fix"}),
-                  (Calls{"X2Fix(" + std::string(c.height) + ")", "X2Fix(" + std::string(c.width) + ")"}))
+        EXPECT_EQ(platform.callsNamed({"X2Fix"}), (Calls{"X2Fix(" + std::string(c.height) + ")",
+                                                         "X2Fix(" + std::string(c.width) + ")"}))
             << label;
         EXPECT_EQ(applied('hegt'), c.heightData) << label;
         EXPECT_EQ(applied('wdth'), c.widthData) << label;
     }
 }
 
-TEST_F(ConvertCommand, AddsTheVideoAtomAndItsSizeWhenTheSettingsLackThem)
-{
+TEST_F(ConvertCommand, AddsTheVideoAtomAndItsSizeWhenTheSettingsLackThem) {
     platform.settings = SettingsScript::WithoutVideoAtom;
     RunConverter("/clips/a.3gp");
     EXPECT_EQ(platform.callsNamed(kSettingsCalls),
@@ -209,8 +211,7 @@ TEST_F(ConvertCommand, AddsTheVideoAtomAndItsSizeWhenTheSettingsLackThem)
     EXPECT_EQ(applied('wdth'), (Bytes{0, 0x58, 0, 0}));
 }
 
-TEST_F(ConvertCommand, AppliesTheSettingsUnchangedWhenNoVideoAtomCanBeAdded)
-{
+TEST_F(ConvertCommand, AppliesTheSettingsUnchangedWhenNoVideoAtomCanBeAdded) {
     platform.settings = SettingsScript::VideoAtomRefused;
     RunConverter("/clips/a.3gp");
     EXPECT_EQ(platform.callsNamed(kSettingsCalls),
@@ -225,8 +226,7 @@ TEST_F(ConvertCommand, AppliesTheSettingsUnchangedWhenNoVideoAtomCanBeAdded)
     EXPECT_EQ(platform.callsNamed({"MovieExportToFile"}).size(), 1u);
 }
 
-TEST_F(ConvertCommand, WithoutSettingsContainerTheExportStillRuns)
-{
+TEST_F(ConvertCommand, WithoutSettingsContainerTheExportStillRuns) {
     platform.settings = SettingsScript::NoContainer;
     platform.settingsError = -2010;
     RunConverter("/clips/a.3gp");
@@ -235,8 +235,7 @@ TEST_F(ConvertCommand, WithoutSettingsContainerTheExportStillRuns)
     EXPECT_EQ(platform.callsNamed({"MovieExportToFile"}).size(), 1u);
 }
 
-TEST(SetExportSize, AnswersWhatThePlatformAnswers)
-{
+TEST(SetExportSize, AnswersWhatThePlatformAnswers) {
     FakeMoviePlatform platform;
     EXPECT_EQ(CConverterDlg::SetExportSize(nullptr, 1, 1), paramErr);
     EXPECT_TRUE(platform.calls.empty());
@@ -252,12 +251,12 @@ TEST(SetExportSize, AnswersWhatThePlatformAnswers)
     platform.settingsError = -50;
     platform.applyResult = noErr;
     EXPECT_EQ(CConverterDlg::SetExportSize(exporter, 72 << 16, 88 << 16), noErr);
-    EXPECT_EQ(platform.appliedSettings["exporter#1"].childData('vide', 'hegt'), (Bytes{0, 0x48, 0, 0}));
+    EXPECT_EQ(platform.appliedSettings["exporter#1"].childData('vide', 'hegt'),
+              (Bytes{0, 0x48, 0, 0}));
     EXPECT_EQ(platform.openContainers(), 0);
 }
 
-TEST_F(ConvertCommand, SourceThatCannotBeOpenedIsNotExported)
-{
+TEST_F(ConvertCommand, SourceThatCannotBeOpenedIsNotExported) {
     RunConverter("/clips/missing.3gp");
     EXPECT_EQ(conversionCalls(), (Calls{
                                      "NativePathNameToFSSpec(\"/clips/missing.3gp\", 0)",
@@ -268,11 +267,10 @@ TEST_F(ConvertCommand, SourceThatCannotBeOpenedIsNotExported)
                                  }));
 }
 
-TEST_F(ConvertCommand, FileThatHoldsNoMovieIsClosedOnceByEachAndNotExported)
-{
+TEST_F(ConvertCommand, FileThatHoldsNoMovieIsClosedOnceByEachAndNotExported) {
     platform.nonMovieFiles.insert("/clips/notes.txt");
     int barAfterJob = -1;
-    platform.afterProgressCall = [&](const ProgressStep&) { barAfterJob = 0; };
+    platform.afterProgressCall = [&](const ProgressStep &) { barAfterJob = 0; };
     RunConverter("/clips/notes.txt");
     EXPECT_EQ(platform.callsNamed(kMovieCalls),
               (Calls{
@@ -290,52 +288,47 @@ TEST_F(ConvertCommand, FileThatHoldsNoMovieIsClosedOnceByEachAndNotExported)
     EXPECT_TRUE(platform.callsNamed(kSettingsCalls).empty());
 }
 
-TEST_F(ConvertCommand, WithoutExporterProbesButExportsNothing)
-{
+TEST_F(ConvertCommand, WithoutExporterProbesButExportsNothing) {
     platform.exporterAvailable = false;
     RunConverter("/clips/a.3gp");
-    EXPECT_EQ(platform.callsNamed(kMovieCalls),
-              (Calls{
-                  "NativePathNameToFSSpec(\"/clips/a.3gp\", 0)",
-                  "OpenMovieFile(\"/clips/a.3gp\", 1)",
-                  "NewMovieFromFile(ref#1, none, none, 1, none)",
-                  "CloseMovieFile(ref#1)",
-                  "GetMovieBox(movie#1)",
-                  "X2Fix(72)",
-                  "X2Fix(88)",
-                  "DisposeMovie(movie#1)",
-              }));
+    EXPECT_EQ(platform.callsNamed(kMovieCalls), (Calls{
+                                                    "NativePathNameToFSSpec(\"/clips/a.3gp\", 0)",
+                                                    "OpenMovieFile(\"/clips/a.3gp\", 1)",
+                                                    "NewMovieFromFile(ref#1, none, none, 1, none)",
+                                                    "CloseMovieFile(ref#1)",
+                                                    "GetMovieBox(movie#1)",
+                                                    "X2Fix(72)",
+                                                    "X2Fix(88)",
+                                                    "DisposeMovie(movie#1)",
+                                                }));
     EXPECT_TRUE(platform.callsNamed(kSettingsCalls).empty());
 }
 
-TEST_F(ConvertCommand, CancelledOpenDialogEndsTheDialogWithoutConverting)
-{
+TEST_F(ConvertCommand, CancelledOpenDialogEndsTheDialogWithoutConverting) {
     // Without a display the Open dialog answers as cancelled.
-    const INT_PTR result =
-        RunConverter("", [](ScriptedConverterDlg& dlg) { dlg.Convert(); }, /*holdConversion=*/true);
+    const INT_PTR result = RunConverter(
+        "", [](ScriptedConverterDlg &dlg) { dlg.Convert(); }, /*holdConversion=*/true);
     EXPECT_EQ(result, IDOK);
     EXPECT_TRUE(platform.callsNamed(kMovieCalls).empty());
     EXPECT_TRUE(platform.callsNamed(kSettingsCalls).empty());
 }
 
-TEST_F(ConvertCommand, EmptyCommandLinePostsNothing)
-{
+TEST_F(ConvertCommand, EmptyCommandLinePostsNothing) {
     int requests = -1;
-    RunConverter("", {}, true, [&](ScriptedConverterDlg& dlg) { requests = dlg.m_nConvertRequests; });
+    RunConverter("", {}, true,
+                 [&](ScriptedConverterDlg &dlg) { requests = dlg.m_nConvertRequests; });
     EXPECT_EQ(requests, 0);
     EXPECT_TRUE(platform.callsNamed(kMovieCalls).empty());
 }
 
-TEST_F(ConvertCommand, OutputSizeDoesNotReachTheStoredWidthAndHeight)
-{
+TEST_F(ConvertCommand, OutputSizeDoesNotReachTheStoredWidthAndHeight) {
     RunConverter("/clips/a.3gp");
     EXPECT_EQ(settings.stored("EXPORT_SIZE", "X"), 120);
     EXPECT_EQ(settings.stored("EXPORT_SIZE", "Y"), 90);
     EXPECT_EQ(settings.stored("EXPORT_SIZE", "SIZE_INDEX"), 2);
 }
 
-TEST_F(ConvertCommand, SliderPositionsOutsideTheirRangesAreStoredClamped)
-{
+TEST_F(ConvertCommand, SliderPositionsOutsideTheirRangesAreStoredClamped) {
     settings.store("EXPORT_RATE", "FRAAME_RATE", 40);
     settings.store("EXPORT_RATE", "DATA_RATE", 10);
     RunConverter("/clips/a.3gp");

@@ -23,8 +23,7 @@ protected:
     FakeMoviePlatform platform;
 };
 
-TEST_F(ConverterLifetime, StartsThePlatformOpensTheExporterAndShutsDownInOrder)
-{
+TEST_F(ConverterLifetime, StartsThePlatformOpensTheExporterAndShutsDownInOrder) {
     {
         ScriptedConverterDlg dlg;
         EXPECT_EQ(platform.calls, (Calls{"InitializeQTML(0)", "Gestalt('qtim')", "EnterMovies()",
@@ -37,8 +36,7 @@ TEST_F(ConverterLifetime, StartsThePlatformOpensTheExporterAndShutsDownInOrder)
     EXPECT_EQ(platform.calls, (Calls{"CloseComponent(exporter#1)", "ExitMovies()"}));
 }
 
-TEST_F(ConverterLifetime, WithoutSettingsStartsWithDefaultsAndWritesThemAtOnce)
-{
+TEST_F(ConverterLifetime, WithoutSettingsStartsWithDefaultsAndWritesThemAtOnce) {
     ScriptedConverterDlg dlg;
     EXPECT_EQ(dlg.m_nSizeMode, 2);
     EXPECT_EQ(dlg.m_nWidth, 120);
@@ -57,8 +55,7 @@ TEST_F(ConverterLifetime, WithoutSettingsStartsWithDefaultsAndWritesThemAtOnce)
     EXPECT_EQ(settings.stored("CODEC", "3GPP"), 0);
 }
 
-TEST_F(ConverterLifetime, CopiesStoredValuesAndWritesTheFieldsBackAtTeardown)
-{
+TEST_F(ConverterLifetime, CopiesStoredValuesAndWritesTheFieldsBackAtTeardown) {
     settings.store("EXPORT_RATE", "FRAAME_RATE", 20);
     settings.store("EXPORT_RATE", "DATA_RATE", 96);
     settings.store("EXPORT_SIZE", "X", 320);
@@ -86,8 +83,7 @@ TEST_F(ConverterLifetime, CopiesStoredValuesAndWritesTheFieldsBackAtTeardown)
     EXPECT_EQ(settings.stored("CODEC", "3GPP"), 1);
 }
 
-TEST_F(ConverterLifetime, StoredSizeModeOutsideTheListStartsAsSameSize)
-{
+TEST_F(ConverterLifetime, StoredSizeModeOutsideTheListStartsAsSameSize) {
     for (int stored : {-5, -1, 8, 42}) {
         settings.store("EXPORT_SIZE", "SIZE_INDEX", stored);
         {
@@ -98,8 +94,7 @@ TEST_F(ConverterLifetime, StoredSizeModeOutsideTheListStartsAsSameSize)
     }
 }
 
-TEST_F(ConverterLifetime, StoredCodecFlagLeavesTheCheckBoxCleared)
-{
+TEST_F(ConverterLifetime, StoredCodecFlagLeavesTheCheckBoxCleared) {
     settings.store("CODEC", "3GPP", 1);
     {
         ScriptedConverterDlg dlg;
@@ -108,8 +103,7 @@ TEST_F(ConverterLifetime, StoredCodecFlagLeavesTheCheckBoxCleared)
     EXPECT_EQ(settings.stored("CODEC", "3GPP"), 0);
 }
 
-TEST_F(ConverterLifetime, WithoutExporterStartsAndStillLeavesThePlatformAndWritesSettings)
-{
+TEST_F(ConverterLifetime, WithoutExporterStartsAndStillLeavesThePlatformAndWritesSettings) {
     platform.exporterAvailable = false;
     {
         ScriptedConverterDlg dlg;
@@ -121,8 +115,7 @@ TEST_F(ConverterLifetime, WithoutExporterStartsAndStillLeavesThePlatformAndWrite
     EXPECT_EQ(settings.stored("EXPORT_SIZE", "X"), 64);
 }
 
-TEST_F(ConverterLifetime, VersionExactlySixPointFiveIsAccepted)
-{
+TEST_F(ConverterLifetime, VersionExactlySixPointFiveIsAccepted) {
     platform.quickTimeVersion = 0x06500000;
     ScriptedConverterDlg dlg;
     EXPECT_NE(g_exporter, nullptr);
@@ -131,34 +124,30 @@ TEST_F(ConverterLifetime, VersionExactlySixPointFiveIsAccepted)
 // The abort paths end the process: each runs in a child of its own.
 class ConverterStartUpDeath : public ConverterLifetime {
 protected:
-    void expectAbort(const char* message)
-    {
+    void expectAbort(const char *message) {
         EXPECT_EXIT({ ScriptedConverterDlg dlg; }, ::testing::ExitedWithCode(3), message);
         // The child shared this test's settings folder.
         EXPECT_FALSE(settings.settingsFileExists()) << "the settings file must stay untouched";
     }
 };
 
-TEST_F(ConverterStartUpDeath, MissingPlatformShowsTheFirstMessageAndAborts)
-{
+TEST_F(ConverterStartUpDeath, MissingPlatformShowsTheFirstMessageAndAborts) {
     platform.initializeResult = -2093;
     expectAbort("QuickTime がインストールされていません");
 }
 
-TEST_F(ConverterStartUpDeath, OlderPlatformShowsTheVersionMessageWithTheDownloadPage)
-{
+TEST_F(ConverterStartUpDeath, OlderPlatformShowsTheVersionMessageWithTheDownloadPage) {
     platform.quickTimeVersion = 0x064FFFFF;
-    expectAbort("QuickTime 6\\.5以降をインストールしてください\n\nhttps://ffmpeg\\.org/download\\.html");
+    expectAbort(
+        "QuickTime 6\\.5以降をインストールしてください\n\nhttps://ffmpeg\\.org/download\\.html");
 }
 
-TEST_F(ConverterStartUpDeath, FailedVersionQueryShowsTheVersionMessage)
-{
+TEST_F(ConverterStartUpDeath, FailedVersionQueryShowsTheVersionMessage) {
     platform.gestaltResult = gestaltUndefSelectorErr;
     expectAbort("QuickTime 6\\.5以降をインストールしてください");
 }
 
-TEST_F(ConverterStartUpDeath, NegativeVersionCountsAsOlder)
-{
+TEST_F(ConverterStartUpDeath, NegativeVersionCountsAsOlder) {
     platform.quickTimeVersion = static_cast<long>(static_cast<std::int32_t>(0x80000000u));
     expectAbort("QuickTime 6\\.5以降");
 }

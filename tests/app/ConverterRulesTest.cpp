@@ -1,20 +1,19 @@
 // Table tests of the converter's pure rules: quotes, output size, output name, progress position.
-#include <gtest/gtest.h>
-
 #include "app/ConverterRules.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
-TEST(StripPathQuotes, RemovesAtMostOneQuoteAtEachEndLastFirst)
-{
+TEST(StripPathQuotes, RemovesAtMostOneQuoteAtEachEndLastFirst) {
     const struct {
-        const char* commandLine;
-        const char* path;
+        const char *commandLine;
+        const char *path;
     } cases[] = {
-        {R"("/clips/my clip.3gp")", "/clips/my clip.3gp"}, // a dropped path with a blank
-        {R"(/clips/a.3gp")", "/clips/a.3gp"},              // closing quote only
-        {R"("/clips/a.3gp)", "/clips/a.3gp"},              // opening quote only
-        {R"("/clips/a.3gp" )", "/clips/a.3gp\" "},         // the blank keeps the closing quote
+        {R"("/clips/my clip.3gp")", "/clips/my clip.3gp"},     // a dropped path with a blank
+        {R"(/clips/a.3gp")", "/clips/a.3gp"},                  // closing quote only
+        {R"("/clips/a.3gp)", "/clips/a.3gp"},                  // opening quote only
+        {R"("/clips/a.3gp" )", "/clips/a.3gp\" "},             // the blank keeps the closing quote
         {R"("/a b.3gp" "/c d.3gp")", "/a b.3gp\" \"/c d.3gp"}, // two dropped files stay one path
         {R"("")", ""},
         {R"(")", ""},
@@ -23,12 +22,12 @@ TEST(StripPathQuotes, RemovesAtMostOneQuoteAtEachEndLastFirst)
         {" /clips/a.3gp ", " /clips/a.3gp "}, // blanks are not trimmed
         {"/クリップ/動画.3gp", "/クリップ/動画.3gp"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(StripPathQuotes(c.commandLine), c.path) << "command line [" << c.commandLine << "]";
+    for (const auto &c : cases)
+        EXPECT_EQ(StripPathQuotes(c.commandLine), c.path)
+            << "command line [" << c.commandLine << "]";
 }
 
-TEST(ComputeExportSize, FollowsTheModeWithFractionsKept)
-{
+TEST(ComputeExportSize, FollowsTheModeWithFractionsKept) {
     const struct {
         int mode;
         int sourceWidth, sourceHeight;
@@ -50,29 +49,27 @@ TEST(ComputeExportSize, FollowsTheModeWithFractionsKept)
         {-1, 176, 144, 176, 144}, // no selection in the list
         {1000, 320, 240, 320, 240},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         const ExportSize size = ComputeExportSize(c.mode, c.sourceWidth, c.sourceHeight, 120, 90);
         EXPECT_DOUBLE_EQ(size.width, c.width) << "mode " << c.mode << " width " << c.sourceWidth;
-        EXPECT_DOUBLE_EQ(size.height, c.height) << "mode " << c.mode << " height " << c.sourceHeight;
+        EXPECT_DOUBLE_EQ(size.height, c.height)
+            << "mode " << c.mode << " height " << c.sourceHeight;
     }
 }
 
-TEST(ComputeExportSize, ThirdIsTheReciprocalTimesTheSide)
-{
+TEST(ComputeExportSize, ThirdIsTheReciprocalTimesTheSide) {
     // 1/3 * 176 and 176/3 differ in the last bit; the exporter receives the former.
     EXPECT_EQ(ComputeExportSize(3, 176, 144, 0, 0).width, (1.0 / 3.0) * 176);
 }
 
-TEST(NormalizeSizeMode, KeepsTheListsEntriesAndMakesOthersSameSize)
-{
+TEST(NormalizeSizeMode, KeepsTheListsEntriesAndMakesOthersSameSize) {
     for (int mode = 0; mode < kSizeModeCount; ++mode)
         EXPECT_EQ(NormalizeSizeMode(mode), mode);
     for (int mode : {-5, -1, 8, 99})
         EXPECT_EQ(NormalizeSizeMode(mode), kSizeModeSame) << mode;
 }
 
-TEST(MakeOutputPath, AppendsTheExtensionToTheWholeName)
-{
+TEST(MakeOutputPath, AppendsTheExtensionToTheWholeName) {
     EXPECT_EQ(MakeOutputPath("/clips/a.3gp", 0), "/clips/a.3gp.AVI");
     EXPECT_EQ(MakeOutputPath("/clips/a.3gp", 1), "/clips/a.3gp.mov");
     EXPECT_EQ(MakeOutputPath("/clips/clip", 0), "/clips/clip.AVI");
@@ -80,16 +77,15 @@ TEST(MakeOutputPath, AppendsTheExtensionToTheWholeName)
     EXPECT_EQ(MakeOutputPath("", 0), ".AVI");
 }
 
-TEST(ProgressPositionFromFraction, MapsFractionsOntoTenToHundred)
-{
+TEST(ProgressPositionFromFraction, MapsFractionsOntoTenToHundred) {
     const struct {
         double fraction;
         int position;
     } cases[] = {
-        {0.0, 10}, {0.05, 10}, {0.06, 11}, {0.5, 53}, {0.99, 99}, {1.0, 100}, {2.0, 100},
-        {-1.0, 10}, {0.1, 15}, // 14.5 rounds up
+        {0.0, 10},  {0.05, 10}, {0.06, 11}, {0.5, 53}, {0.99, 99},
+        {1.0, 100}, {2.0, 100}, {-1.0, 10}, {0.1, 15}, // 14.5 rounds up
     };
-    for (const auto& c : cases)
+    for (const auto &c : cases)
         EXPECT_EQ(ProgressPositionFromFraction(c.fraction), c.position) << c.fraction;
 }
 

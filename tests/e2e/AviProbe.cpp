@@ -12,14 +12,13 @@ namespace veltrano::e2e {
 namespace {
 
 struct InputCloser {
-    void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
+    void operator()(AVFormatContext *context) const { avformat_close_input(&context); }
 };
 struct PacketFreer {
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
+    void operator()(AVPacket *packet) const { av_packet_free(&packet); }
 };
 
-std::string fourCC(unsigned tag)
-{
+std::string fourCC(unsigned tag) {
     std::string text;
     for (int i = 0; i < 4; ++i)
         text += static_cast<char>((tag >> (8 * i)) & 0xFF);
@@ -28,10 +27,9 @@ std::string fourCC(unsigned tag)
 
 } // namespace
 
-AviInfo probeAvi(const std::string& path)
-{
+AviInfo probeAvi(const std::string &path) {
     AviInfo info;
-    AVFormatContext* raw = nullptr;
+    AVFormatContext *raw = nullptr;
     if (avformat_open_input(&raw, path.c_str(), nullptr, nullptr) < 0)
         return info;
     std::unique_ptr<AVFormatContext, InputCloser> context(raw);
@@ -41,7 +39,7 @@ AviInfo probeAvi(const std::string& path)
     info.format = context->iformat->name;
     int video = -1;
     for (unsigned i = 0; i < context->nb_streams; ++i) {
-        const AVCodecParameters* parameters = context->streams[i]->codecpar;
+        const AVCodecParameters *parameters = context->streams[i]->codecpar;
         if (parameters->codec_type == AVMEDIA_TYPE_VIDEO && video < 0) {
             video = static_cast<int>(i);
             info.width = parameters->width;

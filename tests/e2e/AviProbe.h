@@ -16,6 +16,6 @@ struct AviInfo {
     bool hasAudio = false;
 };
 
-AviInfo probeAvi(const std::string& path);
+AviInfo probeAvi(const std::string &path);
 
 } // namespace veltrano::e2e

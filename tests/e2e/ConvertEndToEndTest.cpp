@@ -15,10 +15,11 @@ using namespace veltrano::e2e;
 namespace clipgen = veltrano::clipgen;
 
 // The platform rounds sizes to the nearest even number.
-int evenSize(double size) { return std::max(2, static_cast<int>(std::lround(size / 2)) * 2); }
+int evenSize(double size) {
+    return std::max(2, static_cast<int>(std::lround(size / 2)) * 2);
+}
 
-clipgen::ClipSpec phoneClip(int width = 176, int height = 144, double seconds = 1.0)
-{
+clipgen::ClipSpec phoneClip(int width = 176, int height = 144, double seconds = 1.0) {
     clipgen::ClipSpec spec;
     spec.width = width;
     spec.height = height;
@@ -28,8 +29,7 @@ clipgen::ClipSpec phoneClip(int width = 176, int height = 144, double seconds = 
 
 class EndToEnd : public ::testing::Test {
 protected:
-    RunResult convert(const std::vector<std::string>& arguments) const
-    {
+    RunResult convert(const std::vector<std::string> &arguments) const {
         RunOptions options = headless(scratch.settingsFolder());
         options.workingFolder = scratch.folder().string();
         return runProgram(programPath(), arguments, options);
@@ -38,18 +38,17 @@ protected:
     Scratch scratch;
 };
 
-TEST_F(EndToEnd, WritesTheAviAtEveryStoredSizeMode)
-{
+TEST_F(EndToEnd, WritesTheAviAtEveryStoredSizeMode) {
     const std::string clip = scratch.makeClip("clip.3gp", phoneClip());
     ASSERT_FALSE(clip.empty());
     const struct {
         int mode;
         double width, height;
     } cases[] = {
-        {0, 160, 120},  {1, 176, 144},          {2, 88, 72}, {3, 176.0 / 3, 48},
-        {4, 44, 36},    {5, 160, 120},          {6, 160, 120}, {7, 352, 288},
+        {0, 160, 120}, {1, 176, 144}, {2, 88, 72},   {3, 176.0 / 3, 48},
+        {4, 44, 36},   {5, 160, 120}, {6, 160, 120}, {7, 352, 288},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         scratch.storeSettings("[EXPORT_SIZE]\nX=160\nY=120\nSIZE_INDEX=" + std::to_string(c.mode) +
                               "\n");
         std::filesystem::remove(clip + ".AVI");
@@ -67,12 +66,12 @@ TEST_F(EndToEnd, WritesTheAviAtEveryStoredSizeMode)
     }
 }
 
-TEST_F(EndToEnd, KeepsTheSettingsWithTheSliderPositionsClamped)
-{
+TEST_F(EndToEnd, KeepsTheSettingsWithTheSliderPositionsClamped) {
     const std::string clip = scratch.makeClip("clip.3gp", phoneClip());
     ASSERT_FALSE(clip.empty());
-    scratch.storeSettings("; kept as written\n[EXPORT_RATE]\nFRAAME_RATE=40\nDATA_RATE=10\n"
-                          "[EXPORT_SIZE]\nX=200\nY=100\nSIZE_INDEX=2\n[CODEC]\n3GPP=1\n[OTHER]\nk=v\n");
+    scratch.storeSettings(
+        "; kept as written\n[EXPORT_RATE]\nFRAAME_RATE=40\nDATA_RATE=10\n"
+        "[EXPORT_SIZE]\nX=200\nY=100\nSIZE_INDEX=2\n[CODEC]\n3GPP=1\n[OTHER]\nk=v\n");
     const RunResult run = convert({clip});
     EXPECT_EQ(run.exitCode, 0) << run.standardError;
     EXPECT_EQ(scratch.stored("EXPORT_RATE", "FRAAME_RATE"), 30);
@@ -87,8 +86,7 @@ TEST_F(EndToEnd, KeepsTheSettingsWithTheSliderPositionsClamped)
     EXPECT_EQ(probeAvi(clip + ".AVI").width, 88);
 }
 
-TEST_F(EndToEnd, FirstRunCreatesTheSettingsWithTheDefaults)
-{
+TEST_F(EndToEnd, FirstRunCreatesTheSettingsWithTheDefaults) {
     const std::string clip = scratch.makeClip("clip.3gp", phoneClip());
     ASSERT_FALSE(clip.empty());
     EXPECT_EQ(convert({clip}).exitCode, 0);
@@ -100,8 +98,7 @@ TEST_F(EndToEnd, FirstRunCreatesTheSettingsWithTheDefaults)
     EXPECT_EQ(scratch.stored("CODEC", "3GPP"), 0);
 }
 
-TEST_F(EndToEnd, PathWithBlanksArrivesQuotedAndConverts)
-{
+TEST_F(EndToEnd, PathWithBlanksArrivesQuotedAndConverts) {
     const std::string clip = scratch.makeClip("my phone clip.mp4", [] {
         clipgen::ClipSpec spec = phoneClip();
         spec.container = clipgen::Container::Mp4;
@@ -113,8 +110,7 @@ TEST_F(EndToEnd, PathWithBlanksArrivesQuotedAndConverts)
     EXPECT_EQ(probeAvi(clip + ".AVI").width, 88);
 }
 
-TEST_F(EndToEnd, ConvertsEveryPhoneContainer)
-{
+TEST_F(EndToEnd, ConvertsEveryPhoneContainer) {
     for (auto container : {clipgen::Container::ThreeG2, clipgen::Container::Amc}) {
         clipgen::ClipSpec spec = phoneClip();
         spec.container = container;
@@ -129,24 +125,22 @@ TEST_F(EndToEnd, ConvertsEveryPhoneContainer)
 }
 
 // What a failed run must leave: exit status 1, one line naming the cause, no file written.
-void expectNothingWritten(const RunResult& run, const std::string& before,
-                          const std::filesystem::path& folder, const std::string& expectedLine)
-{
+void expectNothingWritten(const RunResult &run, const std::string &before,
+                          const std::filesystem::path &folder, const std::string &expectedLine) {
     EXPECT_EQ(run.exitCode, 1) << run.standardError;
     EXPECT_NE(run.standardError.find(expectedLine), std::string::npos) << run.standardError;
     EXPECT_EQ(listing(folder), before) << "no output and no stray file";
 }
 
-TEST_F(EndToEnd, SourceThatIsMissingEndsWithItsReason)
-{
+TEST_F(EndToEnd, SourceThatIsMissingEndsWithItsReason) {
     const std::string missing = (scratch.folder() / "missing.3gp").string();
     convert({"-"}); // creates the settings file, so the listing below is stable
     const std::string before = listing(scratch.folder());
-    expectNothingWritten(convert({missing}), before, scratch.folder(), "veltrano: " + missing + ": ");
+    expectNothingWritten(convert({missing}), before, scratch.folder(),
+                         "veltrano: " + missing + ": ");
 }
 
-TEST_F(EndToEnd, SourceThatIsNoMovieLeavesAnOlderOutputUntouched)
-{
+TEST_F(EndToEnd, SourceThatIsNoMovieLeavesAnOlderOutputUntouched) {
     const std::string notes = scratch.writeFile("notes.3gp", "not a movie at all\n");
     scratch.writeFile("notes.3gp.AVI", "an older output");
     convert({"-"});
@@ -155,8 +149,7 @@ TEST_F(EndToEnd, SourceThatIsNoMovieLeavesAnOlderOutputUntouched)
     EXPECT_EQ(readFile(notes + ".AVI"), "an older output");
 }
 
-TEST_F(EndToEnd, MovieWithoutTracksFailsToExportAndWritesNothing)
-{
+TEST_F(EndToEnd, MovieWithoutTracksFailsToExportAndWritesNothing) {
     const std::string empty = (scratch.folder() / "empty.mp4").string();
     ASSERT_TRUE(clipgen::makeTracklessMovie(empty).ok);
     convert({"-"});
@@ -164,8 +157,7 @@ TEST_F(EndToEnd, MovieWithoutTracksFailsToExportAndWritesNothing)
     expectNothingWritten(convert({empty}), before, scratch.folder(), "veltrano: ");
 }
 
-TEST_F(EndToEnd, OutputThatCannotBeReplacedFailsAndStaysAsItWas)
-{
+TEST_F(EndToEnd, OutputThatCannotBeReplacedFailsAndStaysAsItWas) {
     const std::string clip = scratch.makeClip("clip.3gp", phoneClip());
     ASSERT_FALSE(clip.empty());
     std::filesystem::create_directory(clip + ".AVI");
@@ -176,15 +168,14 @@ TEST_F(EndToEnd, OutputThatCannotBeReplacedFailsAndStaysAsItWas)
     EXPECT_EQ(readFile(clip + ".AVI/inside"), "kept");
 }
 
-TEST_F(EndToEnd, CommandLinesThatNameNoMovieEndWithoutOutput)
-{
+TEST_F(EndToEnd, CommandLinesThatNameNoMovieEndWithoutOutput) {
     const std::string clip = scratch.makeClip("clip.3gp", phoneClip());
     ASSERT_FALSE(clip.empty());
     convert({"-"});
     const std::string before = listing(scratch.folder());
     const std::vector<std::vector<std::string>> commandLines = {
         {"\""}, {"\"\""}, {""}, {clip, clip}, {clip + " "}};
-    for (const auto& arguments : commandLines) {
+    for (const auto &arguments : commandLines) {
         const RunResult run = convert(arguments);
         EXPECT_EQ(run.exitCode, 1) << arguments.size() << " arguments: " << run.standardError;
         EXPECT_NE(run.standardError.find("veltrano: "), std::string::npos);
@@ -192,8 +183,7 @@ TEST_F(EndToEnd, CommandLinesThatNameNoMovieEndWithoutOutput)
     }
 }
 
-TEST_F(EndToEnd, NoCommandLineEndsAtOnceWithoutADisplay)
-{
+TEST_F(EndToEnd, NoCommandLineEndsAtOnceWithoutADisplay) {
     const RunResult run = convert({});
     EXPECT_EQ(run.exitCode, 1) << run.standardError;
     EXPECT_FALSE(run.timedOut);
@@ -203,8 +193,7 @@ TEST_F(EndToEnd, NoCommandLineEndsAtOnceWithoutADisplay)
 // The real phone clips, when they are there.
 class RealClips : public EndToEnd {
 protected:
-    std::string sample(const char* name)
-    {
+    std::string sample(const char *name) {
         const std::filesystem::path source = std::filesystem::path(VELTRANO_SAMPLES_DIR) / name;
         if (!std::filesystem::exists(source))
             return {};
@@ -214,13 +203,12 @@ protected:
     }
 };
 
-TEST_F(RealClips, ConvertsBothSamplesAtHalfSize)
-{
+TEST_F(RealClips, ConvertsBothSamplesAtHalfSize) {
     const struct {
-        const char* name;
+        const char *name;
         int width, height;
     } samples[] = {{"mpeg4-qcif-aac.3gp", 88, 72}, {"h264-qvga-1fps-aac.3gp", 160, 120}};
-    for (const auto& s : samples) {
+    for (const auto &s : samples) {
         const std::string clip = sample(s.name);
         if (clip.empty())
             GTEST_SKIP() << "the real phone clips are not in " << VELTRANO_SAMPLES_DIR;

@@ -10,32 +10,30 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern char** environ;
+extern char **environ;
 
 namespace veltrano::e2e {
 
 namespace {
 
-std::vector<std::string> mergedEnvironment(
-    const std::map<std::string, std::optional<std::string>>& changes)
-{
+std::vector<std::string>
+mergedEnvironment(const std::map<std::string, std::optional<std::string>> &changes) {
     std::vector<std::string> merged;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
+    for (char **entry = environ; *entry != nullptr; ++entry) {
         const std::string text = *entry;
         const std::string name = text.substr(0, text.find('='));
         if (!changes.contains(name))
             merged.push_back(text);
     }
-    for (const auto& [name, value] : changes)
+    for (const auto &[name, value] : changes)
         if (value)
             merged.push_back(name + "=" + *value);
     return merged;
 }
 
-std::vector<char*> pointers(std::vector<std::string>& texts)
-{
-    std::vector<char*> result;
-    for (std::string& text : texts)
+std::vector<char *> pointers(std::vector<std::string> &texts) {
+    std::vector<char *> result;
+    for (std::string &text : texts)
         result.push_back(text.data());
     result.push_back(nullptr);
     return result;
@@ -43,10 +41,11 @@ std::vector<char*> pointers(std::vector<std::string>& texts)
 
 } // namespace
 
-std::string programPath() { return std::string(VELTRANO_BINARY_DIR) + "/src/app/veltrano"; }
+std::string programPath() {
+    return std::string(VELTRANO_BINARY_DIR) + "/src/app/veltrano";
+}
 
-RunOptions headless(const std::string& settingsFolder)
-{
+RunOptions headless(const std::string &settingsFolder) {
     RunOptions options;
     options.environment = {{"DISPLAY", std::nullopt},
                            {"WAYLAND_DISPLAY", std::nullopt},
@@ -55,15 +54,14 @@ RunOptions headless(const std::string& settingsFolder)
     return options;
 }
 
-RunningProgram::RunningProgram(const std::string& program,
-                               const std::vector<std::string>& arguments,
-                               const RunOptions& options)
-{
+RunningProgram::RunningProgram(const std::string &program,
+                               const std::vector<std::string> &arguments,
+                               const RunOptions &options) {
     std::vector<std::string> argv = {program};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     std::vector<std::string> envp = mergedEnvironment(options.environment);
-    std::vector<char*> argPointers = pointers(argv);
-    std::vector<char*> envPointers = pointers(envp);
+    std::vector<char *> argPointers = pointers(argv);
+    std::vector<char *> envPointers = pointers(envp);
 
     int outputPipe[2], errorPipe[2];
     if (pipe2(outputPipe, O_CLOEXEC) != 0 || pipe2(errorPipe, O_CLOEXEC) != 0)
@@ -85,8 +83,7 @@ RunningProgram::RunningProgram(const std::string& program,
     m_error = errorPipe[0];
 }
 
-RunningProgram::~RunningProgram()
-{
+RunningProgram::~RunningProgram() {
     if (m_pid > 0 && !m_exited) {
         kill(m_pid, SIGKILL);
         waitpid(m_pid, &m_status, 0);
@@ -97,8 +94,7 @@ RunningProgram::~RunningProgram()
 }
 
 // Reads what the program wrote until both pipes are closed or the time is up.
-void RunningProgram::collect(int timeoutMilliseconds)
-{
+void RunningProgram::collect(int timeoutMilliseconds) {
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMilliseconds);
     char buffer[4096];
@@ -114,7 +110,7 @@ void RunningProgram::collect(int timeoutMilliseconds)
             if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP)))
                 continue;
             const ssize_t got = read(fds[i].fd, buffer, sizeof buffer);
-            std::string& sink = i == 0 ? m_result.standardOutput : m_result.standardError;
+            std::string &sink = i == 0 ? m_result.standardOutput : m_result.standardError;
             if (got > 0) {
                 sink.append(buffer, static_cast<std::size_t>(got));
             } else {
@@ -125,8 +121,7 @@ void RunningProgram::collect(int timeoutMilliseconds)
     }
 }
 
-bool RunningProgram::running()
-{
+bool RunningProgram::running() {
     if (m_pid <= 0 || m_exited)
         return false;
     collect(0);
@@ -134,8 +129,7 @@ bool RunningProgram::running()
     return !m_exited;
 }
 
-RunResult RunningProgram::wait(int timeoutSeconds)
-{
+RunResult RunningProgram::wait(int timeoutSeconds) {
     if (m_pid <= 0)
         return m_result;
     collect(timeoutSeconds * 1000);
@@ -152,9 +146,8 @@ RunResult RunningProgram::wait(int timeoutSeconds)
     return m_result;
 }
 
-RunResult runProgram(const std::string& program, const std::vector<std::string>& arguments,
-                     const RunOptions& options)
-{
+RunResult runProgram(const std::string &program, const std::vector<std::string> &arguments,
+                     const RunOptions &options) {
     RunningProgram running(program, arguments, options);
     return running.wait(options.timeoutSeconds);
 }

@@ -28,11 +28,11 @@ std::string programPath();
 // A program started and not yet waited for.
 class RunningProgram {
 public:
-    RunningProgram(const std::string& program, const std::vector<std::string>& arguments,
-                   const RunOptions& options);
+    RunningProgram(const std::string &program, const std::vector<std::string> &arguments,
+                   const RunOptions &options);
     ~RunningProgram(); // kills it when it still runs
-    RunningProgram(const RunningProgram&) = delete;
-    RunningProgram& operator=(const RunningProgram&) = delete;
+    RunningProgram(const RunningProgram &) = delete;
+    RunningProgram &operator=(const RunningProgram &) = delete;
 
     bool running();
     // Waits until it ends or `timeoutSeconds` pass (then it is killed).
@@ -50,10 +50,10 @@ private:
 };
 
 // Runs `program` with `arguments` (not through a shell) and waits for it.
-RunResult runProgram(const std::string& program, const std::vector<std::string>& arguments,
-                     const RunOptions& options);
+RunResult runProgram(const std::string &program, const std::vector<std::string> &arguments,
+                     const RunOptions &options);
 
 // The environment of a headless run: no display of any kind, settings in `settingsFolder`.
-RunOptions headless(const std::string& settingsFolder);
+RunOptions headless(const std::string &settingsFolder);
 
 } // namespace veltrano::e2e

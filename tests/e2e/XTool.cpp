@@ -18,20 +18,18 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <unistd.h>
 
 #include "tools/PngWriter.h"
 
 // The XTEST extension's calls; Debian ships its library with the X client libraries, its header
 // only in a development package of its own.
 extern "C" {
-Bool XTestFakeButtonEvent(Display* display, unsigned int button, Bool isPress,
-                          unsigned long delay);
-Bool XTestFakeMotionEvent(Display* display, int screen, int x, int y, unsigned long delay);
+Bool XTestFakeButtonEvent(Display *display, unsigned int button, Bool isPress, unsigned long delay);
+Bool XTestFakeMotionEvent(Display *display, int screen, int x, int y, unsigned long delay);
 }
 
 namespace {
@@ -41,22 +39,22 @@ struct Found {
     int x = 0, y = 0, width = 0, height = 0;
 };
 
-std::string titleOf(Display* display, Window window)
-{
+std::string titleOf(Display *display, Window window) {
     const Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
     const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
     Atom type = 0;
     int format = 0;
     unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
+    unsigned char *data = nullptr;
     std::string title;
     if (XGetWindowProperty(display, window, netName, 0, 1024, False, utf8, &type, &format, &count,
-                           &after, &data) == Success && data != nullptr) {
-        title.assign(reinterpret_cast<char*>(data), count);
+                           &after, &data) == Success &&
+        data != nullptr) {
+        title.assign(reinterpret_cast<char *>(data), count);
         XFree(data);
     }
     if (title.empty()) {
-        char* name = nullptr;
+        char *name = nullptr;
         if (XFetchName(display, window, &name) && name != nullptr) {
             title = name;
             XFree(name);
@@ -65,21 +63,20 @@ std::string titleOf(Display* display, Window window)
     return title;
 }
 
-bool search(Display* display, Window window, const std::string& title, Found& found)
-{
+bool search(Display *display, Window window, const std::string &title, Found &found) {
     XWindowAttributes attributes;
     if (XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable &&
         titleOf(display, window) == title) {
         Window child = 0;
-        XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &found.x,
-                              &found.y, &child);
+        XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &found.x, &found.y,
+                              &child);
         found.window = window;
         found.width = attributes.width;
         found.height = attributes.height;
         return true;
     }
     Window root = 0, parent = 0;
-    Window* children = nullptr;
+    Window *children = nullptr;
     unsigned count = 0;
     if (!XQueryTree(display, window, &root, &parent, &children, &count))
         return false;
@@ -91,8 +88,7 @@ bool search(Display* display, Window window, const std::string& title, Found& fo
     return hit;
 }
 
-void list(Display* display, Window window)
-{
+void list(Display *display, Window window) {
     XWindowAttributes attributes;
     if (XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable) {
         const std::string title = titleOf(display, window);
@@ -100,7 +96,7 @@ void list(Display* display, Window window)
             std::printf("%lu %s\n", window, title.c_str());
     }
     Window root = 0, parent = 0;
-    Window* children = nullptr;
+    Window *children = nullptr;
     unsigned count = 0;
     if (!XQueryTree(display, window, &root, &parent, &children, &count))
         return;
@@ -110,8 +106,7 @@ void list(Display* display, Window window)
         XFree(children);
 }
 
-XImage* grab(Display* display, Window window, int& width, int& height)
-{
+XImage *grab(Display *display, Window window, int &width, int &height) {
     XWindowAttributes attributes;
     XGetWindowAttributes(display, window, &attributes);
     width = attributes.width;
@@ -120,20 +115,19 @@ XImage* grab(Display* display, Window window, int& width, int& height)
                      static_cast<unsigned>(height), AllPlanes, ZPixmap);
 }
 
-int shot(Display* display, const char* file)
-{
+int shot(Display *display, const char *file) {
     int width = 0, height = 0;
-    XImage* image = grab(display, DefaultRootWindow(display), width, height);
+    XImage *image = grab(display, DefaultRootWindow(display), width, height);
     if (image == nullptr)
         return 2;
     // The PNG writer takes square images: pad the screen to a square.
     const int side = std::max(width, height);
-    veltrano::icongen::RgbaImage out{side, std::vector<std::uint8_t>(
-                                               static_cast<std::size_t>(side) * side * 4, 0)};
+    veltrano::icongen::RgbaImage out{
+        side, std::vector<std::uint8_t>(static_cast<std::size_t>(side) * side * 4, 0)};
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const unsigned long pixel = XGetPixel(image, x, y);
-            std::uint8_t* p = &out.rgba[(static_cast<std::size_t>(y) * side + x) * 4];
+            std::uint8_t *p = &out.rgba[(static_cast<std::size_t>(y) * side + x) * 4];
             p[0] = static_cast<std::uint8_t>(pixel >> 16);
             p[1] = static_cast<std::uint8_t>(pixel >> 8);
             p[2] = static_cast<std::uint8_t>(pixel);
@@ -143,10 +137,9 @@ int shot(Display* display, const char* file)
     return veltrano::icongen::writeFile(file, veltrano::icongen::encodePng(out)) ? 0 : 2;
 }
 
-int filled(Display* display, Window window)
-{
+int filled(Display *display, Window window) {
     int width = 0, height = 0;
-    XImage* image = grab(display, window, width, height);
+    XImage *image = grab(display, window, width, height);
     if (image == nullptr)
         return 2;
     long count = 0;
@@ -161,8 +154,7 @@ int filled(Display* display, Window window)
     return 0;
 }
 
-void sendKey(Display* display, Window window, const char* keysym, unsigned modifiers)
-{
+void sendKey(Display *display, Window window, const char *keysym, unsigned modifiers) {
     XKeyEvent event{};
     event.display = display;
     event.window = window;
@@ -173,14 +165,13 @@ void sendKey(Display* display, Window window, const char* keysym, unsigned modif
     event.state = modifiers;
     event.keycode = XKeysymToKeycode(display, XStringToKeysym(keysym));
     event.type = KeyPress;
-    XSendEvent(display, window, True, KeyPressMask, reinterpret_cast<XEvent*>(&event));
+    XSendEvent(display, window, True, KeyPressMask, reinterpret_cast<XEvent *>(&event));
     event.type = KeyRelease;
-    XSendEvent(display, window, True, KeyReleaseMask, reinterpret_cast<XEvent*>(&event));
+    XSendEvent(display, window, True, KeyReleaseMask, reinterpret_cast<XEvent *>(&event));
     XFlush(display);
 }
 
-void sendClick(Display* display, Window window, int x, int y, unsigned button)
-{
+void sendClick(Display *display, Window window, int x, int y, unsigned button) {
     int rootX = 0, rootY = 0;
     Window child = 0;
     XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &rootX, &rootY,
@@ -198,11 +189,10 @@ void sendClick(Display* display, Window window, int x, int y, unsigned button)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char **argv) {
     if (argc < 3)
         return 2;
-    Display* display = XOpenDisplay(nullptr);
+    Display *display = XOpenDisplay(nullptr);
     if (display == nullptr)
         return 2;
     const std::string command = argv[1];

@@ -27,17 +27,17 @@ struct Window {
     int x = 0, y = 0, width = 0, height = 0;
 };
 
-std::string xtool() { return std::string(VELTRANO_BINARY_DIR) + "/tests/e2e/xtool"; }
+std::string xtool() {
+    return std::string(VELTRANO_BINARY_DIR) + "/tests/e2e/xtool";
+}
 
-RunResult xtoolRun(const std::vector<std::string>& arguments)
-{
+RunResult xtoolRun(const std::vector<std::string> &arguments) {
     RunOptions options;
     options.timeoutSeconds = 20;
     return runProgram(xtool(), arguments, options);
 }
 
-std::optional<Window> findWindow(const std::string& title)
-{
+std::optional<Window> findWindow(const std::string &title) {
     const RunResult found = xtoolRun({"find", title});
     if (found.exitCode != 0)
         return std::nullopt;
@@ -47,8 +47,7 @@ std::optional<Window> findWindow(const std::string& title)
     return window;
 }
 
-std::optional<Window> waitForWindow(const std::string& title, std::chrono::seconds patience = 15s)
-{
+std::optional<Window> waitForWindow(const std::string &title, std::chrono::seconds patience = 15s) {
     const auto deadline = std::chrono::steady_clock::now() + patience;
     while (std::chrono::steady_clock::now() < deadline) {
         if (auto window = findWindow(title))
@@ -58,8 +57,7 @@ std::optional<Window> waitForWindow(const std::string& title, std::chrono::secon
     return std::nullopt;
 }
 
-bool waitForWindowGone(const std::string& title)
-{
+bool waitForWindowGone(const std::string &title) {
     for (int i = 0; i < 100; ++i) {
         if (!findWindow(title))
             return true;
@@ -68,23 +66,21 @@ bool waitForWindowGone(const std::string& title)
     return false;
 }
 
-long filledPixels(const Window& window)
-{
+long filledPixels(const Window &window) {
     const RunResult filled = xtoolRun({"filled", window.id});
     return filled.exitCode == 0 ? std::atol(filled.standardOutput.c_str()) : -1;
 }
 
-std::string screenshot(const std::string& name)
-{
-    const std::filesystem::path folder = std::filesystem::path(VELTRANO_BINARY_DIR) / "tests/e2e/screens";
+std::string screenshot(const std::string &name) {
+    const std::filesystem::path folder =
+        std::filesystem::path(VELTRANO_BINARY_DIR) / "tests/e2e/screens";
     std::filesystem::create_directories(folder);
     const std::string path = (folder / (name + ".png")).string();
     EXPECT_EQ(xtoolRun({"shot", path}).exitCode, 0) << path;
     return path;
 }
 
-std::pair<int, int> screenSize()
-{
+std::pair<int, int> screenSize() {
     const RunResult size = xtoolRun({"screen", "0"});
     int width = 0, height = 0;
     std::istringstream(size.standardOutput) >> width >> height;
@@ -93,17 +89,15 @@ std::pair<int, int> screenSize()
 
 class OnXServer : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        const char* display = std::getenv("DISPLAY");
+    void SetUp() override {
+        const char *display = std::getenv("DISPLAY");
         if (display == nullptr || *display == '\0')
             GTEST_SKIP() << "no X server: run under xvfb-run (package xvfb)";
         if (!std::filesystem::exists(xtool()))
             GTEST_SKIP() << "xtool was not built (no Xlib headers)";
     }
 
-    std::unique_ptr<RunningProgram> start(const std::vector<std::string>& arguments)
-    {
+    std::unique_ptr<RunningProgram> start(const std::vector<std::string> &arguments) {
         RunOptions options;
         options.workingFolder = scratch.folder().string();
         options.environment = {{"XDG_CONFIG_HOME", scratch.settingsFolder()},
@@ -115,8 +109,7 @@ protected:
     Scratch scratch;
 };
 
-TEST_F(OnXServer, LongConversionShowsTheCentredWindowWithAMovingBarAndClosesAtTheEnd)
-{
+TEST_F(OnXServer, LongConversionShowsTheCentredWindowWithAMovingBarAndClosesAtTheEnd) {
     clipgen::ClipSpec spec;
     spec.width = 640;
     spec.height = 480;
@@ -148,8 +141,7 @@ TEST_F(OnXServer, LongConversionShowsTheCentredWindowWithAMovingBarAndClosesAtTh
     EXPECT_TRUE(std::filesystem::exists(clip + ".AVI"));
 }
 
-TEST_F(OnXServer, WithoutAMovieTheWindowWaitsAndEscapeClosesIt)
-{
+TEST_F(OnXServer, WithoutAMovieTheWindowWaitsAndEscapeClosesIt) {
     auto program = start({});
     const std::optional<Window> window = waitForWindow(kMainTitle);
     ASSERT_TRUE(window);
@@ -166,8 +158,7 @@ TEST_F(OnXServer, WithoutAMovieTheWindowWaitsAndEscapeClosesIt)
 }
 
 // The mapped windows with a title other than `except`, as "ID TITLE" lines.
-std::vector<std::pair<std::string, std::string>> otherWindows(const std::string& except)
-{
+std::vector<std::pair<std::string, std::string>> otherWindows(const std::string &except) {
     std::vector<std::pair<std::string, std::string>> windows;
     std::istringstream lines(xtoolRun({"list", "0"}).standardOutput);
     std::string id, title;
@@ -177,8 +168,7 @@ std::vector<std::pair<std::string, std::string>> otherWindows(const std::string&
     return windows;
 }
 
-TEST_F(OnXServer, OpenButtonShowsTheOpenDialogAndCancellingItEndsTheProgram)
-{
+TEST_F(OnXServer, OpenButtonShowsTheOpenDialogAndCancellingItEndsTheProgram) {
     auto program = start({});
     const std::optional<Window> window = waitForWindow(kMainTitle);
     ASSERT_TRUE(window);
@@ -204,8 +194,7 @@ TEST_F(OnXServer, OpenButtonShowsTheOpenDialogAndCancellingItEndsTheProgram)
         << listing(scratch.folder());
 }
 
-TEST_F(OnXServer, SystemMenuOpensTheAboutBox)
-{
+TEST_F(OnXServer, SystemMenuOpensTheAboutBox) {
     auto program = start({});
     const std::optional<Window> window = waitForWindow(kMainTitle);
     ASSERT_TRUE(window);

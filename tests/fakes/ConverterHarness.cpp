@@ -18,9 +18,8 @@ constexpr char kInheritedFolder[] = "VELTRANO_TEST_SETTINGS_FOLDER";
 
 } // namespace
 
-TempSettingsFolder::TempSettingsFolder()
-{
-    if (const char* inherited = std::getenv(kInheritedFolder)) {
+TempSettingsFolder::TempSettingsFolder() {
+    if (const char *inherited = std::getenv(kInheritedFolder)) {
         m_path = inherited;
         m_owner = false;
     } else {
@@ -29,15 +28,14 @@ TempSettingsFolder::TempSettingsFolder()
         m_path = mkdtemp(pattern.data());
         setenv(kInheritedFolder, m_path.c_str(), 1);
     }
-    if (const char* previous = std::getenv("XDG_CONFIG_HOME")) {
+    if (const char *previous = std::getenv("XDG_CONFIG_HOME")) {
         m_hadPrevious = true;
         m_previous = previous;
     }
     setenv("XDG_CONFIG_HOME", m_path.c_str(), 1);
 }
 
-TempSettingsFolder::~TempSettingsFolder()
-{
+TempSettingsFolder::~TempSettingsFolder() {
     if (m_hadPrevious)
         setenv("XDG_CONFIG_HOME", m_previous.c_str(), 1);
     else
@@ -49,70 +47,63 @@ TempSettingsFolder::~TempSettingsFolder()
     std::filesystem::remove_all(m_path, ignored);
 }
 
-bool TempSettingsFolder::settingsFileExists() const
-{
+bool TempSettingsFolder::settingsFileExists() const {
     return std::filesystem::exists(settingsFile());
 }
 
-void TempSettingsFolder::store(const char* section, const char* key, int value) const
-{
+void TempSettingsFolder::store(const char *section, const char *key, int value) const {
     WritePrivateProfileStringA(section, key, std::to_string(value).c_str(), settingsFile().c_str());
 }
 
-int TempSettingsFolder::stored(const char* section, const char* key, int fallback) const
-{
+int TempSettingsFolder::stored(const char *section, const char *key, int fallback) const {
     return static_cast<int>(GetPrivateProfileIntA(section, key, fallback, settingsFile().c_str()));
 }
 
+// clang-format off
 BEGIN_MESSAGE_MAP(ScriptedConverterDlg, CConverterDlg)
     ON_MESSAGE(kRunScript, OnRunScript)
     ON_MESSAGE(kRunLater, OnRunLater)
 END_MESSAGE_MAP()
+// clang-format on
 
 ScriptedConverterDlg::ScriptedConverterDlg(Script script, bool holdConversion)
-    : m_script(std::move(script)), m_holdConversion(holdConversion)
-{
-}
+    : m_script(std::move(script)), m_holdConversion(holdConversion) {}
 
-void ScriptedConverterDlg::OnOK()
-{
+void ScriptedConverterDlg::OnOK() {
     ++m_nConvertRequests;
     if (!m_holdConversion)
         CConverterDlg::OnOK();
 }
 
-void ScriptedConverterDlg::Convert() { CConverterDlg::OnOK(); }
+void ScriptedConverterDlg::Convert() {
+    CConverterDlg::OnOK();
+}
 
-void ScriptedConverterDlg::Later(std::function<void()> step)
-{
+void ScriptedConverterDlg::Later(std::function<void()> step) {
     m_later.push_back(std::move(step));
     PostMessage(kRunLater, m_later.size() - 1, 0);
 }
 
-LRESULT ScriptedConverterDlg::OnRunLater(WPARAM wParam, LPARAM)
-{
+LRESULT ScriptedConverterDlg::OnRunLater(WPARAM wParam, LPARAM) {
     m_later.at(wParam)();
     return 0;
 }
 
-BOOL ScriptedConverterDlg::OnInitDialog()
-{
+BOOL ScriptedConverterDlg::OnInitDialog() {
     const BOOL result = CConverterDlg::OnInitDialog();
     if (m_script)
         PostMessage(kRunScript, 0, 0);
     return result;
 }
 
-LRESULT ScriptedConverterDlg::OnRunScript(WPARAM, LPARAM)
-{
+LRESULT ScriptedConverterDlg::OnRunScript(WPARAM, LPARAM) {
     m_script(*this);
     return 0;
 }
 
-INT_PTR RunConverter(const std::string& commandLine, ScriptedConverterDlg::Script script,
+INT_PTR RunConverter(const std::string &commandLine, ScriptedConverterDlg::Script script,
                      bool holdConversion,
-                     const std::function<void(ScriptedConverterDlg&)>& inspect)
-{
+                     const std::function<void(ScriptedConverterDlg &)> &inspect) {
     TestApp().SetCommandLine(commandLine);
     INT_PTR result = -1;
     {

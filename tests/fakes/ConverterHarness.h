@@ -15,16 +15,16 @@ class TempSettingsFolder {
 public:
     TempSettingsFolder();
     ~TempSettingsFolder();
-    TempSettingsFolder(const TempSettingsFolder&) = delete;
-    TempSettingsFolder& operator=(const TempSettingsFolder&) = delete;
+    TempSettingsFolder(const TempSettingsFolder &) = delete;
+    TempSettingsFolder &operator=(const TempSettingsFolder &) = delete;
 
-    const std::string& path() const { return m_path; }
+    const std::string &path() const { return m_path; }
     std::string settingsFile() const { return m_path + "/VELTRANODlg.ini"; }
     bool settingsFileExists() const;
     // Writes one key of the settings file.
-    void store(const char* section, const char* key, int value) const;
+    void store(const char *section, const char *key, int value) const;
     // One key of the settings file; `fallback` when it is missing.
-    int stored(const char* section, const char* key, int fallback = -9999) const;
+    int stored(const char *section, const char *key, int fallback = -9999) const;
 
 private:
     std::string m_path;
@@ -38,7 +38,7 @@ private:
 // the dialog (without a display the framework ends a dialog that has none).
 class ScriptedConverterDlg : public CConverterDlg {
 public:
-    using Script = std::function<void(ScriptedConverterDlg&)>;
+    using Script = std::function<void(ScriptedConverterDlg &)>;
 
     explicit ScriptedConverterDlg(Script script = {}, bool holdConversion = false);
 
@@ -69,8 +69,8 @@ private:
 
 // Constructs a dialog with `commandLine` as the program's arguments, runs it modally and destroys
 // it, as the application object does; `inspect` sees the dialog after its modal run.
-INT_PTR RunConverter(const std::string& commandLine, ScriptedConverterDlg::Script script = {},
+INT_PTR RunConverter(const std::string &commandLine, ScriptedConverterDlg::Script script = {},
                      bool holdConversion = false,
-                     const std::function<void(ScriptedConverterDlg&)>& inspect = {});
+                     const std::function<void(ScriptedConverterDlg &)> &inspect = {});
 
 } // namespace veltrano::fakes

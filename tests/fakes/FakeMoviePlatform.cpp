@@ -11,21 +11,21 @@ constexpr QTAtomType kVideo = 'vide';
 constexpr QTAtomType kWidth = 'wdth';
 constexpr QTAtomType kHeight = 'hegt';
 
-std::string quoted(const char* text) { return std::string("\"") + (text ? text : "") + "\""; }
+std::string quoted(const char *text) {
+    return std::string("\"") + (text ? text : "") + "\"";
+}
 
-std::string number(double value)
-{
+std::string number(double value) {
     char text[64];
     std::snprintf(text, sizeof text, "%.17g", value);
     return text;
 }
 
-std::string bytes(const void* data, long size)
-{
+std::string bytes(const void *data, long size) {
     if (data == nullptr)
         return "none";
     std::string text;
-    const auto* p = static_cast<const unsigned char*>(data);
+    const auto *p = static_cast<const unsigned char *>(data);
     for (long i = 0; i < size; ++i) {
         char hex[4];
         std::snprintf(hex, sizeof hex, "%02x", p[i]);
@@ -34,15 +34,15 @@ std::string bytes(const void* data, long size)
     return text;
 }
 
-std::string atomLabel(QTAtom atom)
-{
+std::string atomLabel(QTAtom atom) {
     return atom == kParentAtomIsContainer ? "root" : "atom#" + std::to_string(atom);
 }
 
-const char* presence(const void* p) { return p ? "out" : "none"; }
+const char *presence(const void *p) {
+    return p ? "out" : "none";
+}
 
-std::vector<std::uint8_t> fixedData(std::int32_t bigEndianOrder)
-{
+std::vector<std::uint8_t> fixedData(std::int32_t bigEndianOrder) {
     const auto v = static_cast<std::uint32_t>(bigEndianOrder);
     return {static_cast<std::uint8_t>(v >> 24), static_cast<std::uint8_t>(v >> 16),
             static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)};
@@ -50,120 +50,119 @@ std::vector<std::uint8_t> fixedData(std::int32_t bigEndianOrder)
 
 } // namespace
 
-std::string fourCC(std::uint32_t code)
-{
+std::string fourCC(std::uint32_t code) {
     std::string text = "'";
     for (int shift = 24; shift >= 0; shift -= 8)
         text += static_cast<char>((code >> shift) & 0xFF);
     return text + "'";
 }
 
-QTAtom FakeAtomTree::find(QTAtom parent, QTAtomType type, QTAtomID id) const
-{
+QTAtom FakeAtomTree::find(QTAtom parent, QTAtomType type, QTAtomID id) const {
     for (std::size_t i = 0; i < atoms.size(); ++i)
         if (atoms[i].parent == parent && atoms[i].type == type && atoms[i].id == id)
             return static_cast<QTAtom>(i + 1);
     return 0;
 }
 
-std::vector<std::uint8_t> FakeAtomTree::childData(QTAtomType parentType, QTAtomType childType) const
-{
+std::vector<std::uint8_t> FakeAtomTree::childData(QTAtomType parentType,
+                                                  QTAtomType childType) const {
     const QTAtom parent = find(kParentAtomIsContainer, parentType, 1);
     const QTAtom child = parent ? find(parent, childType, 1) : 0;
     return child ? atoms[child - 1].data : std::vector<std::uint8_t>{};
 }
 
-int FakeAtomTree::countOfType(QTAtom parent, QTAtomType type) const
-{
+int FakeAtomTree::countOfType(QTAtom parent, QTAtomType type) const {
     int count = 0;
-    for (const FakeAtom& atom : atoms)
+    for (const FakeAtom &atom : atoms)
         count += atom.parent == parent && atom.type == type;
     return count;
 }
 
 FakeMoviePlatform::FakeMoviePlatform() : m_previous(platform::installMoviePlatform(this)) {}
 
-FakeMoviePlatform::~FakeMoviePlatform() { platform::installMoviePlatform(m_previous); }
+FakeMoviePlatform::~FakeMoviePlatform() {
+    platform::installMoviePlatform(m_previous);
+}
 
-int FakeMoviePlatform::openMovies() const
-{
+int FakeMoviePlatform::openMovies() const {
     int count = 0;
-    for (const MovieState& m : m_movies)
+    for (const MovieState &m : m_movies)
         count += !m.disposed;
     return count;
 }
 
-int FakeMoviePlatform::openContainers() const
-{
+int FakeMoviePlatform::openContainers() const {
     int count = 0;
-    for (const Container& c : m_containers)
+    for (const Container &c : m_containers)
         count += !c.disposed;
     return count;
 }
 
-MovieProgressUPP FakeMoviePlatform::progressProc(const std::string& exporterLabel) const
-{
-    for (const Exporter& e : m_exporters)
+MovieProgressUPP FakeMoviePlatform::progressProc(const std::string &exporterLabel) const {
+    for (const Exporter &e : m_exporters)
         if (e.label == exporterLabel)
             return e.proc;
     return nullptr;
 }
 
-std::vector<std::string> FakeMoviePlatform::callsNamed(const std::vector<std::string>& names) const
-{
+std::vector<std::string>
+FakeMoviePlatform::callsNamed(const std::vector<std::string> &names) const {
     std::vector<std::string> selected;
-    for (const std::string& call : calls)
-        for (const std::string& name : names)
+    for (const std::string &call : calls)
+        for (const std::string &name : names)
             if (call.compare(0, name.size() + 1, name + "(") == 0)
                 selected.push_back(call);
     return selected;
 }
 
-void FakeMoviePlatform::record(std::string line) { calls.push_back(std::move(line)); }
-
-FakeMoviePlatform::Exporter& FakeMoviePlatform::exporter(ComponentInstance ci)
-{
-    return *reinterpret_cast<Exporter*>(ci);
+void FakeMoviePlatform::record(std::string line) {
+    calls.push_back(std::move(line));
 }
 
-FakeMoviePlatform::MovieState& FakeMoviePlatform::movie(Movie m)
-{
-    return *reinterpret_cast<MovieState*>(m);
+FakeMoviePlatform::Exporter &FakeMoviePlatform::exporter(ComponentInstance ci) {
+    return *reinterpret_cast<Exporter *>(ci);
 }
 
-FakeMoviePlatform::Container& FakeMoviePlatform::container(QTAtomContainer c)
-{
-    return *reinterpret_cast<Container*>(c);
+FakeMoviePlatform::MovieState &FakeMoviePlatform::movie(Movie m) {
+    return *reinterpret_cast<MovieState *>(m);
 }
 
-std::string FakeMoviePlatform::label(ComponentInstance ci) { return ci ? exporter(ci).label : "null"; }
-std::string FakeMoviePlatform::label(Movie m) { return m ? movie(m).label : "null"; }
-std::string FakeMoviePlatform::label(QTAtomContainer c) { return c ? container(c).label : "null"; }
+FakeMoviePlatform::Container &FakeMoviePlatform::container(QTAtomContainer c) {
+    return *reinterpret_cast<Container *>(c);
+}
 
-OSErr FakeMoviePlatform::initializeQTML(long flags)
-{
+std::string FakeMoviePlatform::label(ComponentInstance ci) {
+    return ci ? exporter(ci).label : "null";
+}
+std::string FakeMoviePlatform::label(Movie m) {
+    return m ? movie(m).label : "null";
+}
+std::string FakeMoviePlatform::label(QTAtomContainer c) {
+    return c ? container(c).label : "null";
+}
+
+OSErr FakeMoviePlatform::initializeQTML(long flags) {
     record("InitializeQTML(" + std::to_string(flags) + ")");
     return initializeResult;
 }
 
-OSErr FakeMoviePlatform::gestalt(OSType selector, long* response)
-{
+OSErr FakeMoviePlatform::gestalt(OSType selector, long *response) {
     record("Gestalt(" + fourCC(selector) + ")");
     if (gestaltResult == noErr)
         *response = quickTimeVersion;
     return gestaltResult;
 }
 
-OSErr FakeMoviePlatform::enterMovies()
-{
+OSErr FakeMoviePlatform::enterMovies() {
     record("EnterMovies()");
     return noErr;
 }
 
-void FakeMoviePlatform::exitMovies() { record("ExitMovies()"); }
+void FakeMoviePlatform::exitMovies() {
+    record("ExitMovies()");
+}
 
-ComponentInstance FakeMoviePlatform::openDefaultComponent(OSType type, OSType subType)
-{
+ComponentInstance FakeMoviePlatform::openDefaultComponent(OSType type, OSType subType) {
     record("OpenDefaultComponent(" + fourCC(type) + ", " + fourCC(subType) + ")");
     if (!exporterAvailable)
         return nullptr;
@@ -171,23 +170,20 @@ ComponentInstance FakeMoviePlatform::openDefaultComponent(OSType type, OSType su
     return reinterpret_cast<ComponentInstance>(&m_exporters.back());
 }
 
-OSErr FakeMoviePlatform::closeComponent(ComponentInstance ci)
-{
+OSErr FakeMoviePlatform::closeComponent(ComponentInstance ci) {
     record("CloseComponent(" + label(ci) + ")");
     if (ci)
         exporter(ci).open = false;
     return noErr;
 }
 
-OSErr FakeMoviePlatform::nativePathNameToFSSpec(char* inName, FSSpec* outFile, long flags)
-{
+OSErr FakeMoviePlatform::nativePathNameToFSSpec(char *inName, FSSpec *outFile, long flags) {
     record("NativePathNameToFSSpec(" + quoted(inName) + ", " + std::to_string(flags) + ")");
     std::snprintf(outFile->path, sizeof outFile->path, "%s", inName);
     return std::strlen(inName) == 0 ? bdNamErr : noErr;
 }
 
-OSErr FakeMoviePlatform::openMovieFile(const FSSpec* fileSpec, short* resRefNum, SInt8 permission)
-{
+OSErr FakeMoviePlatform::openMovieFile(const FSSpec *fileSpec, short *resRefNum, SInt8 permission) {
     record("OpenMovieFile(" + quoted(fileSpec->path) + ", " + std::to_string(permission) + ")");
     if (!movies.contains(fileSpec->path) && !nonMovieFiles.contains(fileSpec->path))
         return fnfErr;
@@ -196,10 +192,9 @@ OSErr FakeMoviePlatform::openMovieFile(const FSSpec* fileSpec, short* resRefNum,
     return noErr;
 }
 
-OSErr FakeMoviePlatform::newMovieFromFile(Movie* theMovie, short resRefNum, short* resId,
-                                          unsigned char* resName, short newMovieFlags,
-                                          Boolean* dataRefWasChanged)
-{
+OSErr FakeMoviePlatform::newMovieFromFile(Movie *theMovie, short resRefNum, short *resId,
+                                          unsigned char *resName, short newMovieFlags,
+                                          Boolean *dataRefWasChanged) {
     record("NewMovieFromFile(ref#" + std::to_string(resRefNum) + ", " + presence(resId) + ", " +
            presence(resName) + ", " + std::to_string(newMovieFlags) + ", " +
            presence(dataRefWasChanged) + ")");
@@ -212,68 +207,60 @@ OSErr FakeMoviePlatform::newMovieFromFile(Movie* theMovie, short resRefNum, shor
     return noErr;
 }
 
-OSErr FakeMoviePlatform::closeMovieFile(short resRefNum)
-{
+OSErr FakeMoviePlatform::closeMovieFile(short resRefNum) {
     record("CloseMovieFile(ref#" + std::to_string(resRefNum) + ")");
     return m_openFiles.erase(resRefNum) ? noErr : paramErr;
 }
 
-void FakeMoviePlatform::getMovieBox(Movie theMovie, Rect* boxRect)
-{
+void FakeMoviePlatform::getMovieBox(Movie theMovie, Rect *boxRect) {
     record("GetMovieBox(" + label(theMovie) + ")");
     *boxRect = movie(theMovie).box;
 }
 
-TimeValue FakeMoviePlatform::getMovieDuration(Movie theMovie)
-{
+TimeValue FakeMoviePlatform::getMovieDuration(Movie theMovie) {
     record("GetMovieDuration(" + label(theMovie) + ")");
     return duration;
 }
 
-void FakeMoviePlatform::disposeMovie(Movie theMovie)
-{
+void FakeMoviePlatform::disposeMovie(Movie theMovie) {
     record("DisposeMovie(" + label(theMovie) + ")");
     if (theMovie)
         movie(theMovie).disposed = true;
 }
 
-Fixed FakeMoviePlatform::x2Fix(double x)
-{
+Fixed FakeMoviePlatform::x2Fix(double x) {
     record("X2Fix(" + number(x) + ")");
     return static_cast<Fixed>(x * 65536.0 + (x < 0 ? -0.5 : 0.5));
 }
 
-double FakeMoviePlatform::fix2X(Fixed x)
-{
+double FakeMoviePlatform::fix2X(Fixed x) {
     record("Fix2X(" + std::to_string(x) + ")");
     return x / 65536.0;
 }
 
-OSErr FakeMoviePlatform::qtNewAtomContainer(QTAtomContainer* atomData)
-{
+OSErr FakeMoviePlatform::qtNewAtomContainer(QTAtomContainer *atomData) {
     record("QTNewAtomContainer()");
-    m_containers.push_back({"container#" + std::to_string(m_containers.size() + 1), {}, false, false});
+    m_containers.push_back(
+        {"container#" + std::to_string(m_containers.size() + 1), {}, false, false});
     *atomData = reinterpret_cast<QTAtomContainer>(&m_containers.back());
     return noErr;
 }
 
 QTAtom FakeMoviePlatform::qtFindChildByID(QTAtomContainer c, QTAtom parentAtom, QTAtomType atomType,
-                                          QTAtomID id, short* index)
-{
+                                          QTAtomID id, short *index) {
     record("QTFindChildByID(" + label(c) + ", " + atomLabel(parentAtom) + ", " + fourCC(atomType) +
            ", " + std::to_string(id) + ", " + presence(index) + ")");
     return container(c).tree.find(parentAtom, atomType, id);
 }
 
 OSErr FakeMoviePlatform::qtInsertChild(QTAtomContainer c, QTAtom parentAtom, QTAtomType atomType,
-                                       QTAtomID id, short index, long dataSize, void* data,
-                                       QTAtom* newAtom)
-{
+                                       QTAtomID id, short index, long dataSize, void *data,
+                                       QTAtom *newAtom) {
     record("QTInsertChild(" + label(c) + ", " + atomLabel(parentAtom) + ", " + fourCC(atomType) +
            ", " + std::to_string(id) + ", " + std::to_string(index) + ", " +
            std::to_string(dataSize) + ", " + bytes(data, dataSize) + ", " + presence(newAtom) +
            ")");
-    Container& target = container(c);
+    Container &target = container(c);
     if (target.refusesVideo && atomType == kVideo) {
         if (newAtom)
             *newAtom = 0;
@@ -281,8 +268,8 @@ OSErr FakeMoviePlatform::qtInsertChild(QTAtomContainer c, QTAtom parentAtom, QTA
     }
     FakeAtom atom{parentAtom, atomType, id, {}};
     if (data)
-        atom.data.assign(static_cast<std::uint8_t*>(data),
-                         static_cast<std::uint8_t*>(data) + dataSize);
+        atom.data.assign(static_cast<std::uint8_t *>(data),
+                         static_cast<std::uint8_t *>(data) + dataSize);
     target.tree.atoms.push_back(atom);
     if (newAtom)
         *newAtom = static_cast<QTAtom>(target.tree.atoms.size());
@@ -290,41 +277,37 @@ OSErr FakeMoviePlatform::qtInsertChild(QTAtomContainer c, QTAtom parentAtom, QTA
 }
 
 OSErr FakeMoviePlatform::qtSetAtomData(QTAtomContainer c, QTAtom atom, long dataSize,
-                                       void* atomData)
-{
+                                       void *atomData) {
     record("QTSetAtomData(" + label(c) + ", " + atomLabel(atom) + ", " + std::to_string(dataSize) +
            ", " + bytes(atomData, dataSize) + ")");
-    FakeAtomTree& tree = container(c).tree;
+    FakeAtomTree &tree = container(c).tree;
     if (atom <= 0 || atom > static_cast<QTAtom>(tree.atoms.size()))
         return paramErr;
-    auto* p = static_cast<std::uint8_t*>(atomData);
+    auto *p = static_cast<std::uint8_t *>(atomData);
     tree.atoms[atom - 1].data.assign(p, p + dataSize);
     return noErr;
 }
 
-OSErr FakeMoviePlatform::qtGetAtomDataPtr(QTAtomContainer c, QTAtom atom, long* dataSize,
-                                          char** atomData)
-{
+OSErr FakeMoviePlatform::qtGetAtomDataPtr(QTAtomContainer c, QTAtom atom, long *dataSize,
+                                          char **atomData) {
     record("QTGetAtomDataPtr(" + label(c) + ", " + atomLabel(atom) + ")");
-    FakeAtomTree& tree = container(c).tree;
+    FakeAtomTree &tree = container(c).tree;
     if (atom <= 0 || atom > static_cast<QTAtom>(tree.atoms.size()))
         return paramErr;
-    std::vector<std::uint8_t>& data = tree.atoms[atom - 1].data;
+    std::vector<std::uint8_t> &data = tree.atoms[atom - 1].data;
     *dataSize = static_cast<long>(data.size());
-    *atomData = reinterpret_cast<char*>(data.data());
+    *atomData = reinterpret_cast<char *>(data.data());
     return noErr;
 }
 
 short FakeMoviePlatform::qtCountChildrenOfType(QTAtomContainer c, QTAtom parentAtom,
-                                               QTAtomType childType)
-{
+                                               QTAtomType childType) {
     record("QTCountChildrenOfType(" + label(c) + ", " + atomLabel(parentAtom) + ", " +
            fourCC(childType) + ")");
     return static_cast<short>(container(c).tree.countOfType(parentAtom, childType));
 }
 
-OSErr FakeMoviePlatform::qtDisposeAtomContainer(QTAtomContainer c)
-{
+OSErr FakeMoviePlatform::qtDisposeAtomContainer(QTAtomContainer c) {
     record("QTDisposeAtomContainer(" + label(c) + ")");
     if (c)
         container(c).disposed = true;
@@ -332,8 +315,7 @@ OSErr FakeMoviePlatform::qtDisposeAtomContainer(QTAtomContainer c)
 }
 
 ComponentResult FakeMoviePlatform::movieExportSetProgressProc(ComponentInstance ci,
-                                                              MovieProgressUPP proc, long refcon)
-{
+                                                              MovieProgressUPP proc, long refcon) {
     record("MovieExportSetProgressProc(" + label(ci) + ", " + (proc ? "proc" : "null") + ", " +
            std::to_string(refcon) + ")");
     exporter(ci).proc = proc;
@@ -341,8 +323,7 @@ ComponentResult FakeMoviePlatform::movieExportSetProgressProc(ComponentInstance 
     return noErr;
 }
 
-FakeAtomTree FakeMoviePlatform::defaultSettings() const
-{
+FakeAtomTree FakeMoviePlatform::defaultSettings() const {
     FakeAtomTree tree;
     if (settings == SettingsScript::WithVideoAtom) {
         tree.atoms.push_back({kParentAtomIsContainer, kVideo, 1, {}});
@@ -353,8 +334,7 @@ FakeAtomTree FakeMoviePlatform::defaultSettings() const
 }
 
 ComponentResult FakeMoviePlatform::movieExportGetSettingsAsAtomContainer(ComponentInstance ci,
-                                                                         QTAtomContainer* out)
-{
+                                                                         QTAtomContainer *out) {
     record("MovieExportGetSettingsAsAtomContainer(" + label(ci) + ")");
     *out = nullptr;
     if (settings == SettingsScript::NoContainer)
@@ -366,22 +346,20 @@ ComponentResult FakeMoviePlatform::movieExportGetSettingsAsAtomContainer(Compone
 }
 
 ComponentResult FakeMoviePlatform::movieExportSetSettingsFromAtomContainer(ComponentInstance ci,
-                                                                           QTAtomContainer c)
-{
+                                                                           QTAtomContainer c) {
     record("MovieExportSetSettingsFromAtomContainer(" + label(ci) + ", " + label(c) + ")");
     appliedSettings[label(ci)] = container(c).tree;
     return applyResult;
 }
 
-ComponentResult FakeMoviePlatform::movieExportToFile(ComponentInstance ci, const FSSpec* theFile,
+ComponentResult FakeMoviePlatform::movieExportToFile(ComponentInstance ci, const FSSpec *theFile,
                                                      Movie theMovie, Track onlyThisTrack,
-                                                     TimeValue startTime, TimeValue length)
-{
+                                                     TimeValue startTime, TimeValue length) {
     record("MovieExportToFile(" + label(ci) + ", " + quoted(theFile->path) + ", " +
            label(theMovie) + ", " + (onlyThisTrack ? "track" : "all tracks") + ", " +
            std::to_string(startTime) + ", " + std::to_string(length) + ")");
-    const Exporter& e = exporter(ci);
-    for (const ProgressStep& step : progress) {
+    const Exporter &e = exporter(ci);
+    for (const ProgressStep &step : progress) {
         if (e.proc == nullptr)
             break;
         const Fixed fraction = static_cast<Fixed>(step.fraction * 65536.0);

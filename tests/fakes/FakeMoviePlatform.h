@@ -17,10 +17,10 @@ namespace veltrano::fakes {
 
 // What the exporter hands out as its settings.
 enum class SettingsScript {
-    WithVideoAtom,      // 'vide' (ID 1) holding 'wdth' and 'hegt'
-    WithoutVideoAtom,   // an empty container
-    VideoAtomRefused,   // no 'vide', and inserting one fails
-    NoContainer,        // no container comes back
+    WithVideoAtom,    // 'vide' (ID 1) holding 'wdth' and 'hegt'
+    WithoutVideoAtom, // an empty container
+    VideoAtomRefused, // no 'vide', and inserting one fails
+    NoContainer,      // no container comes back
 };
 
 struct FakeAtom {
@@ -50,8 +50,8 @@ public:
     // Installs itself for its lifetime; the previous platform comes back afterwards.
     FakeMoviePlatform();
     ~FakeMoviePlatform() override;
-    FakeMoviePlatform(const FakeMoviePlatform&) = delete;
-    FakeMoviePlatform& operator=(const FakeMoviePlatform&) = delete;
+    FakeMoviePlatform(const FakeMoviePlatform &) = delete;
+    FakeMoviePlatform &operator=(const FakeMoviePlatform &) = delete;
 
     // The script.
     OSErr initializeResult = noErr;
@@ -59,9 +59,9 @@ public:
     long quickTimeVersion = 0x07000000;
     bool exporterAvailable = true;
     SettingsScript settings = SettingsScript::WithVideoAtom;
-    OSErr settingsError = noErr; // what the settings query answers beside its container
-    std::map<std::string, Rect> movies; // the paths that open as movies, with their picture box
-    std::set<std::string> nonMovieFiles; // paths that exist but hold no movie
+    OSErr settingsError = noErr;          // what the settings query answers beside its container
+    std::map<std::string, Rect> movies;   // the paths that open as movies, with their picture box
+    std::set<std::string> nonMovieFiles;  // paths that exist but hold no movie
     ComponentResult applyResult = noErr;  // what applying settings to the exporter answers
     ComponentResult exportResult = noErr; // what the export answers
     TimeValue duration = 6000;
@@ -71,7 +71,7 @@ public:
                                           {movieProgressUpdatePercent, 1.0},
                                           {movieProgressClose, 1.0}};
     // Runs after each call of the progress procedure, so a test can look at the window then.
-    std::function<void(const ProgressStep&)> afterProgressCall;
+    std::function<void(const ProgressStep &)> afterProgressCall;
 
     // What happened.
     std::vector<std::string> calls;
@@ -81,47 +81,47 @@ public:
     int openMovies() const;
     int openContainers() const;
     // The progress procedure installed on an exporter, by its label.
-    MovieProgressUPP progressProc(const std::string& exporterLabel) const;
+    MovieProgressUPP progressProc(const std::string &exporterLabel) const;
 
     // Only the calls whose text starts with one of `names`.
-    std::vector<std::string> callsNamed(const std::vector<std::string>& names) const;
+    std::vector<std::string> callsNamed(const std::vector<std::string> &names) const;
 
     OSErr initializeQTML(long flags) override;
-    OSErr gestalt(OSType selector, long* response) override;
+    OSErr gestalt(OSType selector, long *response) override;
     OSErr enterMovies() override;
     void exitMovies() override;
     ComponentInstance openDefaultComponent(OSType type, OSType subType) override;
     OSErr closeComponent(ComponentInstance ci) override;
-    OSErr nativePathNameToFSSpec(char* inName, FSSpec* outFile, long flags) override;
-    OSErr openMovieFile(const FSSpec* fileSpec, short* resRefNum, SInt8 permission) override;
-    OSErr newMovieFromFile(Movie* theMovie, short resRefNum, short* resId, unsigned char* resName,
-                           short newMovieFlags, Boolean* dataRefWasChanged) override;
+    OSErr nativePathNameToFSSpec(char *inName, FSSpec *outFile, long flags) override;
+    OSErr openMovieFile(const FSSpec *fileSpec, short *resRefNum, SInt8 permission) override;
+    OSErr newMovieFromFile(Movie *theMovie, short resRefNum, short *resId, unsigned char *resName,
+                           short newMovieFlags, Boolean *dataRefWasChanged) override;
     OSErr closeMovieFile(short resRefNum) override;
-    void getMovieBox(Movie theMovie, Rect* boxRect) override;
+    void getMovieBox(Movie theMovie, Rect *boxRect) override;
     TimeValue getMovieDuration(Movie theMovie) override;
     void disposeMovie(Movie theMovie) override;
     Fixed x2Fix(double x) override;
     double fix2X(Fixed x) override;
-    OSErr qtNewAtomContainer(QTAtomContainer* atomData) override;
+    OSErr qtNewAtomContainer(QTAtomContainer *atomData) override;
     QTAtom qtFindChildByID(QTAtomContainer container, QTAtom parentAtom, QTAtomType atomType,
-                           QTAtomID id, short* index) override;
+                           QTAtomID id, short *index) override;
     OSErr qtInsertChild(QTAtomContainer container, QTAtom parentAtom, QTAtomType atomType,
-                        QTAtomID id, short index, long dataSize, void* data,
-                        QTAtom* newAtom) override;
+                        QTAtomID id, short index, long dataSize, void *data,
+                        QTAtom *newAtom) override;
     OSErr qtSetAtomData(QTAtomContainer container, QTAtom atom, long dataSize,
-                        void* atomData) override;
-    OSErr qtGetAtomDataPtr(QTAtomContainer container, QTAtom atom, long* dataSize,
-                           char** atomData) override;
+                        void *atomData) override;
+    OSErr qtGetAtomDataPtr(QTAtomContainer container, QTAtom atom, long *dataSize,
+                           char **atomData) override;
     short qtCountChildrenOfType(QTAtomContainer container, QTAtom parentAtom,
                                 QTAtomType childType) override;
     OSErr qtDisposeAtomContainer(QTAtomContainer atomData) override;
     ComponentResult movieExportSetProgressProc(ComponentInstance ci, MovieProgressUPP proc,
                                                long refcon) override;
     ComponentResult movieExportGetSettingsAsAtomContainer(ComponentInstance ci,
-                                                          QTAtomContainer* settings) override;
+                                                          QTAtomContainer *settings) override;
     ComponentResult movieExportSetSettingsFromAtomContainer(ComponentInstance ci,
                                                             QTAtomContainer settings) override;
-    ComponentResult movieExportToFile(ComponentInstance ci, const FSSpec* theFile, Movie theMovie,
+    ComponentResult movieExportToFile(ComponentInstance ci, const FSSpec *theFile, Movie theMovie,
                                       Track onlyThisTrack, TimeValue startTime,
                                       TimeValue duration) override;
 
@@ -145,15 +145,15 @@ private:
     };
 
     void record(std::string line);
-    Exporter& exporter(ComponentInstance ci);
-    MovieState& movie(Movie m);
-    Container& container(QTAtomContainer c);
+    Exporter &exporter(ComponentInstance ci);
+    MovieState &movie(Movie m);
+    Container &container(QTAtomContainer c);
     std::string label(ComponentInstance ci);
     std::string label(Movie m);
     std::string label(QTAtomContainer c);
     FakeAtomTree defaultSettings() const;
 
-    platform::MoviePlatform* m_previous = nullptr;
+    platform::MoviePlatform *m_previous = nullptr;
     std::deque<Exporter> m_exporters;
     std::deque<MovieState> m_movies;
     std::deque<Container> m_containers;

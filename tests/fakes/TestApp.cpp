@@ -11,10 +11,11 @@ bool g_platformChosenByUser = false;
 
 } // namespace
 
-CTestApp& TestApp() { return g_testApp; }
+CTestApp &TestApp() {
+    return g_testApp;
+}
 
-BOOL CTestApp::InitInstance()
-{
+BOOL CTestApp::InitInstance() {
     // Without a display the framework picks Qt's offscreen platform through the environment; a
     // death test's child must make that choice again, or it would take offscreen for a screen.
     if (!g_platformChosenByUser)
@@ -23,19 +24,17 @@ BOOL CTestApp::InitInstance()
     return FALSE;
 }
 
-void CTestApp::SetCommandLine(const std::string& commandLine)
-{
+void CTestApp::SetCommandLine(const std::string &commandLine) {
     m_testCommandLine = commandLine;
     m_lpCmdLine = m_testCommandLine.data();
 }
 
-int main(int argc, char** argv)
-{
+int main(int argc, char **argv) {
     ::testing::InitGoogleTest(&argc, argv);
     g_platformChosenByUser = std::getenv("QT_QPA_PLATFORM") != nullptr;
     // Death tests run in a fresh copy of this process, which must start the framework too.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    char* frameworkArgs[] = {argv[0], nullptr};
+    char *frameworkArgs[] = {argv[0], nullptr};
     AfxWinMain(1, frameworkArgs);
     return g_testApp.m_nTestResult;
 }

@@ -13,7 +13,7 @@ public:
     BOOL InitInstance() override;
 
     // What m_lpCmdLine holds for the next dialog: the arguments after the program's name.
-    void SetCommandLine(const std::string& commandLine);
+    void SetCommandLine(const std::string &commandLine);
 
     int m_nTestResult = 1;
 
@@ -21,4 +21,4 @@ private:
     std::string m_testCommandLine;
 };
 
-CTestApp& TestApp();
+CTestApp &TestApp();

@@ -1,10 +1,11 @@
 // The main dialog as a user meets it, on the offscreen platform: what it shows, the rate edits
 // and sliders kept in step, the size-mode list, the output-kind check box, the About item.
 // Windows there have no focus, so the About box is found among Qt's windows.
-#include <gtest/gtest.h>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
+
+#include <gtest/gtest.h>
 
 #include "app/ConverterExporter.h"
 #include "fakes/ConverterHarness.h"
@@ -23,28 +24,30 @@ constexpr char kCommandLine[] = "/clips/a.3gp";
 constexpr char kMainTitle[] = "３GPP & MPEG4をAVIに変換";
 constexpr bool kHold = true;
 
-std::string text(const CWnd& dlg, int id)
-{
+std::string text(const CWnd &dlg, int id) {
     CString value;
     dlg.GetDlgItem(id)->GetWindowText(value);
     return static_cast<LPCTSTR>(value);
 }
 
-void setText(CWnd& dlg, int id, const char* value) { dlg.GetDlgItem(id)->SetWindowText(value); }
+void setText(CWnd &dlg, int id, const char *value) {
+    dlg.GetDlgItem(id)->SetWindowText(value);
+}
 
-void notify(CWnd& dlg, int id, UINT code)
-{
+void notify(CWnd &dlg, int id, UINT code) {
     dlg.SendMessage(WM_COMMAND, MAKEWPARAM(id, code),
                     reinterpret_cast<LPARAM>(dlg.GetDlgItem(id)->GetSafeHwnd()));
 }
 
 // Runs `script` in the started dialog and closes it afterwards.
-void withDialog(const std::function<void(ScriptedConverterDlg&)>& script)
-{
-    RunConverter(kCommandLine, [&](ScriptedConverterDlg& dlg) {
-        script(dlg);
-        dlg.EndDialog(IDCANCEL);
-    }, kHold);
+void withDialog(const std::function<void(ScriptedConverterDlg &)> &script) {
+    RunConverter(
+        kCommandLine,
+        [&](ScriptedConverterDlg &dlg) {
+            script(dlg);
+            dlg.EndDialog(IDCANCEL);
+        },
+        kHold);
 }
 
 class ConverterDialog : public ::testing::Test {
@@ -53,9 +56,8 @@ protected:
     FakeMoviePlatform platform;
 };
 
-TEST_F(ConverterDialog, ShowsOnlyTheProgressBarAndTheOpenButton)
-{
-    withDialog([](ScriptedConverterDlg& dlg) {
+TEST_F(ConverterDialog, ShowsOnlyTheProgressBarAndTheOpenButton) {
+    withDialog([](ScriptedConverterDlg &dlg) {
         EXPECT_EQ(text(dlg, IDOK), "開く...");
         CString caption;
         dlg.GetWindowText(caption);
@@ -72,20 +74,15 @@ TEST_F(ConverterDialog, ShowsOnlyTheProgressBarAndTheOpenButton)
     });
 }
 
-TEST_F(ConverterDialog, StartUpFillsTheControlsFromTheFields)
-{
+TEST_F(ConverterDialog, StartUpFillsTheControlsFromTheFields) {
     settings.store("EXPORT_SIZE", "X", 200);
     settings.store("EXPORT_SIZE", "Y", 150);
-    withDialog([](ScriptedConverterDlg& dlg) {
-        const char* const items[] = {"指定した大きさ",
-                                     "元と同じ大きさ",
-                                     "縦横 半分の大きさ",
-                                     "縦横 ３分の１の大きさ",
-                                     "縦横 ４分の１の大きさ",
-                                     "176 x 144 (3GPP)",
-                                     "128 x 96 (3GPP)",
-                                     "縦横 ２倍の大きさ"};
-        CWnd* list = dlg.GetDlgItem(IDC_SIZE_MODE);
+    withDialog([](ScriptedConverterDlg &dlg) {
+        const char *const items[] = {"指定した大きさ",        "元と同じ大きさ",
+                                     "縦横 半分の大きさ",     "縦横 ３分の１の大きさ",
+                                     "縦横 ４分の１の大きさ", "176 x 144 (3GPP)",
+                                     "128 x 96 (3GPP)",       "縦横 ２倍の大きさ"};
+        CWnd *list = dlg.GetDlgItem(IDC_SIZE_MODE);
         ASSERT_EQ(list->SendMessage(CB_GETCOUNT), 8);
         for (int i = 0; i < 8; ++i) {
             char item[64] = {};
@@ -109,11 +106,10 @@ TEST_F(ConverterDialog, StartUpFillsTheControlsFromTheFields)
     });
 }
 
-TEST_F(ConverterDialog, StoredPositionsOutsideTheRangesMoveOnlyTheSliders)
-{
+TEST_F(ConverterDialog, StoredPositionsOutsideTheRangesMoveOnlyTheSliders) {
     settings.store("EXPORT_RATE", "FRAAME_RATE", 40);
     settings.store("EXPORT_RATE", "DATA_RATE", 10);
-    withDialog([](ScriptedConverterDlg& dlg) {
+    withDialog([](ScriptedConverterDlg &dlg) {
         EXPECT_EQ(dlg.m_sliderFrameRate.GetPos(), 30);
         EXPECT_EQ(dlg.m_sliderDataRate.GetPos(), 32);
         EXPECT_EQ(dlg.m_nFrameRatePos, 40);
@@ -124,24 +120,22 @@ TEST_F(ConverterDialog, StoredPositionsOutsideTheRangesMoveOnlyTheSliders)
     });
 }
 
-TEST_F(ConverterDialog, ClosingWithEscapeKeepsTheStoredValuesUnclamped)
-{
+TEST_F(ConverterDialog, ClosingWithEscapeKeepsTheStoredValuesUnclamped) {
     settings.store("EXPORT_RATE", "FRAAME_RATE", 40);
-    const INT_PTR result = RunConverter(kCommandLine, [](ScriptedConverterDlg& dlg) {
-        dlg.SendMessage(WM_COMMAND, IDCANCEL, 0);
-    }, kHold);
+    const INT_PTR result = RunConverter(
+        kCommandLine, [](ScriptedConverterDlg &dlg) { dlg.SendMessage(WM_COMMAND, IDCANCEL, 0); },
+        kHold);
     EXPECT_EQ(result, IDCANCEL);
     EXPECT_EQ(settings.stored("EXPORT_RATE", "FRAAME_RATE"), 40);
 }
 
-TEST_F(ConverterDialog, TypedRatesMoveTheSliderAndComeBackClampedOnLeavingTheEdit)
-{
+TEST_F(ConverterDialog, TypedRatesMoveTheSliderAndComeBackClampedOnLeavingTheEdit) {
     const struct {
         int edit;
         int slider;
-        const char* typed;
+        const char *typed;
         int sliderPos;
-        const char* afterLeaving;
+        const char *afterLeaving;
     } cases[] = {
         {IDC_FRAMERATE_EDIT, IDC_FRAMERATE_SLIDER, "50", 30, "30"},
         {IDC_FRAMERATE_EDIT, IDC_FRAMERATE_SLIDER, "3", 5, "5"},
@@ -150,10 +144,10 @@ TEST_F(ConverterDialog, TypedRatesMoveTheSliderAndComeBackClampedOnLeavingTheEdi
         {IDC_DATARATE_EDIT, IDC_DATARATE_SLIDER, "10", 32, "32"},
         {IDC_DATARATE_EDIT, IDC_DATARATE_SLIDER, "-7", 32, "32"},
     };
-    for (const auto& c : cases) {
-        withDialog([&](ScriptedConverterDlg& dlg) {
+    for (const auto &c : cases) {
+        withDialog([&](ScriptedConverterDlg &dlg) {
             setText(dlg, c.edit, c.typed);
-            CSliderCtrl* slider = static_cast<CSliderCtrl*>(dlg.GetDlgItem(c.slider));
+            CSliderCtrl *slider = static_cast<CSliderCtrl *>(dlg.GetDlgItem(c.slider));
             EXPECT_EQ(slider->GetPos(), c.sliderPos) << c.typed;
             EXPECT_EQ(text(dlg, c.edit), c.typed) << "the field holds what was typed";
             notify(dlg, c.edit, EN_KILLFOCUS);
@@ -165,23 +159,21 @@ TEST_F(ConverterDialog, TypedRatesMoveTheSliderAndComeBackClampedOnLeavingTheEdi
     }
 }
 
-TEST_F(ConverterDialog, TypedFrameRateIsHeldUnclampedUntilTheNextUpdate)
-{
-    withDialog([](ScriptedConverterDlg& dlg) {
+TEST_F(ConverterDialog, TypedFrameRateIsHeldUnclampedUntilTheNextUpdate) {
+    withDialog([](ScriptedConverterDlg &dlg) {
         setText(dlg, IDC_FRAMERATE_EDIT, "50");
         EXPECT_EQ(dlg.m_nFrameRatePos, 50);
         EXPECT_EQ(dlg.m_sliderFrameRate.GetPos(), 30);
     });
 }
 
-TEST_F(ConverterDialog, EditIsRewrittenAtOnceWithTheNumberAsRead)
-{
+TEST_F(ConverterDialog, EditIsRewrittenAtOnceWithTheNumberAsRead) {
     const struct {
-        const char* typed;
-        const char* shown;
+        const char *typed;
+        const char *shown;
     } cases[] = {{"12a", "12"}, {"012", "12"}, {" 7", "7"}, {"+9", "9"}};
-    for (const auto& c : cases) {
-        withDialog([&](ScriptedConverterDlg& dlg) {
+    for (const auto &c : cases) {
+        withDialog([&](ScriptedConverterDlg &dlg) {
             testing::internal::CaptureStderr();
             setText(dlg, IDC_FRAMERATE_EDIT, c.typed);
             const std::string messages = testing::internal::GetCapturedStderr();
@@ -191,9 +183,8 @@ TEST_F(ConverterDialog, EditIsRewrittenAtOnceWithTheNumberAsRead)
     }
 }
 
-TEST_F(ConverterDialog, EmptiedRateEditPromptsAndGetsItsLastValueBack)
-{
-    withDialog([](ScriptedConverterDlg& dlg) {
+TEST_F(ConverterDialog, EmptiedRateEditPromptsAndGetsItsLastValueBack) {
+    withDialog([](ScriptedConverterDlg &dlg) {
         setText(dlg, IDC_FRAMERATE_EDIT, "20");
         testing::internal::CaptureStderr();
         setText(dlg, IDC_FRAMERATE_EDIT, "");
@@ -204,22 +195,21 @@ TEST_F(ConverterDialog, EmptiedRateEditPromptsAndGetsItsLastValueBack)
     });
 }
 
-TEST_F(ConverterDialog, SizeModeChoiceEnablesTheEditsOrSetsThePhoneSizes)
-{
+TEST_F(ConverterDialog, SizeModeChoiceEnablesTheEditsOrSetsThePhoneSizes) {
     const struct {
         int mode;
-        const char* width;
-        const char* height;
+        const char *width;
+        const char *height;
         BOOL enabled;
     } cases[] = {
         {5, "176", "144", FALSE}, {6, "128", "96", FALSE}, {0, "120", "90", TRUE},
         {3, "120", "90", FALSE},  {7, "120", "90", FALSE},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         // Each run stores the size it ended with.
         settings.store("EXPORT_SIZE", "X", 120);
         settings.store("EXPORT_SIZE", "Y", 90);
-        withDialog([&](ScriptedConverterDlg& dlg) {
+        withDialog([&](ScriptedConverterDlg &dlg) {
             dlg.GetDlgItem(IDC_SIZE_MODE)->SendMessage(CB_SETCURSEL, c.mode);
             notify(dlg, IDC_SIZE_MODE, CBN_SELCHANGE);
             EXPECT_EQ(dlg.m_nSizeMode, c.mode);
@@ -231,19 +221,17 @@ TEST_F(ConverterDialog, SizeModeChoiceEnablesTheEditsOrSetsThePhoneSizes)
     }
 }
 
-TEST_F(ConverterDialog, StoredGivenSizeLeavesTheEditsDisabledUntilAChoice)
-{
+TEST_F(ConverterDialog, StoredGivenSizeLeavesTheEditsDisabledUntilAChoice) {
     settings.store("EXPORT_SIZE", "SIZE_INDEX", 0);
-    withDialog([](ScriptedConverterDlg& dlg) {
+    withDialog([](ScriptedConverterDlg &dlg) {
         EXPECT_EQ(dlg.GetDlgItem(IDC_SIZE_MODE)->SendMessage(CB_GETCURSEL), 0);
         EXPECT_FALSE(dlg.GetDlgItem(IDC_WIDTH_EDIT)->IsWindowEnabled());
         EXPECT_FALSE(dlg.GetDlgItem(IDC_HEIGHT_EDIT)->IsWindowEnabled());
     });
 }
 
-TEST_F(ConverterDialog, EachCheckBoxClickReopensTheExporterWithItsProgressProcedure)
-{
-    withDialog([&](ScriptedConverterDlg& dlg) {
+TEST_F(ConverterDialog, EachCheckBoxClickReopensTheExporterWithItsProgressProcedure) {
+    withDialog([&](ScriptedConverterDlg &dlg) {
         platform.calls.clear();
         for (int state : {BST_CHECKED, BST_UNCHECKED}) {
             dlg.GetDlgItem(IDC_QUICKTIME_MOVIE)->SendMessage(BM_SETCHECK, state);
@@ -251,24 +239,25 @@ TEST_F(ConverterDialog, EachCheckBoxClickReopensTheExporterWithItsProgressProced
             EXPECT_EQ(dlg.m_bQuickTimeMovie, state == BST_CHECKED ? 1 : 0);
         }
     });
-    EXPECT_EQ(platform.calls, (Calls{"CloseComponent(exporter#1)",
-                                     "OpenDefaultComponent('spit', 'VfW ')",
-                                     "MovieExportSetProgressProc(exporter#2, proc, 0)",
-                                     "CloseComponent(exporter#2)",
-                                     "OpenDefaultComponent('spit', 'VfW ')",
-                                     "MovieExportSetProgressProc(exporter#3, proc, 0)",
-                                     "CloseComponent(exporter#3)", "ExitMovies()"}));
+    EXPECT_EQ(platform.calls,
+              (Calls{"CloseComponent(exporter#1)", "OpenDefaultComponent('spit', 'VfW ')",
+                     "MovieExportSetProgressProc(exporter#2, proc, 0)",
+                     "CloseComponent(exporter#2)", "OpenDefaultComponent('spit', 'VfW ')",
+                     "MovieExportSetProgressProc(exporter#3, proc, 0)",
+                     "CloseComponent(exporter#3)", "ExitMovies()"}));
     EXPECT_EQ(platform.progressProc("exporter#3"), &ExportProgressProc);
 }
 
-TEST_F(ConverterDialog, SetCheckBoxNamesTheOutputMovAndTheNewExporterWritesIt)
-{
+TEST_F(ConverterDialog, SetCheckBoxNamesTheOutputMovAndTheNewExporterWritesIt) {
     platform.movies[kCommandLine] = Rect{0, 0, 144, 176};
-    RunConverter(kCommandLine, [](ScriptedConverterDlg& dlg) {
-        dlg.GetDlgItem(IDC_QUICKTIME_MOVIE)->SendMessage(BM_SETCHECK, BST_CHECKED);
-        notify(dlg, IDC_QUICKTIME_MOVIE, BN_CLICKED);
-        dlg.Convert();
-    }, kHold);
+    RunConverter(
+        kCommandLine,
+        [](ScriptedConverterDlg &dlg) {
+            dlg.GetDlgItem(IDC_QUICKTIME_MOVIE)->SendMessage(BM_SETCHECK, BST_CHECKED);
+            notify(dlg, IDC_QUICKTIME_MOVIE, BN_CLICKED);
+            dlg.Convert();
+        },
+        kHold);
     EXPECT_EQ(platform.callsNamed({"MovieExportToFile"}),
               (Calls{"MovieExportToFile(exporter#2, \"/clips/a.3gp.mov\", movie#2, all tracks, 0, "
                      "6000)"}));
@@ -276,9 +265,8 @@ TEST_F(ConverterDialog, SetCheckBoxNamesTheOutputMovAndTheNewExporterWritesIt)
     EXPECT_EQ(settings.stored("CODEC", "3GPP"), 1);
 }
 
-TEST_F(ConverterDialog, ClickWhenNoExporterOpensLeavesItNull)
-{
-    withDialog([&](ScriptedConverterDlg& dlg) {
+TEST_F(ConverterDialog, ClickWhenNoExporterOpensLeavesItNull) {
+    withDialog([&](ScriptedConverterDlg &dlg) {
         platform.exporterAvailable = false;
         notify(dlg, IDC_QUICKTIME_MOVIE, BN_CLICKED);
         EXPECT_EQ(g_exporter, nullptr);
@@ -287,18 +275,17 @@ TEST_F(ConverterDialog, ClickWhenNoExporterOpensLeavesItNull)
     EXPECT_EQ(platform.calls, (Calls{"ExitMovies()"}));
 }
 
-TEST_F(ConverterDialog, CommandLinePostsTheConvertCommandOnce)
-{
+TEST_F(ConverterDialog, CommandLinePostsTheConvertCommandOnce) {
     int requests = -1;
-    RunConverter(kCommandLine, [](ScriptedConverterDlg& dlg) { dlg.EndDialog(IDCANCEL); }, kHold,
-                 [&](ScriptedConverterDlg& dlg) { requests = dlg.m_nConvertRequests; });
+    RunConverter(
+        kCommandLine, [](ScriptedConverterDlg &dlg) { dlg.EndDialog(IDCANCEL); }, kHold,
+        [&](ScriptedConverterDlg &dlg) { requests = dlg.m_nConvertRequests; });
     EXPECT_EQ(requests, 1);
 }
 
-TEST_F(ConverterDialog, SystemMenuEndsWithTheAboutItem)
-{
-    withDialog([](ScriptedConverterDlg& dlg) {
-        CMenu* menu = dlg.GetSystemMenu(FALSE);
+TEST_F(ConverterDialog, SystemMenuEndsWithTheAboutItem) {
+    withDialog([](ScriptedConverterDlg &dlg) {
+        CMenu *menu = dlg.GetSystemMenu(FALSE);
         ASSERT_NE(menu, nullptr);
         const int count = static_cast<int>(menu->GetMenuItemCount());
         ASSERT_GE(count, 2);
@@ -314,40 +301,40 @@ TEST_F(ConverterDialog, SystemMenuEndsWithTheAboutItem)
 // a step queued before `command` runs inside the About box's modal loop when the command opens
 // one, and in the main dialog's loop afterwards when it opens none. A shown box is closed with
 // Esc, as a user would close it.
-std::vector<std::string> windowsShownBy(UINT command)
-{
+std::vector<std::string> windowsShownBy(UINT command) {
     std::vector<std::string> titles;
     bool ownerDisabled = false;
-    RunConverter(kCommandLine, [&](ScriptedConverterDlg& dlg) {
-        dlg.Later([&] {
-            ownerDisabled = !dlg.IsWindowEnabled();
-            for (QWidget* widget : QApplication::topLevelWidgets()) {
-                const std::string title = widget->windowTitle().toStdString();
-                if (!widget->isVisible() || title == kMainTitle)
-                    continue;
-                titles.push_back(title);
-                QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-                QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
-                QCoreApplication::sendEvent(widget, &press);
-                QCoreApplication::sendEvent(widget, &release);
-            }
-        });
-        dlg.OnSysCommand(command, 0);
-        dlg.Later([&] { dlg.EndDialog(IDCANCEL); });
-    }, kHold);
+    RunConverter(
+        kCommandLine,
+        [&](ScriptedConverterDlg &dlg) {
+            dlg.Later([&] {
+                ownerDisabled = !dlg.IsWindowEnabled();
+                for (QWidget *widget : QApplication::topLevelWidgets()) {
+                    const std::string title = widget->windowTitle().toStdString();
+                    if (!widget->isVisible() || title == kMainTitle)
+                        continue;
+                    titles.push_back(title);
+                    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+                    QCoreApplication::sendEvent(widget, &press);
+                    QCoreApplication::sendEvent(widget, &release);
+                }
+            });
+            dlg.OnSysCommand(command, 0);
+            dlg.Later([&] { dlg.EndDialog(IDCANCEL); });
+        },
+        kHold);
     EXPECT_EQ(ownerDisabled, !titles.empty()) << "the main dialog is disabled under the box";
     return titles;
 }
 
-TEST_F(ConverterDialog, AboutCommandWithAnyLowBitsOpensTheAboutBox)
-{
+TEST_F(ConverterDialog, AboutCommandWithAnyLowBitsOpensTheAboutBox) {
     for (UINT command = 0x0010; command <= 0x001F; ++command)
         EXPECT_EQ(windowsShownBy(command), std::vector<std::string>{"VELTRANOのバージョン情報"})
             << std::hex << command;
 }
 
-TEST_F(ConverterDialog, NextCommandGoesToTheDefaultProcessing)
-{
+TEST_F(ConverterDialog, NextCommandGoesToTheDefaultProcessing) {
     EXPECT_TRUE(windowsShownBy(0x0020).empty());
 }
 
