@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QSettings>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -44,6 +45,16 @@ void substituteDialogFonts() {
     QFont::insertSubstitution(QStringLiteral("MS Shell Dlg"), QStringLiteral("IPAPGothic"));
 }
 
+// Qt's file dialog keeps its state in the user's Qt settings. The program keeps nothing but its
+// own INI file, so Qt's settings go to a place that cannot be written.
+void keepQtSettingsNowhere() {
+    const QString nowhere = QStringLiteral("/dev/null/veltrano");
+    for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
+        QSettings::setPath(format, QSettings::UserScope, nowhere);
+        QSettings::setPath(format, QSettings::SystemScope, nowhere);
+    }
+}
+
 // Without a display Qt warns about what the offscreen platform lacks (window features, a
 // runtime folder); none of it concerns a person at the terminal.
 void quietOffscreenWarnings(QtMsgType type, const QMessageLogContext &, const QString &message) {
@@ -83,6 +94,7 @@ bool startWindowSystem(const char *programName) {
         current.application = new QApplication(current.argc, current.argv);
     }
     QApplication::setQuitOnLastWindowClosed(false);
+    keepQtSettingsNowhere();
     substituteDialogFonts();
     current.started = true;
     return true;
