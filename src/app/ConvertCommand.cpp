@@ -1,11 +1,9 @@
 // The convert command: settle the source, probe its picture size, tell the exporter the output
 // size, run the export job, end the dialog. Every failure on the way is silent and still ends it.
-#include <vector>
-
 #include "app/ConverterDlg.h"
 #include "app/ConverterExporter.h"
 #include "app/ConverterRules.h"
-#include "app/PathBuffer.h"
+#include "app/MovieFiles.h"
 
 namespace {
 
@@ -38,18 +36,8 @@ CString CConverterDlg::ChooseSource() {
 void CConverterDlg::ConvertSource(const CString &source) {
     m_btnOpen.EnableWindow(FALSE);
 
-    std::vector<char> path = MakePathBuffer(source);
-    FSSpec spec{};
-    NativePathNameToFSSpec(path.data(), &spec, 0);
-    short fileRef = 0;
-    const bool fileOpened = OpenMovieFile(&spec, &fileRef, fsRdPerm) == noErr;
-    Movie probe = nullptr;
-    // A file that did not open holds no movie; asking for one would only bury the reason.
-    if (fileOpened)
-        NewMovieFromFile(&probe, fileRef, nullptr, nullptr, newMovieActive, nullptr);
-
+    const Movie probe = OpenMovieAt(source);
     if (probe != nullptr) {
-        CloseMovieFile(fileRef);
         Rect box{};
         GetMovieBox(probe, &box);
         const int sourceWidth = box.right - box.left;
@@ -59,11 +47,10 @@ void CConverterDlg::ConvertSource(const CString &source) {
         const Fixed height = X2Fix(size.height);
         const Fixed width = X2Fix(size.width);
         SetExportSize(g_exporter, height, width);
-    } else if (fileOpened) {
-        CloseMovieFile(fileRef);
     }
 
-    // The job opens the source again by itself, so it runs even when the probe failed.
+    // The job opens the source again by itself, so it runs even when the probe failed; the probe
+    // stays open until the job has returned.
     if (g_exporter != nullptr)
         RunExportJob(source);
     if (probe != nullptr)
