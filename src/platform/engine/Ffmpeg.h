@@ -16,6 +16,9 @@ extern "C" {
 
 namespace veltrano::platform::engine {
 
+// AV_TIME_BASE_Q as C++ can spell it (the macro is a C compound literal).
+inline constexpr AVRational kMicroseconds{1, AV_TIME_BASE};
+
 struct CodecContextDeleter {
     void operator()(AVCodecContext *context) const { avcodec_free_context(&context); }
 };

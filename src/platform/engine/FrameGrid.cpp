@@ -9,7 +9,7 @@ extern "C" {
 namespace veltrano::platform::engine {
 namespace {
 
-constexpr std::int64_t kMicroseconds = 1000000;
+constexpr std::int64_t kMicrosecondsPerSecond = 1000000;
 
 } // namespace
 
@@ -17,11 +17,11 @@ FrameGrid::FrameGrid(AVRational rate) : m_rate(rate) {}
 
 std::int64_t FrameGrid::tickOf(std::int64_t time) const {
     const auto rounding = static_cast<AVRounding>(AV_ROUND_NEAR_INF | AV_ROUND_PASS_MINMAX);
-    return av_rescale_rnd(time, m_rate.num, kMicroseconds * m_rate.den, rounding);
+    return av_rescale_rnd(time, m_rate.num, kMicrosecondsPerSecond * m_rate.den, rounding);
 }
 
 std::int64_t FrameGrid::timeOf(std::int64_t tick) const {
-    return av_rescale(tick, kMicroseconds * m_rate.den, m_rate.num);
+    return av_rescale(tick, kMicrosecondsPerSecond * m_rate.den, m_rate.num);
 }
 
 bool FrameGrid::place(std::int64_t time, std::optional<GridSpan> &previous) {

@@ -91,7 +91,7 @@ std::int64_t streamEnd(const AVStream &stream) {
         return 0;
     }
     const std::int64_t start = stream.start_time == AV_NOPTS_VALUE ? 0 : stream.start_time;
-    return av_rescale_q(start + stream.duration, stream.time_base, AV_TIME_BASE_Q);
+    return av_rescale_q(start + stream.duration, stream.time_base, kMicroseconds);
 }
 
 void readTiming(AVFormatContext &format, MovieInfo &info) {

@@ -146,7 +146,7 @@ EngineError SourceReader::readAll() {
 }
 
 std::int64_t SourceReader::exportTime(std::int64_t timestamp, AVRational timeBase) const {
-    return av_rescale_q(timestamp, timeBase, AV_TIME_BASE_Q) - m_info.startTime - m_request.start;
+    return av_rescale_q(timestamp, timeBase, kMicroseconds) - m_info.startTime - m_request.start;
 }
 
 EngineError SourceReader::takePicture(AVFrame &picture) {
@@ -163,7 +163,7 @@ EngineError SourceReader::takePicture(AVFrame &picture) {
     }
     const std::int64_t duration =
         picture.pkt_duration > 0
-            ? av_rescale_q(picture.pkt_duration, stream.time_base, AV_TIME_BASE_Q)
+            ? av_rescale_q(picture.pkt_duration, stream.time_base, kMicroseconds)
             : m_grid->timeOf(1);
     m_videoEnd = std::max(m_videoEnd, std::min(time + duration, m_request.length));
     std::optional<GridSpan> previous;
