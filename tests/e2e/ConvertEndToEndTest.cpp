@@ -149,12 +149,14 @@ TEST_F(EndToEnd, SourceThatIsNoMovieLeavesAnOlderOutputUntouched) {
     EXPECT_EQ(readFile(notes + ".AVI"), "an older output");
 }
 
-TEST_F(EndToEnd, MovieWithoutTracksFailsToExportAndWritesNothing) {
+TEST_F(EndToEnd, MovieWithoutTracksFailsToExportAndLeavesAnOlderOutputUntouched) {
     const std::string empty = (scratch.folder() / "empty.mp4").string();
-    ASSERT_TRUE(clipgen::makeTracklessMovie(empty).ok);
+    ASSERT_TRUE(veltrano::clipgen::makeTracklessMovie(empty).ok);
+    scratch.writeFile("empty.mp4.AVI", "an older output");
     convert({"-"});
     const std::string before = listing(scratch.folder());
-    expectNothingWritten(convert({empty}), before, scratch.folder(), "veltrano: ");
+    expectNothingWritten(convert({empty}), before, scratch.folder(), "veltrano: " + empty + ": ");
+    EXPECT_EQ(readFile(empty + ".AVI"), "an older output");
 }
 
 TEST_F(EndToEnd, OutputThatCannotBeReplacedFailsAndStaysAsItWas) {
