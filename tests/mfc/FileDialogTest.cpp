@@ -79,8 +79,7 @@ TEST_F(FileDialog, ShowsTheFiltersInTheirOrderAndGivesTheChosenPath) {
 TEST_F(FileDialog, AnEmptyInitialFolderIsTheCurrentOneAndCancelGivesIdCancel) {
     fs::path previous = fs::current_path();
     fs::current_path(m_folder);
-    fs::path config = m_folder / "config";
-    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+
     CFileDialog dialog(TRUE, "*.mov", "", OFN_HIDEREADONLY, kFilter, nullptr);
     dialog.m_ofn.lpstrInitialDir = "";
     Seen seen;
@@ -89,8 +88,8 @@ TEST_F(FileDialog, AnEmptyInitialFolderIsTheCurrentOneAndCancelGivesIdCancel) {
     fs::current_path(previous);
     EXPECT_EQ(seen.folder, QString::fromStdString(m_folder.string()));
     EXPECT_EQ(dialog.GetPathName(), "");
-    EXPECT_FALSE(fs::exists(config)) << "the dialog leaves no settings of Qt's behind";
-    unsetenv("XDG_CONFIG_HOME");
+    fs::path config = std::getenv("XDG_CONFIG_HOME");
+    EXPECT_TRUE(fs::is_empty(config)) << "the dialogs leave no settings of Qt's behind";
 }
 
 } // namespace

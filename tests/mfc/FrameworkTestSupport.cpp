@@ -5,8 +5,10 @@
 #include <QPushButton>
 #include <QTimer>
 #include <cstdlib>
+#include <filesystem>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "win32/WindowSystem.h"
 
@@ -20,13 +22,24 @@ class OffscreenFramework : public ::testing::Environment {
 public:
     void SetUp() override {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        // A configuration folder of the tests' own, where nothing may appear.
+        m_config = std::filesystem::temp_directory_path() /
+                   ("mfc-test-config-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(m_config);
+        setenv("XDG_CONFIG_HOME", m_config.c_str(), 1);
         static char name[] = "/usr/bin/mfc_test";
         static char *argv[] = {name, nullptr};
         g_app.setProcessArguments(1, argv);
         ASSERT_TRUE(win32::startWindowSystem(name));
         answerMessageBoxes();
     }
-    void TearDown() override { win32::stopWindowSystem(); }
+    void TearDown() override {
+        win32::stopWindowSystem();
+        std::filesystem::remove_all(m_config);
+    }
+
+private:
+    std::filesystem::path m_config;
 };
 
 [[maybe_unused]] ::testing::Environment *const kEnvironment =

@@ -87,7 +87,7 @@ TEST(ProcessDeathTest, ATrueInitInstanceRunsTheMessageLoopUntilQuit) {
         withoutDisplay();
         static char name[] = "veltrano";
         static char clip[] = "a.3gp";
-        static char* argv[] = {name, clip, nullptr};
+        static char *argv[] = {name, clip, nullptr};
         static CDialog dialog(301u);
         g_app.initInstance = [] {
             g_app.m_pMainWnd = &dialog;
