@@ -97,6 +97,10 @@ QPoint centredPosition(QSize size, const QRect &ownerFrame, bool ownerShown,
 
 HWND createDialog(const DialogTemplate &t, HWND parent, DLGPROC dialogProc, LPARAM initParam,
                   DialogRun run) {
+    if (!QGuiApplication::instance()) {
+        std::fprintf(stderr, "veltrano: dialog %d before the window system was started\n", t.id);
+        return nullptr;
+    }
     Window *parentWindow = Window::fromHandle(parent);
     bool child = (t.style & WS_CHILD) != 0;
     Window *owner = !child && parentWindow ? parentWindow->topLevel() : nullptr;

@@ -1,5 +1,6 @@
 #include "win32/Icon.h"
 
+#include <QGuiApplication>
 #include <QImage>
 #include <map>
 #include <memory>
@@ -82,7 +83,8 @@ HICON loadIconResource(int id, int size) {
         return found->second->handle();
     }
     const IconResource *resource = findIcon(id);
-    if (!resource) {
+    // Images need Qt's application; before the window system starts there are no icons.
+    if (!resource || !QGuiApplication::instance()) {
         return nullptr;
     }
     std::vector<QImage> images;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QString>
 #include <array>
+#include <cstdio>
 
 #include "win32/Button.h"
 #include "win32/ComboBox.h"
@@ -42,6 +43,10 @@ constexpr std::array kWindowClasses = {
 } // namespace
 
 Window *createWindow(const WindowCreation &creation) {
+    if (!QApplication::instance()) {
+        std::fprintf(stderr, "veltrano: a window before the window system was started\n");
+        return nullptr;
+    }
     QString name = QString::fromStdString(creation.className);
     for (const WindowClass &windowClass : kWindowClasses) {
         if (name.compare(QLatin1String(windowClass.name), Qt::CaseInsensitive) == 0) {

@@ -31,6 +31,14 @@ void withoutDisplay() {
     unsetenv("QT_QPA_PLATFORM");
 }
 
+TEST(BeforeTheWindowSystem, NoWindowCanBeMade) {
+    CMainDlg dialog;
+    EXPECT_EQ(dialog.DoModal(), -1);
+    EXPECT_EQ(::CreateWindowEx(0, "BUTTON", "x", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr,
+                               nullptr),
+              nullptr);
+}
+
 TEST(ProcessDeathTest, AfxAbortEndsWithExitCodeThree) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(AfxAbort(), ::testing::ExitedWithCode(3), "abnormal program termination");
