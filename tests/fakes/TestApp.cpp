@@ -31,6 +31,9 @@ void CTestApp::SetCommandLine(const std::string &commandLine) {
 
 int main(int argc, char **argv) {
     ::testing::InitGoogleTest(&argc, argv);
+    // Listing the tests (CTest does it at build time) needs no window system.
+    if (GTEST_FLAG_GET(list_tests))
+        return RUN_ALL_TESTS();
     g_platformChosenByUser = std::getenv("QT_QPA_PLATFORM") != nullptr;
     // Death tests run in a fresh copy of this process, which must start the framework too.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
