@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QSettings>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,23 +76,46 @@ DisplayMode chooseDisplayMode(const char *display, const char *waylandDisplay,
     return DisplayMode::Terminal;
 }
 
+namespace {
+
+// The platforms Qt tries, in order, when the user chose none: the desktop's, then offscreen, so
+// that a display that cannot be opened (a remote shell without forwarding) is as no display.
+const char *platformsToTry(const char *waylandDisplay) {
+    return isSet(waylandDisplay) ? "wayland;xcb;offscreen" : "xcb;offscreen";
+}
+
+void startTerminalView(State &current) {
+    qInstallMessageHandler(quietOffscreenWarnings);
+    current.terminal = std::make_unique<TerminalView>(stderr, isatty(STDERR_FILENO) == 1);
+    setTerminalView(current.terminal.get());
+}
+
+} // namespace
+
 bool startWindowSystem(const char *programName) {
     State &current = state();
     if (current.started) {
         return true;
     }
-    DisplayMode mode = chooseDisplayMode(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
-                                         std::getenv("QT_QPA_PLATFORM"));
+    const char *chosen = std::getenv("QT_QPA_PLATFORM");
+    DisplayMode mode =
+        chooseDisplayMode(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"), chosen);
     if (mode == DisplayMode::Terminal) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        qInstallMessageHandler(quietOffscreenWarnings);
-        current.terminal = std::make_unique<TerminalView>(stderr, isatty(STDERR_FILENO) == 1);
-        setTerminalView(current.terminal.get());
+        startTerminalView(current);
+    } else if (!isSet(chosen)) {
+        setenv("QT_QPA_PLATFORM", platformsToTry(std::getenv("WAYLAND_DISPLAY")), 1);
     }
     current.programName = programName && *programName ? programName : "veltrano";
     current.argv[0] = current.programName.data();
     if (!QApplication::instance()) {
         current.application = new QApplication(current.argc, current.argv);
+    }
+    if (!current.terminal && !isSet(chosen) &&
+        QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        std::fprintf(stderr, "%s: the display cannot be opened; running without it\n",
+                     std::filesystem::path(current.programName).stem().c_str());
+        startTerminalView(current);
     }
     QApplication::setQuitOnLastWindowClosed(false);
     keepQtSettingsNowhere();

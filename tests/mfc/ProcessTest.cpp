@@ -129,3 +129,29 @@ TEST(ProcessDeathTest, WithoutADisplayAnEmptyCommandLineClosesTheMainDialog) {
 
 } // namespace
 } // namespace veltrano::test
+
+namespace veltrano::test {
+namespace {
+
+TEST(ProcessDeathTest, ADisplayThatCannotBeOpenedIsAsNoDisplay) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto run = [] {
+        withoutDisplay();
+        setenv("DISPLAY", ":4711", 1); // no X server listens there
+        static char name[] = "veltrano";
+        static char *argv[] = {name, nullptr};
+        g_app.initInstance = [] {
+            CMainDlg dialog;
+            g_app.m_pMainWnd = &dialog;
+            std::exit(static_cast<int>(dialog.DoModal()));
+            return FALSE;
+        };
+        std::exit(AfxWinMain(1, argv));
+    };
+    EXPECT_EXIT(
+        run(), ::testing::ExitedWithCode(IDCANCEL),
+        "veltrano: the display cannot be opened; running without it\nusage: veltrano MOVIE");
+}
+
+} // namespace
+} // namespace veltrano::test
