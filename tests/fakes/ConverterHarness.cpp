@@ -96,6 +96,12 @@ BOOL ScriptedConverterDlg::OnInitDialog() {
     return result;
 }
 
+LRESULT ScriptedConverterDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_ICONERASEBKGND)
+        m_iconBackgroundErases.push_back(wParam);
+    return CConverterDlg::WindowProc(message, wParam, lParam);
+}
+
 LRESULT ScriptedConverterDlg::OnRunScript(WPARAM, LPARAM) {
     m_script(*this);
     return 0;

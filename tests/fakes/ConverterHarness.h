@@ -50,6 +50,8 @@ public:
     void Later(std::function<void()> step);
 
     int m_nConvertRequests = 0;
+    // WM_ICONERASEBKGND messages the dialog received, with the device context each carried.
+    std::vector<WPARAM> m_iconBackgroundErases;
 
     // The protected handlers, for scripts.
     using CConverterDlg::OnPaint;
@@ -57,6 +59,7 @@ public:
 
 protected:
     BOOL OnInitDialog() override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     afx_msg LRESULT OnRunScript(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnRunLater(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()

@@ -275,6 +275,18 @@ TEST_F(ConverterDialog, ClickWhenNoExporterOpensLeavesItNull) {
     EXPECT_EQ(platform.calls, (Calls{"ExitMovies()"}));
 }
 
+TEST_F(ConverterDialog, MinimisedWindowErasesTheIconBackgroundWithItsPaintContext) {
+    withDialog([](ScriptedConverterDlg &dlg) {
+        dlg.OnPaint();
+        EXPECT_TRUE(dlg.m_iconBackgroundErases.empty()) << "a shown dialog paints as dialogs do";
+        dlg.ShowWindow(SW_MINIMIZE);
+        ASSERT_TRUE(dlg.IsIconic());
+        dlg.OnPaint();
+        ASSERT_EQ(dlg.m_iconBackgroundErases.size(), 1u);
+        EXPECT_NE(dlg.m_iconBackgroundErases.front(), 0u) << "the paint device context";
+    });
+}
+
 TEST_F(ConverterDialog, CommandLinePostsTheConvertCommandOnce) {
     int requests = -1;
     RunConverter(
