@@ -269,9 +269,14 @@ TEST_F(ConvertCommand, SourceThatCannotBeOpenedIsNotExported) {
 
 TEST_F(ConvertCommand, FileThatHoldsNoMovieIsClosedOnceByEachAndNotExported) {
     platform.nonMovieFiles.insert("/clips/notes.txt");
-    int barAfterJob = -1;
-    platform.afterProgressCall = [&](const ProgressStep &) { barAfterJob = 0; };
-    RunConverter("/clips/notes.txt");
+    int bar = -1;
+    RunConverter(
+        "/clips/notes.txt",
+        [&](ScriptedConverterDlg &dlg) {
+            dlg.Convert();
+            bar = dlg.m_progress.GetPos();
+        },
+        /*holdConversion=*/true);
     EXPECT_EQ(platform.callsNamed(kMovieCalls),
               (Calls{
                   "NativePathNameToFSSpec(\"/clips/notes.txt\", 0)",
@@ -284,7 +289,8 @@ TEST_F(ConvertCommand, FileThatHoldsNoMovieIsClosedOnceByEachAndNotExported) {
                   "NewMovieFromFile(ref#2, none, none, 1, none)",
                   "CloseMovieFile(ref#2)",
               }));
-    EXPECT_EQ(barAfterJob, -1) << "no export, so no progress";
+    EXPECT_EQ(bar, 5) << "no export: the bar stays where the job put it";
+    EXPECT_TRUE(platform.callsNamed({"MovieExportToFile"}).empty());
     EXPECT_TRUE(platform.callsNamed(kSettingsCalls).empty());
 }
 
