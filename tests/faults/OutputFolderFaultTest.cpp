@@ -58,8 +58,9 @@ protected:
 
     void expectNothingWritten(const Outcome &outcome) {
         EXPECT_TRUE(outcome.exited && outcome.exitCode == 1) << describe(outcome);
-        EXPECT_NE(outcome.standardError.find("veltrano: "), std::string::npos)
-            << "no reason on stderr: " << outcome.standardError;
+        // The reason names the output: the source was read, the writing failed.
+        EXPECT_NE(outcome.standardError.find("veltrano: " + m_output + ": "), std::string::npos)
+            << "no reason about the output on stderr: " << outcome.standardError;
         std::vector<std::string> expected{"clip.3gp"};
         if (GetParam() == Older::Present) {
             expected.push_back("clip.3gp.AVI");
