@@ -3,6 +3,7 @@
 // control notifications while UpdateData runs.
 #include <QApplication>
 #include <QLineEdit>
+#include <QTest>
 #include <array>
 #include <string>
 
@@ -159,6 +160,45 @@ TEST(DataExchange, TextThatHoldsNoIntegerStopsTheUpdate) {
             EXPECT_TRUE(boxes.empty());
         }
     }
+}
+
+// An edit kept in step with its slider, as the program's rate handlers do: every change updates
+// the fields from the controls, moves the slider and writes the controls back.
+class CSyncDlg : public CExchangeDlg {
+protected:
+    afx_msg void OnChangeFirst() {
+        UpdateData(TRUE);
+        m_nPos = m_nFirst;
+        UpdateData(FALSE);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CSyncDlg, CExchangeDlg)
+ON_EN_CHANGE(1001, OnChangeFirst)
+END_MESSAGE_MAP()
+
+TEST(DataExchange, TypingIsParsedAtOnceAndABadTextGetsTheLastValueBack) {
+    CSyncDlg dialog;
+    takeMessageBoxes();
+    runInDialog(dialog, [&] {
+        CWnd *edit = dialog.GetDlgItem(1001);
+        edit->SetFocus();
+        processEvents();
+        QWidget *widget = win32::Window::fromHandle(*edit)->widget();
+        QTest::keyClick(widget, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(widget, "12x");
+        EXPECT_EQ(textOf(dialog, 1001), "12") << "the letter is gone at once";
+        EXPECT_EQ(dialog.m_slider.GetPos(), 12);
+        QTest::keyClick(widget, Qt::Key_Backspace);
+        EXPECT_EQ(textOf(dialog, 1001), "1");
+        EXPECT_TRUE(takeMessageBoxes().empty());
+        QTest::keyClick(widget, Qt::Key_Backspace);
+        processEvents();
+        EXPECT_EQ(textOf(dialog, 1001), "1") << "emptied: the prompt, then the last value";
+        EXPECT_EQ(dialog.m_slider.GetPos(), 1);
+    });
+    EXPECT_EQ(takeMessageBoxes(), std::vector<std::string>{"mfc_test|整数を入力してください。"});
 }
 
 TEST(DataExchange, OnOkEndsOnlyAfterASuccessfulUpdate) {
