@@ -21,10 +21,11 @@ FSSpec MakeFileSpec(const char *path) {
 Movie OpenMovieAt(const char *path) {
     const FSSpec spec = MakeFileSpec(path);
     short fileRef = 0;
-    if (OpenMovieFile(&spec, &fileRef, fsRdPerm) != noErr)
-        return nullptr; // asking for a movie now would only bury why the file did not open
+    const bool opened = OpenMovieFile(&spec, &fileRef, fsRdPerm) == noErr;
+    // Asked also when the file did not open: the platform then answers with no movie.
     Movie movie = nullptr;
     NewMovieFromFile(&movie, fileRef, nullptr, nullptr, newMovieActive, nullptr);
-    CloseMovieFile(fileRef);
+    if (opened)
+        CloseMovieFile(fileRef);
     return movie;
 }

@@ -261,9 +261,11 @@ TEST_F(ConvertCommand, SourceThatCannotBeOpenedIsNotExported) {
     EXPECT_EQ(conversionCalls(), (Calls{
                                      "NativePathNameToFSSpec(\"/clips/missing.3gp\", 0)",
                                      "OpenMovieFile(\"/clips/missing.3gp\", 1)",
+                                     "NewMovieFromFile(ref#0, none, none, 1, none)",
                                      "NativePathNameToFSSpec(\"/clips/missing.3gp.AVI\", 0)",
                                      "NativePathNameToFSSpec(\"/clips/missing.3gp\", 0)",
                                      "OpenMovieFile(\"/clips/missing.3gp\", 1)",
+                                     "NewMovieFromFile(ref#0, none, none, 1, none)",
                                  }));
 }
 
