@@ -7,7 +7,6 @@
 #include <cstring>
 #include <map>
 #include <optional>
-#include <regex>
 #include <utility>
 
 #include "faults/Scratch.h"
@@ -33,6 +32,14 @@ std::string trimmed(const std::string &text) {
     if (first == std::string::npos)
         return "";
     return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+}
+
+// "%d" text: an optional minus sign and at least one digit.
+bool isInteger(const std::string &text) {
+    const std::size_t digits = text.starts_with('-') ? 1 : 0;
+    return text.size() > digits &&
+           std::all_of(text.begin() + static_cast<std::ptrdiff_t>(digits), text.end(),
+                       [](char c) { return c >= '0' && c <= '9'; });
 }
 
 using Key = std::pair<std::string, std::string>; // section, key; lower case
@@ -93,7 +100,6 @@ std::vector<std::string> settingsProblems(const std::string &path) {
         return {"no settings file " + path};
     std::map<Key, int> counts;
     std::string section;
-    static const std::regex integer("-?[0-9]+");
     std::vector<std::string> problems;
     std::size_t begin = 0;
     while (begin < bytes->size()) {
@@ -111,7 +117,7 @@ std::vector<std::string> settingsProblems(const std::string &path) {
         if (std::find(kSixKeys.begin(), kSixKeys.end(), key) == kSixKeys.end())
             continue;
         ++counts[key];
-        if (!std::regex_match(trimmed(line.substr(equals + 1)), integer))
+        if (!isInteger(trimmed(line.substr(equals + 1))))
             problems.push_back(key.first + "/" + key.second + " holds no integer: " + line);
     }
     for (const auto &key : kSixKeys) {

@@ -100,11 +100,14 @@ TEST_F(SettingsFault, RandomBytesStayAndTheSixKeysAreAdded) {
         << "the bytes the program does not own were not kept";
 }
 
+// Values out of range, not numbers or empty, and NULs after them.
+constexpr char kHostileSettings[] = "[EXPORT_SIZE]\nSIZE_INDEX=99\nX=-5\nY=abc\n"
+                                    "[EXPORT_RATE]\nDATA_RATE=99999999999999\nFRAAME_RATE=\n"
+                                    "[CODEC]\n3GPP=yes\n\0\0\0\n";
+
 TEST_F(SettingsFault, HostileValuesAreWrittenBackAsNumbers) {
-    writeBytes(m_scratch.settingsFile(), std::string("[EXPORT_SIZE]\nSIZE_INDEX=99\nX=-5\nY=abc\n"
-                                                     "[EXPORT_RATE]\nDATA_RATE=99999999999999\n"
-                                                     "FRAAME_RATE=\n[CODEC]\n3GPP=yes\n\0\0\0\n",
-                                                     124));
+    writeBytes(m_scratch.settingsFile(),
+               std::string(kHostileSettings, sizeof kHostileSettings - 1));
 
     expectConverted(runProgram(m_scratch.launch(m_source)), m_source);
     EXPECT_EQ(settingsProblems(m_scratch.settingsFile()), std::vector<std::string>{});
