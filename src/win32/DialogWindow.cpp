@@ -127,10 +127,6 @@ bool DialogWindow::onKeyPress(QKeyEvent *event) {
         sendCommand(IDCANCEL);
         return true;
     }
-    if (event->key() == Qt::Key_Space && modifiers == Qt::AltModifier) {
-        send(WM_SYSCOMMAND, SC_KEYMENU, ' ');
-        return true;
-    }
     return false;
 }
 

@@ -1,12 +1,67 @@
 #include "win32/SystemMenu.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
 
 #include "win32/Menu.h"
 #include "win32/Window.h"
 
 namespace veltrano::win32 {
+namespace {
+
+constexpr char kKeyCatcherName[] = "veltrano.systemMenuKeys";
+
+bool isAltSpace(const QEvent *event) {
+    if (event->type() != QEvent::KeyPress) {
+        return false;
+    }
+    const auto *key = static_cast<const QKeyEvent *>(event);
+    return key->key() == Qt::Key_Space &&
+           (key->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier;
+}
+
+// The top-level window of ours that a widget lies in; none for Qt's own windows (an Open
+// dialog, a menu), even when they are owned by one of ours.
+Window *ourTopLevelOf(QObject *receiver) {
+    auto *widget = qobject_cast<QWidget *>(receiver);
+    if (!widget) {
+        return nullptr;
+    }
+    QWidget *top = widget->window();
+    Window *window = Window::fromWidget(top);
+    return window && window->widget() == top && window->isTopLevel() ? window : nullptr;
+}
+
+// Key presses go to the focused control, and a push button takes Space as its own press; so
+// Alt+Space is caught before any control sees it.
+class SystemMenuKeys : public QObject {
+public:
+    explicit SystemMenuKeys(QObject *parent) : QObject(parent) {
+        setObjectName(QLatin1String(kKeyCatcherName));
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (!isAltSpace(event)) {
+            return false;
+        }
+        Window *window = ourTopLevelOf(watched);
+        if (!window) {
+            return false;
+        }
+        window->send(WM_SYSCOMMAND, SC_KEYMENU, ' ');
+        return true;
+    }
+};
+
+} // namespace
+
+void catchSystemMenuKeys(QApplication &application) {
+    if (!application.findChild<QObject *>(QLatin1String(kKeyCatcherName),
+                                          Qt::FindDirectChildrenOnly)) {
+        application.installEventFilter(new SystemMenuKeys(&application));
+    }
+}
 
 std::unique_ptr<Menu> makeSystemMenu(DWORD style) {
     auto menu = std::make_unique<Menu>();

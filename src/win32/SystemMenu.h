@@ -3,10 +3,13 @@
 // area); choosing an item sends WM_SYSCOMMAND with its id.
 #pragma once
 
-#include <QPoint>
 #include <memory>
 
+#include <QPoint>
+
 #include "win32/Windows.h"
+
+class QApplication;
 
 namespace veltrano::win32 {
 
@@ -16,5 +19,7 @@ class Window;
 // The standard items for a window of this style.
 std::unique_ptr<Menu> makeSystemMenu(DWORD style);
 void showSystemMenu(Window &window, QPoint globalPosition);
+// Makes Alt+Space open the system menu of our top-level window, whichever control has focus.
+void catchSystemMenuKeys(QApplication &application);
 
 } // namespace veltrano::win32

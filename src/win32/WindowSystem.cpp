@@ -1,16 +1,18 @@
 #include "win32/WindowSystem.h"
 
-#include <QApplication>
-#include <QFont>
-#include <QSettings>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <QApplication>
+#include <QFont>
+#include <QLoggingCategory>
+#include <QSettings>
 #include <unistd.h>
 
+#include "win32/SystemMenu.h"
 #include "win32/TerminalView.h"
 #include "win32/Window.h"
 
@@ -23,8 +25,10 @@ bool isSet(const char *value) {
 
 struct State {
     std::string programName;
-    int argc = 1;
-    char *argv[2] = {nullptr, nullptr};
+    std::string platformOption = "-platform";
+    std::string platform; // empty: the one the user chose in QT_QPA_PLATFORM
+    int argc = 0;
+    char *argv[4] = {};
     // Deleted by stopWindowSystem only: a program that calls exit() while windows are up must
     // not have Qt torn down under them by static destruction.
     QApplication *application = nullptr;
@@ -56,14 +60,31 @@ void keepQtSettingsNowhere() {
     }
 }
 
-// Without a display Qt warns about what the offscreen platform lacks (window features, a
-// runtime folder); none of it concerns a person at the terminal.
-void quietOffscreenWarnings(QtMsgType type, const QMessageLogContext &, const QString &message) {
-    if (type == QtWarningMsg && (message.contains(QLatin1String("This plugin does not support")) ||
-                                 message.startsWith(QLatin1String("QStandardPaths:")))) {
-        return;
-    }
+void writeQtMessage(QtMsgType, const QMessageLogContext &, const QString &message) {
     std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
+// Qt's debug, info and warning messages speak of its internals (a missing runtime folder, what
+// the offscreen platform lacks, a display given up for the fallback), nothing a person running
+// a converter can act on; its critical and fatal ones still show. QT_LOGGING_RULES overrides
+// these rules for a developer.
+void quietQtLogging() {
+    QLoggingCategory::setFilterRules(
+        QStringLiteral("*.debug=false\n*.info=false\n*.warning=false"));
+    qInstallMessageHandler(writeQtMessage);
+}
+
+// Qt gets the program's name and the platform chosen here, never the user's arguments. The
+// choice goes in as Qt's -platform option, not through the environment, so programs started
+// from ours still see the environment the user gave.
+void prepareQtArguments(State &current) {
+    current.argc = 0;
+    current.argv[current.argc++] = current.programName.data();
+    if (!current.platform.empty()) {
+        current.argv[current.argc++] = current.platformOption.data();
+        current.argv[current.argc++] = current.platform.data();
+    }
+    current.argv[current.argc] = nullptr;
 }
 
 } // namespace
@@ -85,7 +106,6 @@ const char *platformsToTry(const char *waylandDisplay) {
 }
 
 void startTerminalView(State &current) {
-    qInstallMessageHandler(quietOffscreenWarnings);
     current.terminal = std::make_unique<TerminalView>(stderr, isatty(STDERR_FILENO) == 1);
     setTerminalView(current.terminal.get());
 }
@@ -100,16 +120,21 @@ bool startWindowSystem(const char *programName) {
     const char *chosen = std::getenv("QT_QPA_PLATFORM");
     DisplayMode mode =
         chooseDisplayMode(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"), chosen);
+    current.platform.clear();
     if (mode == DisplayMode::Terminal) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        current.platform = "offscreen";
         startTerminalView(current);
     } else if (!isSet(chosen)) {
-        setenv("QT_QPA_PLATFORM", platformsToTry(std::getenv("WAYLAND_DISPLAY")), 1);
+        current.platform = platformsToTry(std::getenv("WAYLAND_DISPLAY"));
     }
     current.programName = programName && *programName ? programName : "veltrano";
-    current.argv[0] = current.programName.data();
+    quietQtLogging();
     if (!QApplication::instance()) {
+        prepareQtArguments(current);
         current.application = new QApplication(current.argc, current.argv);
+    }
+    if (auto *application = qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        catchSystemMenuKeys(*application);
     }
     if (!current.terminal && !isSet(chosen) &&
         QGuiApplication::platformName() == QLatin1String("offscreen")) {

@@ -11,7 +11,8 @@ enum class DisplayMode { Screen, Terminal };
 DisplayMode chooseDisplayMode(const char *display, const char *waylandDisplay,
                               const char *qtPlatform);
 
-// Builds the application on Qt (given only the program's name); false when Qt cannot start.
+// Builds the application on Qt (given only the program's name and the platform chosen here; the
+// environment stays as it was); false when Qt cannot start.
 // A second call does nothing and answers true.
 bool startWindowSystem(const char *programName);
 // Destroys every top-level window with its children.

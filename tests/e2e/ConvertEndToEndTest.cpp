@@ -1,7 +1,11 @@
 // The built program, headless, on clips made by the fixture maker and on real phone clips: what
 // it writes, what it keeps in its settings, how it ends, and what it leaves alone when it fails.
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <optional>
+#include <regex>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -190,6 +194,56 @@ TEST_F(EndToEnd, NoCommandLineEndsAtOnceWithoutADisplay) {
     EXPECT_EQ(run.exitCode, 1) << run.standardError;
     EXPECT_FALSE(run.timedOut);
     EXPECT_NE(run.standardError.find("veltrano: "), std::string::npos) << run.standardError;
+}
+
+// Every line of `text` that matches none of `expected`.
+std::vector<std::string> unexpectedLines(const std::string &text,
+                                         const std::vector<std::regex> &expected) {
+    std::vector<std::string> unexpected;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        const auto matches = [&line](const std::regex &form) {
+            return std::regex_match(line, form);
+        };
+        if (std::none_of(expected.begin(), expected.end(), matches))
+            unexpected.push_back(line);
+    }
+    return unexpected;
+}
+
+// stderr holds only what the program says (its progress, its reasons), none of Qt's notes on
+// its internals (no runtime folder, a display given up), both ways a run goes headless.
+TEST_F(EndToEnd, StandardErrorHoldsOnlyTheProgramsOwnLines) {
+    const std::string clip = scratch.makeClip("clip.3gp", phoneClip());
+    ASSERT_FALSE(clip.empty());
+    const std::string missing = (scratch.folder() / "missing.3gp").string();
+    const std::regex progress("３GPP & MPEG4をAVIに変換: [0-9]+%");
+    const std::string literalMissing =
+        std::regex_replace(missing, std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)");
+    const std::regex reason("veltrano: " + literalMissing + ": .+");
+    const std::regex fallback("veltrano: the display cannot be opened; running without it");
+    for (const std::optional<std::string> &display :
+         {std::optional<std::string>(), std::optional<std::string>(":4711")}) {
+        RunOptions options = headless(scratch.settingsFolder());
+        options.workingFolder = scratch.folder().string();
+        options.environment["XDG_RUNTIME_DIR"] = std::nullopt;
+        options.environment["DISPLAY"] = display; // :4711: no X server listens there
+        const std::string where = display ? "DISPLAY=" + *display : "no display";
+
+        const RunResult converted = runProgram(programPath(), {clip}, options);
+        EXPECT_EQ(converted.exitCode, 0) << where << ": " << converted.standardError;
+        EXPECT_NE(converted.standardError.find("100%"), std::string::npos) << where;
+        EXPECT_EQ(unexpectedLines(converted.standardError, {progress, fallback}),
+                  std::vector<std::string>{})
+            << where;
+
+        const RunResult failed = runProgram(programPath(), {missing}, options);
+        EXPECT_EQ(failed.exitCode, 1) << where;
+        EXPECT_TRUE(std::regex_search(failed.standardError, reason)) << failed.standardError;
+        EXPECT_EQ(unexpectedLines(failed.standardError, {reason, fallback}),
+                  std::vector<std::string>{})
+            << where;
+    }
 }
 
 // The real phone clips, when they are there.

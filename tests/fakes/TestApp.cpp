@@ -1,13 +1,10 @@
 #include "fakes/TestApp.h"
 
-#include <cstdlib>
-
 #include <gtest/gtest.h>
 
 namespace {
 
 CTestApp g_testApp;
-bool g_platformChosenByUser = false;
 
 } // namespace
 
@@ -16,10 +13,6 @@ CTestApp &TestApp() {
 }
 
 BOOL CTestApp::InitInstance() {
-    // Without a display the framework picks Qt's offscreen platform through the environment; a
-    // death test's child must make that choice again, or it would take offscreen for a screen.
-    if (!g_platformChosenByUser)
-        unsetenv("QT_QPA_PLATFORM");
     m_nTestResult = RUN_ALL_TESTS();
     return FALSE;
 }
@@ -34,7 +27,6 @@ int main(int argc, char **argv) {
     // Listing the tests (CTest does it at build time) needs no window system.
     if (GTEST_FLAG_GET(list_tests))
         return RUN_ALL_TESTS();
-    g_platformChosenByUser = std::getenv("QT_QPA_PLATFORM") != nullptr;
     // Death tests run in a fresh copy of this process, which must start the framework too.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     char *frameworkArgs[] = {argv[0], nullptr};

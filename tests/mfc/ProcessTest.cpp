@@ -1,6 +1,7 @@
 // The framework's entry and its abnormal end, each in a process of its own: AfxWinMain's exit
 // code and command line, the terminal view's ending of a main dialog without a command line, and
 // AfxAbort's exit code 3.
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -132,6 +133,28 @@ TEST(ProcessDeathTest, WithoutADisplayAnEmptyCommandLineClosesTheMainDialog) {
 
 namespace veltrano::test {
 namespace {
+
+// The platform chosen without a display (offscreen, or the fallback list when a display is named)
+// is Qt's alone: programs started from ours inherit the environment as the user gave it.
+TEST(ProcessDeathTest, ChoosingQtsPlatformLeavesTheEnvironmentAsItWas) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const char *display : {"", ":4711"}) {
+        auto run = [display] {
+            withoutDisplay();
+            if (*display)
+                setenv("DISPLAY", display, 1);
+            static char name[] = "veltrano";
+            static char *argv[] = {name, nullptr};
+            g_app.initInstance = [] {
+                const char *platform = std::getenv("QT_QPA_PLATFORM");
+                std::fprintf(stderr, "[%s]\n", platform ? platform : "unset");
+                return FALSE;
+            };
+            std::exit(AfxWinMain(1, argv));
+        };
+        EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "\\[unset\\]") << "DISPLAY=" << display;
+    }
+}
 
 TEST(ProcessDeathTest, ADisplayThatCannotBeOpenedIsAsNoDisplay) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");

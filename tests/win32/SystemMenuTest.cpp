@@ -4,7 +4,7 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QTest>
-
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "WindowTestSupport.h"
@@ -65,6 +65,38 @@ TEST_F(SystemMenu, AltSpaceOpensItAndAMnemonicChoosesAnItem) {
     QTest::keyClick(widget(), Qt::Key_Space, Qt::AltModifier);
     EXPECT_EQ(recorded(),
               (Log{Recorded{WM_SYSCOMMAND, SC_KEYMENU, 0}, Recorded{WM_SYSCOMMAND, 0x0010, 0}}));
+}
+
+// The focus sits on a push button, which takes Space as its own press: Alt+Space must still open
+// the menu and leave the button unpressed.
+TEST_F(SystemMenu, AltSpaceOpensItWhicheverControlHasFocus) {
+    QWidget *button = win32::Window::fromHandle(GetDlgItem(m_dialog, IDOK))->widget();
+    SetFocus(GetDlgItem(m_dialog, IDOK));
+    processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), button);
+    bool opened = false;
+    whenModalAppears([&opened] {
+        opened = qobject_cast<QMenu *>(QApplication::activePopupWidget()) != nullptr;
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    });
+    QTest::keyClick(button, Qt::Key_Space, Qt::AltModifier);
+    processEvents();
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(recorded(), (Log{Recorded{WM_SYSCOMMAND, SC_KEYMENU, 0}})) << "no BN_CLICKED";
+}
+
+// A window of Qt's own (an Open dialog) owned by ours keeps its keys.
+TEST_F(SystemMenu, AltSpaceInAWindowOfQtsOwnIsLeftToIt) {
+    QWidget foreign(widget(), Qt::Window);
+    foreign.show();
+    QTimer closer; // should a menu open all the same, the test ends rather than waits
+    closer.callOnTimeout([] {
+        if (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+    });
+    closer.start(50);
+    QTest::keyClick(&foreign, Qt::Key_Space, Qt::AltModifier);
+    EXPECT_EQ(recorded(), Log{});
 }
 
 TEST_F(SystemMenu, ARightClickInTheClientAreaOpensIt) {
