@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "fuzz/ScratchFolder.h"
+#include "platform/MovieReport.h"
 #include "platform/QuickTime.h"
 
 namespace veltrano::fuzz {
@@ -114,6 +115,15 @@ void checkProgress(const ProgressLog &log, OSErr result, Violations &out) {
         out.push_back("a finished export did not report 0, progress up to 1.0, then 2");
 }
 
+// Every failure leaves a reason for the user's one line on stderr.
+void checkReport(OSErr result, Violations &out) {
+    const platform::MovieReport report = platform::currentMovieReport();
+    if (result == noErr && !report.exportWritten)
+        out.push_back("a successful export was not recorded as written");
+    if (result != noErr && report.failureReason.empty())
+        out.push_back("a failed export left no reason");
+}
+
 void checkOutput(OSErr result, Violations &out) {
     const auto output = scratch().read(kOutputName);
     if (result == noErr) {
@@ -148,6 +158,7 @@ bool exportStart(Movie movie, Violations &out) {
     const auto result =
         static_cast<OSErr>(MovieExportToFile(ci, &output, movie, nullptr, 0, duration));
     checkProgress(log, result, out);
+    checkReport(result, out);
     checkOutput(result, out);
     return result == noErr;
 }
@@ -168,13 +179,17 @@ MovieExportOutcome checkMovieExport(std::string_view bytes) {
         violations.push_back("no file reference for an existing file");
         return outcome;
     }
+    platform::resetMovieReport();
     if (Movie movie = openMovie(source)) {
         outcome.opened = true;
         checkMovieShape(movie, violations);
         outcome.exported = exportStart(movie, violations);
         DisposeMovie(movie);
-    } else if (scratch().entries() != std::vector<std::string>{kSourceName}) {
-        violations.push_back("opening a file that is no movie left files in the folder");
+    } else {
+        if (platform::currentMovieReport().failureReason.empty())
+            violations.push_back("a file that could not be opened left no reason");
+        if (scratch().entries() != std::vector<std::string>{kSourceName})
+            violations.push_back("opening a file that is no movie left files in the folder");
     }
     std::remove(scratch().file(kOutputName).c_str());
     return outcome;

@@ -22,7 +22,7 @@ struct MovieExportOutcome {
 // Saves the bytes as a source file, opens it, and exports its start over an older output file.
 // The invariants: the movie's box and duration are sane; progress runs 0, 1... non-decreasing up
 // to exactly 1.0, then 2, on this thread; a successful export leaves a RIFF AVI file, a failed
-// one the older file as it was; nothing else is left in the folder.
+// one the older file as it was and a reason for the user; nothing else is left in the folder.
 MovieExportOutcome checkMovieExport(std::string_view bytes);
 
 } // namespace veltrano::fuzz
