@@ -129,6 +129,23 @@ bool RunningProgram::running() {
     return !m_exited;
 }
 
+bool RunningProgram::suspend() {
+    if (!running() || kill(m_pid, SIGSTOP) != 0)
+        return false;
+    int status = 0;
+    if (waitpid(m_pid, &status, WUNTRACED) == m_pid && !WIFSTOPPED(status)) {
+        m_status = status; // it ended before the signal came
+        m_exited = true;
+        return false;
+    }
+    return true;
+}
+
+void RunningProgram::resume() {
+    if (m_pid > 0 && !m_exited)
+        kill(m_pid, SIGCONT);
+}
+
 RunResult RunningProgram::wait(int timeoutSeconds) {
     if (m_pid <= 0)
         return m_result;

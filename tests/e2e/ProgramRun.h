@@ -35,6 +35,10 @@ public:
     RunningProgram &operator=(const RunningProgram &) = delete;
 
     bool running();
+    // Stops it (every thread) until resume(), so that it gets no further while it is looked at;
+    // false when it has ended.
+    bool suspend();
+    void resume();
     // Waits until it ends or `timeoutSeconds` pass (then it is killed).
     RunResult wait(int timeoutSeconds);
 

@@ -2,6 +2,7 @@
 // the progress bar and "開く...", the bar moving during a long conversion and the window closing
 // by itself at its end; without a movie it waits, Esc closes it, and the system menu opens the
 // About box. Screenshots go to $build/tests/e2e/screens/ for a person to look at.
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -109,6 +110,24 @@ protected:
     Scratch scratch;
 };
 
+// The program converts in short slices and is stopped while it is looked at, so how busy the
+// machine is cannot decide how much of the conversion the test sees: each slice moves the bar by
+// at most a slice's worth of work, and the whole takes many slices.
+class Slices {
+public:
+    explicit Slices(RunningProgram &program) : m_program(program) {}
+    ~Slices() { m_program.resume(); }
+    // Lets the program run for a moment; false when it has ended.
+    bool next() {
+        m_program.resume();
+        std::this_thread::sleep_for(50ms);
+        return m_program.suspend();
+    }
+
+private:
+    RunningProgram &m_program;
+};
+
 TEST_F(OnXServer, LongConversionShowsTheCentredWindowWithAMovingBarAndClosesAtTheEnd) {
     clipgen::ClipSpec spec;
     spec.width = 640;
@@ -120,20 +139,28 @@ TEST_F(OnXServer, LongConversionShowsTheCentredWindowWithAMovingBarAndClosesAtTh
     scratch.storeSettings("[EXPORT_SIZE]\nSIZE_INDEX=7\n");
 
     auto program = start({clip});
-    const std::optional<Window> window = waitForWindow(kMainTitle);
-    ASSERT_TRUE(window) << "the converter's window did not appear";
+    std::optional<Window> window;
+    std::vector<long> fills; // each new amount of filled bar, while the window is up
+    {
+        Slices slices(*program);
+        for (int i = 0; i < 600 && !window && slices.next(); ++i) // 30 s of the program's time
+            window = findWindow(kMainTitle);
+        ASSERT_TRUE(window) << "the converter's window did not appear";
+        for (int i = 0; i < 3000 && fills.size() < 3 && slices.next(); ++i) {
+            const long filled = filledPixels(*window);
+            if (filled < 0)
+                break; // the window has gone
+            if (filled > 0 && (fills.empty() || filled != fills.back())) {
+                fills.push_back(filled);
+                screenshot(fills.size() == 1 ? "converting-early" : "converting-later");
+            }
+        }
+    }
     const auto [screenWidth, screenHeight] = screenSize();
     EXPECT_NEAR(window->x, (screenWidth - window->width) / 2, 1);
     EXPECT_NEAR(window->y, (screenHeight - window->height) / 2, 1);
-
-    std::this_thread::sleep_for(1000ms);
-    const long early = filledPixels(*window);
-    screenshot("converting-early");
-    std::this_thread::sleep_for(1500ms);
-    const long later = filledPixels(*window);
-    screenshot("converting-later");
-    ASSERT_TRUE(program->running()) << "the conversion ended too soon to watch the bar";
-    EXPECT_GT(later, early) << "the progress bar did not move";
+    ASSERT_EQ(fills.size(), 3u) << "the conversion ended before the bar was seen moving";
+    EXPECT_TRUE(std::is_sorted(fills.begin(), fills.end())) << "the bar went back";
 
     const RunResult run = program->wait(300);
     EXPECT_EQ(run.exitCode, 0) << run.standardError;
@@ -175,7 +202,7 @@ TEST_F(OnXServer, OpenButtonShowsTheOpenDialogAndCancellingItEndsTheProgram) {
     std::this_thread::sleep_for(500ms);
     ASSERT_EQ(xtoolRun({"key", window->id, "Return"}).exitCode, 0);
     std::vector<std::pair<std::string, std::string>> others;
-    for (int i = 0; i < 50 && others.empty(); ++i) {
+    for (int i = 0; i < 300 && others.empty(); ++i) { // a busy machine builds it slowly
         std::this_thread::sleep_for(100ms);
         others = otherWindows(kMainTitle);
     }
