@@ -3,6 +3,7 @@
 // gaps in the source's time become silence, and nothing passes the export's end.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -49,6 +50,9 @@ public:
 
     // Places `samples` at the current position: the number that fits before the end.
     std::int64_t take(std::int64_t samples);
+
+    // Samples that still fit before the end.
+    std::int64_t room() const { return std::max<std::int64_t>(m_endPosition - m_position, 0); }
 
     std::int64_t position() const { return m_position; }
     std::int64_t timeOf(std::int64_t position) const;

@@ -100,6 +100,10 @@ EngineError SourceReader::readAll() {
     for (;;) {
         const int result = m_demuxer->readPacket(*packet);
         if (result == AVERROR_EOF) {
+            // A file cut short while it was read ends early; that is no whole movie.
+            if (EngineError error = checkMovieWhole(*m_demuxer, m_info); error.failed()) {
+                return error;
+            }
             break;
         }
         if (result < 0 && result > -4096 && result != AVERROR(EAGAIN)) {
@@ -222,8 +226,8 @@ EngineError SourceReader::takeSound(AVFrame &sound) {
 
 EngineError SourceReader::takeSilence(int decoderSamples, std::int64_t pts) {
     const int decoderRate = m_audioDecoder->context().sample_rate;
-    const auto samples = static_cast<int>(
-        av_rescale(decoderSamples, m_audio->sampleRate(), decoderRate > 0 ? decoderRate : 1));
+    const std::int64_t samples =
+        av_rescale(decoderSamples, m_audio->sampleRate(), decoderRate > 0 ? decoderRate : 1);
     if (samples <= 0) {
         return noError();
     }
@@ -259,6 +263,8 @@ EngineError SourceReader::placeSound(FramePtr block, std::int64_t time) {
 }
 
 EngineError SourceReader::placeSilence(std::int64_t samples) {
+    // Never past the export's end: a bogus length in the source must not cost hours of work.
+    samples = std::min(samples, m_timeline->room());
     // In blocks of half a second, so a long gap costs no memory.
     const std::int64_t blockSamples = std::max(1, m_audio->sampleRate() / 2);
     while (samples > 0) {
