@@ -123,6 +123,14 @@ bool cutShort(Demuxer &demuxer, int index) {
 
 } // namespace
 
+EngineError checkMovieWhole(Demuxer &demuxer, const MovieInfo &info) {
+    if (cutShort(demuxer, info.videoStream) || cutShort(demuxer, info.audioStream)) {
+        return engineError(invalidMovie, "the movie file is cut short: its tracks reach beyond "
+                                         "the end of the file");
+    }
+    return noError();
+}
+
 EngineError probeMovie(Demuxer &demuxer, MovieInfo &info) {
     AVFormatContext &format = demuxer.format();
     info = MovieInfo{};
@@ -131,9 +139,8 @@ EngineError probeMovie(Demuxer &demuxer, MovieInfo &info) {
     if (info.videoStream < 0 && info.audioStream < 0) {
         return engineError(invalidMovie, "the movie holds no video or sound track");
     }
-    if (cutShort(demuxer, info.videoStream) || cutShort(demuxer, info.audioStream)) {
-        return engineError(invalidMovie, "the movie file is cut short: its tracks reach beyond "
-                                         "the end of the file");
+    if (EngineError error = checkMovieWhole(demuxer, info); error.failed()) {
+        return error;
     }
     if (info.videoStream >= 0) {
         readVideo(format, info);

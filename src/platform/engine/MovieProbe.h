@@ -25,4 +25,7 @@ struct MovieInfo {
 // track data lies beyond the end of the file (cut short), fails with invalidMovie.
 EngineError probeMovie(Demuxer &demuxer, MovieInfo &info);
 
+// Fails when the file is shorter than its tracks' index says: cut short, also while it is read.
+EngineError checkMovieWhole(Demuxer &demuxer, const MovieInfo &info);
+
 } // namespace veltrano::platform::engine
