@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -192,7 +193,9 @@ void sendClick(Display *display, Window window, int x, int y, unsigned button) {
 int main(int argc, char **argv) {
     if (argc < 3)
         return 2;
-    Display *display = XOpenDisplay(nullptr);
+    const std::unique_ptr<Display, int (*)(Display *)> connection(XOpenDisplay(nullptr),
+                                                                  XCloseDisplay);
+    Display *display = connection.get();
     if (display == nullptr)
         return 2;
     const std::string command = argv[1];
