@@ -4,7 +4,6 @@
 #include <cmath>
 #include <filesystem>
 #include <optional>
-#include <regex>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -196,15 +195,32 @@ TEST_F(EndToEnd, NoCommandLineEndsAtOnceWithoutADisplay) {
     EXPECT_NE(run.standardError.find("veltrano: "), std::string::npos) << run.standardError;
 }
 
+// A form a line of stderr may take: the text exactly, the text and then more, or the progress
+// line (the text, a number, "%"). Plain comparisons: gcc's sanitizer build warns inside <regex>.
+struct LineForm {
+    enum class Kind { Exactly, Prefix, Percent } kind;
+    std::string text;
+
+    bool matches(const std::string &line) const {
+        if (kind == Kind::Exactly)
+            return line == text;
+        if (line.size() <= text.size() || line.compare(0, text.size(), text) != 0)
+            return false;
+        if (kind == Kind::Prefix)
+            return true;
+        const std::string number = line.substr(text.size(), line.size() - text.size() - 1);
+        return line.back() == '%' && !number.empty() &&
+               std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
+    }
+};
+
 // Every line of `text` that matches none of `expected`.
 std::vector<std::string> unexpectedLines(const std::string &text,
-                                         const std::vector<std::regex> &expected) {
+                                         const std::vector<LineForm> &expected) {
     std::vector<std::string> unexpected;
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);) {
-        const auto matches = [&line](const std::regex &form) {
-            return std::regex_match(line, form);
-        };
+        const auto matches = [&line](const LineForm &form) { return form.matches(line); };
         if (std::none_of(expected.begin(), expected.end(), matches))
             unexpected.push_back(line);
     }
@@ -217,11 +233,10 @@ TEST_F(EndToEnd, StandardErrorHoldsOnlyTheProgramsOwnLines) {
     const std::string clip = scratch.makeClip("clip.3gp", phoneClip());
     ASSERT_FALSE(clip.empty());
     const std::string missing = (scratch.folder() / "missing.3gp").string();
-    const std::regex progress("３GPP & MPEG4をAVIに変換: [0-9]+%");
-    const std::string literalMissing =
-        std::regex_replace(missing, std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)");
-    const std::regex reason("veltrano: " + literalMissing + ": .+");
-    const std::regex fallback("veltrano: the display cannot be opened; running without it");
+    const LineForm progress{LineForm::Kind::Percent, "３GPP & MPEG4をAVIに変換: "};
+    const LineForm reason{LineForm::Kind::Prefix, "veltrano: " + missing + ": "};
+    const LineForm fallback{LineForm::Kind::Exactly,
+                            "veltrano: the display cannot be opened; running without it"};
     for (const std::optional<std::string> &display :
          {std::optional<std::string>(), std::optional<std::string>(":4711")}) {
         RunOptions options = headless(scratch.settingsFolder());
@@ -239,7 +254,8 @@ TEST_F(EndToEnd, StandardErrorHoldsOnlyTheProgramsOwnLines) {
 
         const RunResult failed = runProgram(programPath(), {missing}, options);
         EXPECT_EQ(failed.exitCode, 1) << where;
-        EXPECT_TRUE(std::regex_search(failed.standardError, reason)) << failed.standardError;
+        EXPECT_NE(failed.standardError.find(reason.text), std::string::npos)
+            << failed.standardError;
         EXPECT_EQ(unexpectedLines(failed.standardError, {reason, fallback}),
                   std::vector<std::string>{})
             << where;
