@@ -8,12 +8,7 @@ endif()
 # whatever display the developer's session has.
 function(veltrano_program_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-    add_executable(${name} ${ARG_SOURCES})
-    veltrano_warnings(${name})
-    target_include_directories(${name} PRIVATE ${VELTRANO_SOURCE_ROOT} ${CMAKE_SOURCE_DIR}/tests)
-    target_compile_definitions(${name} PRIVATE
-        VELTRANO_SAMPLES_DIR="${VELTRANO_SAMPLES_DIR}"
-        VELTRANO_BINARY_DIR="${CMAKE_BINARY_DIR}")
+    veltrano_test_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} veltrano_converter_harness GTest::gtest)
     # The resources register themselves when loaded, so their objects go in whole.
     target_link_libraries(${name} PRIVATE veltrano_resources)
