@@ -10,7 +10,7 @@
 namespace veltrano::platform::engine {
 
 // Fills `spec` from a native path (the file need not exist). Relative paths are made absolute
-// against the current folder. An empty path or one too long for the spec fails with bdNamErr.
+// against the current folder. An empty path or one too long for an FSSpec fails with bdNamErr.
 EngineError makeFileSpec(const char *path, FSSpec &spec);
 
 class MovieFiles {
