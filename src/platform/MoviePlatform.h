@@ -11,56 +11,56 @@ public:
     virtual ~MoviePlatform() = default;
 
     virtual OSErr initializeQTML(long flags) = 0;
-    virtual OSErr gestalt(OSType selector, long* response) = 0;
+    virtual OSErr gestalt(OSType selector, long *response) = 0;
     virtual OSErr enterMovies() = 0;
     virtual void exitMovies() = 0;
 
     virtual ComponentInstance openDefaultComponent(OSType type, OSType subType) = 0;
     virtual OSErr closeComponent(ComponentInstance ci) = 0;
 
-    virtual OSErr nativePathNameToFSSpec(char* inName, FSSpec* outFile, long flags) = 0;
-    virtual OSErr openMovieFile(const FSSpec* fileSpec, short* resRefNum, SInt8 permission) = 0;
-    virtual OSErr newMovieFromFile(Movie* theMovie, short resRefNum, short* resId,
-                                   unsigned char* resName, short newMovieFlags,
-                                   Boolean* dataRefWasChanged) = 0;
+    virtual OSErr nativePathNameToFSSpec(char *inName, FSSpec *outFile, long flags) = 0;
+    virtual OSErr openMovieFile(const FSSpec *fileSpec, short *resRefNum, SInt8 permission) = 0;
+    virtual OSErr newMovieFromFile(Movie *theMovie, short resRefNum, short *resId,
+                                   unsigned char *resName, short newMovieFlags,
+                                   Boolean *dataRefWasChanged) = 0;
     virtual OSErr closeMovieFile(short resRefNum) = 0;
-    virtual void getMovieBox(Movie theMovie, Rect* boxRect) = 0;
+    virtual void getMovieBox(Movie theMovie, Rect *boxRect) = 0;
     virtual TimeValue getMovieDuration(Movie theMovie) = 0;
     virtual void disposeMovie(Movie theMovie) = 0;
 
     virtual Fixed x2Fix(double x) = 0;
     virtual double fix2X(Fixed x) = 0;
 
-    virtual OSErr qtNewAtomContainer(QTAtomContainer* atomData) = 0;
+    virtual OSErr qtNewAtomContainer(QTAtomContainer *atomData) = 0;
     virtual QTAtom qtFindChildByID(QTAtomContainer container, QTAtom parentAtom,
-                                   QTAtomType atomType, QTAtomID id, short* index) = 0;
-    virtual OSErr qtInsertChild(QTAtomContainer container, QTAtom parentAtom,
-                                QTAtomType atomType, QTAtomID id, short index, long dataSize,
-                                void* data, QTAtom* newAtom) = 0;
+                                   QTAtomType atomType, QTAtomID id, short *index) = 0;
+    virtual OSErr qtInsertChild(QTAtomContainer container, QTAtom parentAtom, QTAtomType atomType,
+                                QTAtomID id, short index, long dataSize, void *data,
+                                QTAtom *newAtom) = 0;
     virtual OSErr qtSetAtomData(QTAtomContainer container, QTAtom atom, long dataSize,
-                                void* atomData) = 0;
-    virtual OSErr qtGetAtomDataPtr(QTAtomContainer container, QTAtom atom, long* dataSize,
-                                   char** atomData) = 0;
+                                void *atomData) = 0;
+    virtual OSErr qtGetAtomDataPtr(QTAtomContainer container, QTAtom atom, long *dataSize,
+                                   char **atomData) = 0;
     virtual short qtCountChildrenOfType(QTAtomContainer container, QTAtom parentAtom,
                                         QTAtomType childType) = 0;
     virtual OSErr qtDisposeAtomContainer(QTAtomContainer atomData) = 0;
 
-    virtual ComponentResult movieExportSetProgressProc(ComponentInstance ci,
-                                                       MovieProgressUPP proc, long refcon) = 0;
+    virtual ComponentResult movieExportSetProgressProc(ComponentInstance ci, MovieProgressUPP proc,
+                                                       long refcon) = 0;
     virtual ComponentResult movieExportGetSettingsAsAtomContainer(ComponentInstance ci,
-                                                                  QTAtomContainer* settings) = 0;
+                                                                  QTAtomContainer *settings) = 0;
     virtual ComponentResult movieExportSetSettingsFromAtomContainer(ComponentInstance ci,
                                                                     QTAtomContainer settings) = 0;
-    virtual ComponentResult movieExportToFile(ComponentInstance ci, const FSSpec* theFile,
+    virtual ComponentResult movieExportToFile(ComponentInstance ci, const FSSpec *theFile,
                                               Movie theMovie, Track onlyThisTrack,
                                               TimeValue startTime, TimeValue duration) = 0;
 };
 
 // Installs `platform` (not owned) for every later operation and returns the one it replaces.
 // nullptr puts the FFmpeg engine back.
-MoviePlatform* installMoviePlatform(MoviePlatform* platform);
+MoviePlatform *installMoviePlatform(MoviePlatform *platform);
 
 // The platform the operations forward to now.
-MoviePlatform& currentMoviePlatform();
+MoviePlatform &currentMoviePlatform();
 
 } // namespace veltrano::platform

@@ -13,10 +13,10 @@ struct MovieReport {
 };
 
 // Records a failure where it happens: the path it concerns and a short reason naming the cause.
-void reportMovieFailure(const std::string& path, const std::string& reason);
+void reportMovieFailure(const std::string &path, const std::string &reason);
 
 // Records that an export wrote `path` completely.
-void reportExportWritten(const std::string& path);
+void reportExportWritten(const std::string &path);
 
 MovieReport currentMovieReport();
 

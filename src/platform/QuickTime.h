@@ -29,13 +29,13 @@ struct FSSpec {
 
 // Handles the program passes on without looking inside.
 struct MovieRecord;
-using Movie = MovieRecord*;
+using Movie = MovieRecord *;
 struct TrackRecord;
-using Track = TrackRecord*;
+using Track = TrackRecord *;
 struct ComponentRecord;
-using ComponentInstance = ComponentRecord*;
+using ComponentInstance = ComponentRecord *;
 struct QTAtomContainerRecord;
-using QTAtomContainer = QTAtomContainerRecord*;
+using QTAtomContainer = QTAtomContainerRecord *;
 using QTAtom = std::int32_t; // 0 = none
 using QTAtomType = std::int32_t;
 using QTAtomID = std::int32_t;
@@ -62,22 +62,22 @@ enum : short {
 enum : OSErr {
     noErr = 0,
     paramErr = -50,
-    fnfErr = -43,          // file not found
-    dirNFErr = -120,       // folder not found
-    permErr = -54,         // no permission to read or write
-    dskFulErr = -34,       // disk full
-    bdNamErr = -37,        // a path that does not fit or cannot be used
-    ioErr = -36,           // a read or write failed
-    memFullErr = -108,     // out of memory
-    invalidMovie = -2010,  // the file is not a movie the platform can open
+    fnfErr = -43,             // file not found
+    dirNFErr = -120,          // folder not found
+    permErr = -54,            // no permission to read or write
+    dskFulErr = -34,          // disk full
+    bdNamErr = -37,           // a path that does not fit or cannot be used
+    ioErr = -36,              // a read or write failed
+    memFullErr = -108,        // out of memory
+    invalidMovie = -2010,     // the file is not a movie the platform can open
     badComponentType = -2005, // no such component
     couldNotResolveDataRef = -2000,
     userCanceledErr = -128, // the progress procedure stopped the export
     gestaltUndefSelectorErr = -5551,
-    cannotExportErr = -2041, // nothing the exporter can write (no track it can convert)
-    qtmlUnavailableErr = -2095, // the engine lacks a library part it needs
-    notAFileErr = -1302,     // the path names a folder, not a file
-    invalidAtomErr = -2102,  // no such atom in the container
+    cannotExportErr = -2041,           // nothing the exporter can write (no track it can convert)
+    qtmlUnavailableErr = -2095,        // the engine lacks a library part it needs
+    notAFileErr = -1302,               // the path names a folder, not a file
+    invalidAtomErr = -2102,            // no such atom in the container
     duplicateAtomTypeAndIDErr = -2105, // the parent already holds an atom of that type and ID
 };
 
@@ -96,7 +96,7 @@ inline constexpr OSType gestaltQuickTime = 'qtim';
 
 // Start-up and shutdown.
 OSErr InitializeQTML(long flags);
-OSErr Gestalt(OSType selector, long* response);
+OSErr Gestalt(OSType selector, long *response);
 OSErr EnterMovies();
 void ExitMovies();
 
@@ -105,12 +105,12 @@ ComponentInstance OpenDefaultComponent(OSType componentType, OSType componentSub
 OSErr CloseComponent(ComponentInstance ci);
 
 // Movies.
-OSErr NativePathNameToFSSpec(char* inName, FSSpec* outFile, long flags);
-OSErr OpenMovieFile(const FSSpec* fileSpec, short* resRefNum, SInt8 permission);
-OSErr NewMovieFromFile(Movie* theMovie, short resRefNum, short* resId, unsigned char* resName,
-                       short newMovieFlags, Boolean* dataRefWasChanged);
+OSErr NativePathNameToFSSpec(char *inName, FSSpec *outFile, long flags);
+OSErr OpenMovieFile(const FSSpec *fileSpec, short *resRefNum, SInt8 permission);
+OSErr NewMovieFromFile(Movie *theMovie, short resRefNum, short *resId, unsigned char *resName,
+                       short newMovieFlags, Boolean *dataRefWasChanged);
 OSErr CloseMovieFile(short resRefNum);
-void GetMovieBox(Movie theMovie, Rect* boxRect);
+void GetMovieBox(Movie theMovie, Rect *boxRect);
 TimeValue GetMovieDuration(Movie theMovie);
 void DisposeMovie(Movie theMovie);
 
@@ -119,21 +119,22 @@ Fixed X2Fix(double x);
 double Fix2X(Fixed x);
 
 // Atom containers.
-OSErr QTNewAtomContainer(QTAtomContainer* atomData);
+OSErr QTNewAtomContainer(QTAtomContainer *atomData);
 QTAtom QTFindChildByID(QTAtomContainer container, QTAtom parentAtom, QTAtomType atomType,
-                       QTAtomID id, short* index);
+                       QTAtomID id, short *index);
 OSErr QTInsertChild(QTAtomContainer container, QTAtom parentAtom, QTAtomType atomType, QTAtomID id,
-                    short index, long dataSize, void* data, QTAtom* newAtom);
-OSErr QTSetAtomData(QTAtomContainer container, QTAtom atom, long dataSize, void* atomData);
-OSErr QTGetAtomDataPtr(QTAtomContainer container, QTAtom atom, long* dataSize, char** atomData);
+                    short index, long dataSize, void *data, QTAtom *newAtom);
+OSErr QTSetAtomData(QTAtomContainer container, QTAtom atom, long dataSize, void *atomData);
+OSErr QTGetAtomDataPtr(QTAtomContainer container, QTAtom atom, long *dataSize, char **atomData);
 short QTCountChildrenOfType(QTAtomContainer container, QTAtom parentAtom, QTAtomType childType);
 OSErr QTDisposeAtomContainer(QTAtomContainer atomData);
 
 // The movie exporter.
-ComponentResult MovieExportSetProgressProc(ComponentInstance ci, MovieProgressUPP proc, long refcon);
+ComponentResult MovieExportSetProgressProc(ComponentInstance ci, MovieProgressUPP proc,
+                                           long refcon);
 ComponentResult MovieExportGetSettingsAsAtomContainer(ComponentInstance ci,
-                                                      QTAtomContainer* settings);
+                                                      QTAtomContainer *settings);
 ComponentResult MovieExportSetSettingsFromAtomContainer(ComponentInstance ci,
                                                         QTAtomContainer settings);
-ComponentResult MovieExportToFile(ComponentInstance ci, const FSSpec* theFile, Movie theMovie,
+ComponentResult MovieExportToFile(ComponentInstance ci, const FSSpec *theFile, Movie theMovie,
                                   Track onlyThisTrack, TimeValue startTime, TimeValue duration);

@@ -1,10 +1,11 @@
 // Device contexts: a painter on a window's widget, valid while the widget paints.
 #pragma once
 
+#include <memory>
+
 #include <QPainter>
 #include <QPointer>
 #include <QWidget>
-#include <memory>
 
 #include "win32/Windows.h"
 

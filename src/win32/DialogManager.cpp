@@ -1,10 +1,11 @@
 #include "win32/DialogManager.h"
 
+#include <algorithm>
+#include <cstdio>
+
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
-#include <algorithm>
-#include <cstdio>
 
 #include "win32/DialogWindow.h"
 #include "win32/MessageLoop.h"

@@ -2,10 +2,11 @@
 // filters ("text (pattern pattern)").
 #pragma once
 
-#include <QString>
-#include <QStringList>
 #include <string>
 #include <vector>
+
+#include <QString>
+#include <QStringList>
 
 namespace veltrano::win32 {
 

@@ -1,11 +1,12 @@
 #include "win32/Icon.h"
 
-#include <QGuiApplication>
-#include <QImage>
 #include <map>
 #include <memory>
 #include <set>
 #include <utility>
+
+#include <QGuiApplication>
+#include <QImage>
 
 #include "win32/HandleTable.h"
 #include "win32/Resources.h"

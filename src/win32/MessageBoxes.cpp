@@ -1,10 +1,11 @@
 // MessageBox: a Qt message box on a display; on the terminal view its text goes to stderr and it
 // answers as if its first button were pressed.
+#include <array>
+#include <cstdio>
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
-#include <array>
-#include <cstdio>
 
 #include "win32/TerminalView.h"
 #include "win32/Window.h"

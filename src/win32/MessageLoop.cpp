@@ -1,10 +1,11 @@
 #include "win32/MessageLoop.h"
 
+#include <deque>
+#include <optional>
+
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <deque>
-#include <optional>
 
 #include "win32/DialogWindow.h"
 #include "win32/Window.h"

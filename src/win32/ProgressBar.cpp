@@ -1,7 +1,8 @@
 #include "win32/ProgressBar.h"
 
-#include <QProgressBar>
 #include <algorithm>
+
+#include <QProgressBar>
 
 #include "win32/MessageLoop.h"
 #include "win32/TerminalView.h"

@@ -1,8 +1,9 @@
 #include "win32/Trackbar.h"
 
+#include <algorithm>
+
 #include <QEvent>
 #include <QSlider>
-#include <algorithm>
 
 #include "win32/DeviceContext.h"
 

@@ -1,11 +1,12 @@
 #include "win32/Window.h"
 
+#include <algorithm>
+
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QEvent>
 #include <QPainter>
 #include <QWindow>
-#include <algorithm>
 
 #include "win32/DeviceContext.h"
 #include "win32/HandleTable.h"

@@ -4,13 +4,14 @@
 // destroyed; the layer owns it.
 #pragma once
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include <QMetaObject>
 #include <QPointer>
 #include <QRect>
 #include <QWidget>
-#include <memory>
-#include <string>
-#include <vector>
 
 #include "win32/Windows.h"
 

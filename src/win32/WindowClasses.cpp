@@ -1,9 +1,10 @@
 #include "win32/WindowClasses.h"
 
-#include <QApplication>
-#include <QString>
 #include <array>
 #include <cstdio>
+
+#include <QApplication>
+#include <QString>
 
 #include "win32/Button.h"
 #include "win32/ComboBox.h"

@@ -210,7 +210,8 @@ struct LineForm {
             return true;
         const std::string number = line.substr(text.size(), line.size() - text.size() - 1);
         return line.back() == '%' && !number.empty() &&
-               std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
+               std::all_of(number.begin(), number.end(),
+                           [](char c) { return c >= '0' && c <= '9'; });
     }
 };
 

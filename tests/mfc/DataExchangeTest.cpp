@@ -1,12 +1,12 @@
 // The data exchange between a dialog's fields and its controls: each routine in both directions,
 // the rule of a failed integer (prompt, focus, later fields untouched, FALSE), and the lockout of
 // control notifications while UpdateData runs.
-#include <QApplication>
-#include <QLineEdit>
-#include <QTest>
 #include <array>
 #include <string>
 
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "FrameworkTestSupport.h"

@@ -1,12 +1,12 @@
 // The Open dialog: the framework's filter notation as Qt's filters in their order with the first
 // selected, the default extension and the initial folder as given, and the chosen path.
-#include <QApplication>
-#include <QFileDialog>
-#include <QTimer>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
+#include <QApplication>
+#include <QFileDialog>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "FrameworkTestSupport.h"

@@ -1,12 +1,12 @@
 #include "FrameworkTestSupport.h"
 
+#include <cstdlib>
+#include <filesystem>
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
-#include <cstdlib>
-#include <filesystem>
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 

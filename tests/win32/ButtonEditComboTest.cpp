@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
-
 #include <gtest/gtest.h>
 
 #include "WindowTestSupport.h"

@@ -6,7 +6,6 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
-
 #include <gtest/gtest.h>
 
 #include "WindowTestSupport.h"

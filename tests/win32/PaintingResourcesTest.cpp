@@ -2,7 +2,6 @@
 // window's icons, and drawing an icon while the window paints.
 #include <QImage>
 #include <QLabel>
-
 #include <gtest/gtest.h>
 
 #include "WindowTestSupport.h"

@@ -6,7 +6,6 @@
 #include <QFocusEvent>
 #include <QObject>
 #include <QProgressBar>
-
 #include <gtest/gtest.h>
 
 #include "WindowTestSupport.h"

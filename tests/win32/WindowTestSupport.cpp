@@ -1,9 +1,9 @@
 #include "WindowTestSupport.h"
 
-#include <QApplication>
-#include <QTimer>
 #include <cstdlib>
 
+#include <QApplication>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "win32/WindowSystem.h"

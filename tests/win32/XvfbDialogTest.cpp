@@ -1,13 +1,13 @@
 // A dialog as a real window on an X display (the test runs under xvfb-run): centred on the
 // screen, its Japanese texts in IPAPGothic, its system menu on Alt+Space. Skipped without a
 // display. Leaves a screenshot, xvfb-dialog.png, in the build folder.
+#include <cstdlib>
+
 #include <QApplication>
 #include <QFontInfo>
 #include <QMenu>
 #include <QScreen>
 #include <QTest>
-#include <cstdlib>
-
 #include <gtest/gtest.h>
 
 #include "WindowTestSupport.h"

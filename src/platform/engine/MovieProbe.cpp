@@ -63,8 +63,7 @@ AVRational averageFrameRate(const AVStream &stream) {
     return rate;
 }
 
-int magnitude(int side)
-{
+int magnitude(int side) {
     return side == std::numeric_limits<int>::min() ? std::numeric_limits<int>::max()
                                                    : std::abs(side);
 }
