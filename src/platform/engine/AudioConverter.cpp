@@ -8,8 +8,8 @@ extern "C" {
 
 namespace veltrano::platform::engine {
 
-AudioConverter::AudioConverter(int sampleRate, int channels) : m_sampleRate(sampleRate) {
-    av_channel_layout_default(&m_layout, std::clamp(channels, 1, 2));
+AudioConverter::AudioConverter(const AudioFormat &output) : m_sampleRate(output.sampleRate) {
+    av_channel_layout_default(&m_layout, output.channels);
 }
 
 AudioConverter::~AudioConverter() {

@@ -1,5 +1,5 @@
-// Audio: the decoded sound as the AVI's 16-bit PCM at the source rate, mono or stereo (more
-// channels mixed down), and its place on the output's timeline, which follows the sample count:
+// Audio: the decoded sound as the AVI's 16-bit PCM in the output's format (outputAudioFormat),
+// and its place on the output's timeline, which follows the sample count:
 // gaps in the source's time become silence, and nothing passes the export's end.
 #pragma once
 
@@ -8,12 +8,13 @@
 #include <vector>
 
 #include "platform/engine/Ffmpeg.h"
+#include "platform/engine/OutputFormat.h"
 
 namespace veltrano::platform::engine {
 
 class AudioConverter {
 public:
-    AudioConverter(int sampleRate, int channels);
+    explicit AudioConverter(const AudioFormat &output);
     ~AudioConverter();
     AudioConverter(const AudioConverter &) = delete;
     AudioConverter &operator=(const AudioConverter &) = delete;

@@ -5,13 +5,9 @@
 #include <memory>
 
 #include "platform/engine/Ffmpeg.h"
+#include "platform/engine/OutputFormat.h"
 
 namespace veltrano::platform::engine {
-
-struct AudioFormat {
-    int sampleRate = 0;
-    int channels = 0;
-};
 
 class AviWriter {
 public:

@@ -30,19 +30,14 @@ Window exportWindow(const ExportRequest &request) {
     return {start, std::min(request.duration, movieLength - start)};
 }
 
-// The size the exporter was set to, or the source's display size, as the encoder takes it.
-EngineError outputSize(const ExportRequest &request, int &width, int &height) {
+// The video's settings: the size the exporter was set to (or the source's display size) on
+// the frame rate chosen for the source.
+EngineError videoSettings(const ExportRequest &request, VideoSettings &settings) {
     const MovieInfo &info = request.movie.info;
-    width = request.size.width != 0 ? request.size.width : evenPictureSide(info.displayWidth << 16);
-    height =
-        request.size.height != 0 ? request.size.height : evenPictureSide(info.displayHeight << 16);
-    if (info.videoStream >= 0 && (width > kMaxPictureSide || height > kMaxPictureSide)) {
-        return engineError(paramErr, "the picture " + std::to_string(width) + " x " +
-                                         std::to_string(height) +
-                                         " is more than the MPEG-4 "
-                                         "encoder takes");
-    }
-    return noError();
+    const int width = request.size.width != 0 ? request.size.width : evenSide(info.displayWidth);
+    const int height =
+        request.size.height != 0 ? request.size.height : evenSide(info.displayHeight);
+    return chooseVideoSettings(width, height, info.frameRate, settings);
 }
 
 // The calling thread's side of a running export.
@@ -118,9 +113,9 @@ EngineError exportMovie(const ExportRequest &request) {
     if (window.length <= 0) {
         return engineError(cannotExportErr, "the movie has nothing to export in that time range");
     }
-    int width = 0;
-    int height = 0;
-    EngineError error = outputSize(request, width, height);
+    VideoSettings video;
+    EngineError error =
+        request.movie.info.videoStream >= 0 ? videoSettings(request, video) : noError();
     if (error.failed()) {
         return error;
     }
@@ -132,8 +127,8 @@ EngineError exportMovie(const ExportRequest &request) {
     if (error.failed()) {
         return error;
     }
-    const SourceRequest source{request.movie.fd, request.movie.path, width,
-                               height,           window.start,       window.length};
+    const SourceRequest source{request.movie.fd, request.movie.path, video.width,  video.height,
+                               video.frameRate,  window.start,       window.length};
     auto reader = SourceReader::open(source, error);
     if (error.failed()) {
         return error;
@@ -141,9 +136,8 @@ EngineError exportMovie(const ExportRequest &request) {
     std::unique_ptr<VideoEncoder> encoder;
     if (reader->hasVideo()) {
         const ThreadPlan plan =
-            planThreads(reader->sourceWidth(), reader->sourceHeight(), width, height);
-        encoder =
-            VideoEncoder::open({width, height, reader->frameRate(), plan.encoderThreads}, error);
+            planThreads(reader->sourceWidth(), reader->sourceHeight(), video.width, video.height);
+        encoder = VideoEncoder::open({video, plan.encoderThreads}, error);
         if (error.failed()) {
             return error;
         }

@@ -6,6 +6,7 @@
 
 #include "platform/AtomContainer.h"
 #include "platform/engine/Ffmpeg.h"
+#include "platform/engine/OutputFormat.h"
 
 namespace veltrano::platform::engine {
 
@@ -17,9 +18,6 @@ inline constexpr QTAtomType kSoundAtom = 'soun';
 inline constexpr QTAtomType kSoundFormatAtom = 'ssct';
 inline constexpr OSType kVideoFourCC = 'XVID';
 inline constexpr OSType kSoundFormat = 'sowt'; // 16-bit little-endian PCM
-
-// The largest picture side the MPEG-4 Part 2 encoder takes (its headers hold 13 bits), even.
-inline constexpr int kMaxPictureSide = 8190;
 
 struct ExportSize {
     int width = 0; // 0: the source's display width

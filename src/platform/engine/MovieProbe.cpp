@@ -12,8 +12,6 @@ extern "C" {
 namespace veltrano::platform::engine {
 namespace {
 
-constexpr double kMaxFrameRate = 240.0;
-
 bool isPicture(const AVStream &stream) {
     return (stream.disposition & AV_DISPOSITION_ATTACHED_PIC) == 0;
 }
@@ -42,25 +40,9 @@ int clockwiseRotation(const AVStream &stream) {
     return static_cast<int>(((quarters % 4) + 4) % 4) * 90;
 }
 
-bool usableRate(AVRational rate) {
-    return rate.num > 0 && rate.den > 0 && av_q2d(rate) <= kMaxFrameRate;
-}
-
-AVRational averageFrameRate(const AVStream &stream) {
-    AVRational rate = stream.avg_frame_rate;
-    if (!usableRate(rate) && stream.nb_frames > 0 && stream.duration > 0) {
-        const double seconds = static_cast<double>(stream.duration) * av_q2d(stream.time_base);
-        rate = av_d2q(static_cast<double>(stream.nb_frames) / seconds, 100000);
-    }
-    if (!usableRate(rate)) {
-        rate = stream.r_frame_rate;
-    }
-    if (!usableRate(rate)) {
-        rate = AVRational{25, 1};
-    }
-    // Keep the AVI header's rate and scale small and exact where they can be.
-    av_reduce(&rate.num, &rate.den, rate.num, rate.den, 1000000);
-    return rate;
+SourceTiming timingOf(const AVStream &stream) {
+    return {stream.avg_frame_rate, stream.r_frame_rate, stream.nb_frames,
+            stream.duration == AV_NOPTS_VALUE ? 0 : stream.duration, stream.time_base};
 }
 
 int magnitude(int side) {
@@ -74,11 +56,13 @@ void readVideo(AVFormatContext &format, MovieInfo &info) {
     info.codedWidth = magnitude(stream.codecpar->width);
     info.codedHeight = magnitude(stream.codecpar->height);
     info.rotation = clockwiseRotation(stream);
-    info.frameRate = averageFrameRate(stream);
+    info.frameRate = outputFrameRate(timingOf(stream));
     const AVRational aspect = av_guess_sample_aspect_ratio(&format, &stream, nullptr);
     int width = info.codedWidth;
     if (aspect.num > 0 && aspect.den > 0) {
-        width = static_cast<int>(std::lround(info.codedWidth * av_q2d(aspect)));
+        // An absurd aspect ratio must not overflow; the size rule refuses the result.
+        const double stretched = std::min(info.codedWidth * av_q2d(aspect), 1e9);
+        width = static_cast<int>(std::lround(stretched));
     }
     const bool quarterTurn = info.rotation == 90 || info.rotation == 270;
     info.displayWidth = quarterTurn ? info.codedHeight : width;

@@ -1,10 +1,11 @@
 // What the engine knows of a source movie once it is open: the tracks it converts, the display
-// size, the rotation, the frame rate and the length.
+// size, the rotation, the output's frame rate and the length.
 #pragma once
 
 #include <cstdint>
 
 #include "platform/engine/Demuxer.h"
+#include "platform/engine/OutputFormat.h"
 
 namespace veltrano::platform::engine {
 
@@ -16,7 +17,7 @@ struct MovieInfo {
     int rotation = 0;     // clockwise degrees the picture is turned for display: 0, 90, 180, 270
     int displayWidth = 0; // after the sample aspect ratio and the rotation
     int displayHeight = 0;
-    AVRational frameRate{0, 1}; // the video's average rate
+    AVRational frameRate{0, 1}; // the output grid's, chosen from the video's timing
     std::int64_t startTime = 0; // AV_TIME_BASE units
     std::int64_t duration = 0;  // AV_TIME_BASE units
 };

@@ -46,7 +46,7 @@ EngineError SourceReader::openTracks() {
         }
         m_pictures = std::make_unique<PictureConverter>(
             m_request.outputWidth, m_request.outputHeight, m_info.rotation, plan.scalerThreads);
-        m_grid.emplace(m_info.frameRate);
+        m_grid.emplace(m_request.frameRate);
     }
     openAudio();
     if (!hasVideo() && !hasAudio()) {
@@ -62,14 +62,15 @@ void SourceReader::openAudio() {
     const AVStream &stream = *m_demuxer->format().streams[m_info.audioStream];
     EngineError error;
     m_audioDecoder = AudioDecoder::open(stream, error);
-    if (error.failed() || stream.codecpar->sample_rate <= 0) {
+    const AudioFormat output =
+        outputAudioFormat(stream.codecpar->sample_rate, stream.codecpar->ch_layout.nb_channels);
+    if (error.failed() || output.channels == 0) {
         m_audioDecoder.reset();
         warn(m_request.path, (error.failed() ? error.reason : "the sound has no sample rate") +
                                  "; the sound is left out");
         return;
     }
-    m_audio = std::make_unique<AudioConverter>(stream.codecpar->sample_rate,
-                                               stream.codecpar->ch_layout.nb_channels);
+    m_audio = std::make_unique<AudioConverter>(output);
     m_timeline.emplace(m_audio->sampleRate(), m_request.length);
 }
 

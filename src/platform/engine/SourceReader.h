@@ -37,8 +37,9 @@ struct SourceRequest {
     std::string path;
     int outputWidth = 0; // even; ignored without video
     int outputHeight = 0;
-    std::int64_t start = 0;  // microseconds from the movie's start
-    std::int64_t length = 0; // microseconds to export
+    AVRational frameRate{25, 1}; // the output grid's
+    std::int64_t start = 0;      // microseconds from the movie's start
+    std::int64_t length = 0;     // microseconds to export
 };
 
 class SourceReader {
@@ -49,7 +50,6 @@ public:
 
     bool hasVideo() const { return m_videoDecoder != nullptr; }
     bool hasAudio() const { return m_audioDecoder != nullptr; }
-    AVRational frameRate() const { return m_info.frameRate; }
     int sourceWidth() const { return m_info.codedWidth; }
     int sourceHeight() const { return m_info.codedHeight; }
     int audioRate() const { return m_audio ? m_audio->sampleRate() : 0; }

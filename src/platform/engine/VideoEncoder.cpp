@@ -1,16 +1,9 @@
 #include "platform/engine/VideoEncoder.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "platform/engine/ExportSettings.h"
 
 namespace veltrano::platform::engine {
 namespace {
-
-constexpr double kBitsPerPixel = 0.2;
-constexpr std::int64_t kMinBitRate = 64000;
-constexpr double kKeyFrameSeconds = 2.0;
 
 std::uint32_t fourCC(OSType code) {
     // AVI keeps the first character in the lowest byte.
@@ -18,11 +11,6 @@ std::uint32_t fourCC(OSType code) {
 }
 
 } // namespace
-
-std::int64_t videoBitRate(int width, int height, AVRational frameRate) {
-    const double pixelsPerSecond = static_cast<double>(width) * height * av_q2d(frameRate);
-    return std::max(kMinBitRate, static_cast<std::int64_t>(pixelsPerSecond * kBitsPerPixel));
-}
 
 VideoEncoder::VideoEncoder(CodecContextPtr context)
     : m_context(std::move(context)), m_packet(makePacket()) {}
@@ -38,19 +26,24 @@ std::unique_ptr<VideoEncoder> VideoEncoder::open(const VideoFormat &format, Engi
     context->height = format.height;
     context->pix_fmt = AV_PIX_FMT_YUV420P;
     context->sample_aspect_ratio = AVRational{1, 1};
-    context->time_base = av_inv_q(format.frameRate);
+    context->time_base = format.timeBase;
     context->framerate = format.frameRate;
     context->max_b_frames = 0;
     context->profile = FF_PROFILE_MPEG4_SIMPLE;
-    context->gop_size =
-        std::max(1, static_cast<int>(std::lround(av_q2d(format.frameRate) * kKeyFrameSeconds)));
-    context->bit_rate = videoBitRate(format.width, format.height, format.frameRate);
+    context->gop_size = format.keyFrameInterval;
+    context->bit_rate = format.bitRate;
     context->codec_tag = fourCC(kVideoFourCC);
     context->thread_count = format.threads;
     context->thread_type = FF_THREAD_SLICE;
     const int result = avcodec_open2(context.get(), codec, nullptr);
     if (result < 0) {
-        error = libraryError("avcodec_open2 (MPEG-4 encoder)", result, paramErr);
+        const EngineError failure = libraryError("avcodec_open2", result, paramErr);
+        error = engineError(failure.code, "the MPEG-4 encoder refused a " +
+                                              std::to_string(format.width) + " x " +
+                                              std::to_string(format.height) + " picture at " +
+                                              std::to_string(format.frameRate.num) + "/" +
+                                              std::to_string(format.frameRate.den) +
+                                              " frames a second (" + failure.reason + ")");
         return nullptr;
     }
     error = noError();

@@ -6,13 +6,11 @@
 #include <memory>
 
 #include "platform/engine/Ffmpeg.h"
+#include "platform/engine/OutputFormat.h"
 
 namespace veltrano::platform::engine {
 
-struct VideoFormat {
-    int width = 0;
-    int height = 0;
-    AVRational frameRate{0, 1};
+struct VideoFormat : VideoSettings {
     int threads = 1;
 };
 
@@ -20,7 +18,7 @@ class VideoEncoder {
 public:
     using PacketSink = std::function<EngineError(AVPacket &)>;
 
-    // paramErr when the encoder will not take the size.
+    // paramErr, naming the settings, when the encoder will not take them.
     static std::unique_ptr<VideoEncoder> open(const VideoFormat &format, EngineError &error);
 
     // Encodes `picture` at output frame number `tick` (nullptr: the end, drain) and hands each
@@ -35,8 +33,5 @@ private:
     CodecContextPtr m_context;
     PacketPtr m_packet;
 };
-
-// The bit rate for a picture size and rate: enough for clean motion at phone sizes.
-std::int64_t videoBitRate(int width, int height, AVRational frameRate);
 
 } // namespace veltrano::platform::engine
