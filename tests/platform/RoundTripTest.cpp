@@ -53,7 +53,8 @@ void expectFaithfulCopy(const std::string &source, const std::string &output, Si
         EXPECT_EQ(out.video.height, evenSide(size.height));
         EXPECT_TRUE(out.video.sampleAspectNum == out.video.sampleAspectDen ||
                     out.video.sampleAspectNum == 0);
-        EXPECT_NEAR(out.video.frameRate, in.video.frameRate, 0.01);
+        // The source's average, or a common rate it lies very close to.
+        EXPECT_NEAR(out.video.frameRate / in.video.frameRate, 1.0, 0.001);
         const double frame = 1.0 / in.video.frameRate;
         EXPECT_NEAR(out.video.frames * frame, in.video.seconds, frame + 1e-6);
     }
