@@ -1,6 +1,9 @@
 #include "app/ConverterApp.h"
 
+#include <cstdio>
+
 #include "app/ConverterDlg.h"
+#include "app/RunOutcome.h"
 
 // clang-format off
 BEGIN_MESSAGE_MAP(CConverterApp, CWinApp)
@@ -19,4 +22,15 @@ BOOL CConverterApp::InitInstance() {
     dlg.DoModal();
     // No message loop of the framework's own follows the dialog: the application ends.
     return FALSE;
+}
+
+// The dialog has ended and the settings are written. A failure must never look like a success,
+// so a person at the screen is told in one box; the terminal has its stderr line.
+int CConverterApp::ExitInstance() {
+    const RunOutcome outcome = DescribeRunOutcome(veltrano::platform::currentMovieReport());
+    if (!outcome.message.empty())
+        std::fprintf(stderr, "%s\n", outcome.message.c_str());
+    if (!outcome.notice.empty() && GetSystemMetrics(SM_CMONITORS) > 0)
+        AfxMessageBox(outcome.notice.c_str(), MB_OK | MB_ICONSTOP);
+    return outcome.exitCode;
 }

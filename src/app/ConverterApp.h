@@ -8,6 +8,8 @@ public:
     CConverterApp();
 
     BOOL InitInstance() override;
+    // Ends the run: its exit status, and why nothing was written when the run wrote nothing.
+    int ExitInstance() override;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -2,9 +2,12 @@
 #include "app/ConverterDlg.h"
 
 #include <cstdint>
+#include <cstdio>
+#include <string>
 
 #include "app/ConverterExporter.h"
 #include "app/ConverterRules.h"
+#include "app/RunOutcome.h"
 #include "settings/ConverterSettings.h"
 
 namespace {
@@ -14,6 +17,15 @@ constexpr std::int32_t kOldestQuickTimeVersion = 0x06500000; // 6.5.0
 constexpr char kNoPlatformMessage[] = "QuickTime がインストールされていません";
 constexpr char kOldPlatformMessage[] = "QuickTime 6.5以降をインストールしてください\n\n"
                                        "https://ffmpeg.org/download.html";
+
+// The box says what to install; the terminal also gets what exactly was found missing.
+[[noreturn]] void AbortStartUp(const char *message, const char *fallbackReason) {
+    AfxMessageBox(message, MB_OK, 0);
+    const std::string reason =
+        DescribeStartUpFailure(veltrano::platform::currentMovieReport(), fallbackReason);
+    std::fprintf(stderr, "%s\n", reason.c_str());
+    AfxAbort();
+}
 
 } // namespace
 
@@ -37,16 +49,12 @@ CConverterDlg::~CConverterDlg() {
 
 // Ends the process through the framework's abort routine when the platform is missing or too old.
 void CConverterDlg::CheckMoviePlatform() {
-    if (InitializeQTML(0) != noErr) {
-        AfxMessageBox(kNoPlatformMessage, MB_OK, 0);
-        AfxAbort();
-    }
+    if (InitializeQTML(0) != noErr)
+        AbortStartUp(kNoPlatformMessage, "the movie platform did not start");
     long version = 0;
     const OSErr error = Gestalt(gestaltQuickTime, &version);
-    if (error != noErr || static_cast<std::int32_t>(version) < kOldestQuickTimeVersion) {
-        AfxMessageBox(kOldPlatformMessage, MB_OK, 0);
-        AfxAbort();
-    }
+    if (error != noErr || static_cast<std::int32_t>(version) < kOldestQuickTimeVersion)
+        AbortStartUp(kOldPlatformMessage, "the movie platform is older than version 6.5");
 }
 
 void CConverterDlg::LoadSettings() {

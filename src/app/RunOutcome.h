@@ -1,5 +1,5 @@
-// How a run of the converter ends for the process: its exit status and the one line that tells a
-// person on the terminal why no output was written.
+// How a run of the converter ends for the process: its exit status, the one line that tells a
+// person on the terminal why no output was written, and what a person at a display is told.
 #pragma once
 
 #include <string>
@@ -9,6 +9,9 @@
 struct RunOutcome {
     int exitCode;        // 0: the output was written; 1: the run ended without one
     std::string message; // the line for stderr, empty when there is nothing to say
+    // The text of the message box a person at a display gets; empty when the output was written
+    // or the person ended the run (no file chosen, window closed).
+    std::string notice;
 };
 
 inline constexpr int kExitConverted = 0;
@@ -16,3 +19,8 @@ inline constexpr int kExitNotConverted = 1;
 
 // What the movie platform recorded during the run decides the outcome.
 RunOutcome DescribeRunOutcome(const veltrano::platform::MovieReport &report);
+
+// The line for stderr before the start-up checks end the process: the platform's recorded
+// reason, else `fallback`.
+std::string DescribeStartUpFailure(const veltrano::platform::MovieReport &report,
+                                   const char *fallback);

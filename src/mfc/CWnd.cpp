@@ -12,6 +12,9 @@ BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
 END_MESSAGE_MAP()
 
 CWnd::~CWnd() {
+    // As the framework does when its main window goes: the application no longer points at it.
+    if (CWinApp *app = AfxGetApp(); app && app->m_pMainWnd == this)
+        app->m_pMainWnd = nullptr;
     if (m_hWnd && framework().permanentWindows.count(m_hWnd)) {
         HWND hWnd = UnsubclassWindow();
         ::DestroyWindow(hWnd);

@@ -12,10 +12,19 @@ MovieReport g_report;
 
 } // namespace
 
-void reportMovieFailure(const std::string &path, const std::string &reason) {
+void reportMovieFailure(const std::string &path, OSErr code, const std::string &reason) {
     std::lock_guard lock(g_reportMutex);
     g_report.failedPath = path;
     g_report.failureReason = reason;
+    g_report.failureCode = code;
+}
+
+void reportFileNamed(const std::string &path) {
+    std::lock_guard lock(g_reportMutex);
+    if (!g_report.fileNamed) {
+        g_report.fileNamed = true;
+        g_report.namedPath = path;
+    }
 }
 
 void reportExportWritten(const std::string &path) {

@@ -4,16 +4,25 @@
 
 #include <string>
 
+#include "platform/QuickTime.h"
+
 namespace veltrano::platform {
 
 struct MovieReport {
     bool exportWritten = false; // an export completed and its file is in place
+    bool fileNamed = false;     // a file was named to the platform: a conversion was asked for
+    std::string namedPath;      // the first file named (the source), when one was
     std::string failedPath;     // the file the last failure concerned, empty when none
     std::string failureReason;  // e.g. "not a movie the platform can open", empty when none
+    OSErr failureCode = noErr;  // the error the last failure answered
 };
 
-// Records a failure where it happens: the path it concerns and a short reason naming the cause.
-void reportMovieFailure(const std::string &path, const std::string &reason);
+// Records a failure where it happens: the path it concerns, the error answered and a short
+// reason naming the cause.
+void reportMovieFailure(const std::string &path, OSErr code, const std::string &reason);
+
+// Records that `path` was named to the platform; the first one named is kept.
+void reportFileNamed(const std::string &path);
 
 // Records that an export wrote `path` completely.
 void reportExportWritten(const std::string &path);

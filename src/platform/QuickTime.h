@@ -68,6 +68,7 @@ enum : OSErr {
     dskFulErr = -34,          // disk full
     bdNamErr = -37,           // a path that does not fit or cannot be used
     ioErr = -36,              // a read or write failed
+    eofErr = -39,             // the file ends before its movie does: cut short
     memFullErr = -108,        // out of memory
     invalidMovie = -2010,     // the file is not a movie the platform can open
     badComponentType = -2005, // no such component

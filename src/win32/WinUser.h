@@ -242,6 +242,7 @@ constexpr int SM_CXICON = 11;
 constexpr int SM_CYICON = 12;
 constexpr int SM_CXSMICON = 49;
 constexpr int SM_CYSMICON = 50;
+constexpr int SM_CMONITORS = 80;
 
 // ShowWindow.
 constexpr int SW_HIDE = 0;

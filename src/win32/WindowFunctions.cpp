@@ -11,6 +11,7 @@
 #include "win32/Resources.h"
 #include "win32/TextBuffer.h"
 #include "win32/WindowClasses.h"
+#include "win32/WindowSystem.h"
 
 using veltrano::win32::DialogWindow;
 using veltrano::win32::Window;
@@ -354,6 +355,10 @@ int GetSystemMetrics(int index) {
         return screen ? screen->geometry().width() : 0;
     case SM_CYSCREEN:
         return screen ? screen->geometry().height() : 0;
+    case SM_CMONITORS:
+        // Windows drawn offscreen for the terminal view are on no monitor a person looks at.
+        return veltrano::win32::hasDisplay() ? static_cast<int>(QGuiApplication::screens().size())
+                                             : 0;
     default:
         return 0;
     }

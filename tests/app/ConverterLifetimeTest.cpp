@@ -136,6 +136,17 @@ TEST_F(ConverterStartUpDeath, MissingPlatformShowsTheFirstMessageAndAborts) {
     expectAbort("QuickTime がインストールされていません");
 }
 
+// The terminal learns what exactly is missing, after the box and before the abnormal end.
+TEST_F(ConverterStartUpDeath, AbortPrintsTheRecordedReasonOrWhatFailedFirst) {
+    platform.initializeResult = qtmlUnavailableErr;
+    expectAbort("インストールされていません.*\nveltrano: the scripted platform lacks a part\n.*"
+                "abnormal program termination");
+    platform.initializeResult = noErr;
+    platform.quickTimeVersion = 0x06400000;
+    expectAbort("6\\.5以降.*\nveltrano: the movie platform is older than version 6\\.5\n.*"
+                "abnormal program termination");
+}
+
 TEST_F(ConverterStartUpDeath, OlderPlatformShowsTheVersionMessageWithTheDownloadPage) {
     platform.quickTimeVersion = 0x064FFFFF;
     expectAbort(

@@ -1,4 +1,5 @@
-// The process outcome: exit status and the one stderr line, from what the platform recorded.
+// The process outcome: exit status, the one stderr line and the notice for a person at the
+// screen, from what the platform recorded.
 #include "app/RunOutcome.h"
 
 #include <gtest/gtest.h>
@@ -7,33 +8,97 @@ namespace {
 
 using veltrano::platform::MovieReport;
 
-TEST(DescribeRunOutcome, WrittenExportIsSuccessWithoutALine) {
-    const RunOutcome outcome = DescribeRunOutcome({true, "", ""});
-    EXPECT_EQ(outcome.exitCode, 0);
-    EXPECT_EQ(outcome.message, "");
+MovieReport Named(const std::string &path) {
+    MovieReport report;
+    report.fileNamed = true;
+    report.namedPath = path;
+    return report;
 }
 
-TEST(DescribeRunOutcome, WrittenExportWinsOverAnEarlierFailure) {
-    EXPECT_EQ(DescribeRunOutcome({true, "/a.3gp", "not a movie"}).exitCode, 0);
+MovieReport Failed(const std::string &path, OSErr code, const std::string &reason) {
+    MovieReport report = Named("/clips/a.3gp");
+    report.failedPath = path;
+    report.failureReason = reason;
+    report.failureCode = code;
+    return report;
 }
 
-TEST(DescribeRunOutcome, FailureNamesPathAndReason) {
-    const RunOutcome outcome =
-        DescribeRunOutcome({false, "/clips/a.3gp", "not a movie the platform can open"});
-    EXPECT_EQ(outcome.exitCode, 1);
-    EXPECT_EQ(outcome.message, "veltrano: /clips/a.3gp: not a movie the platform can open");
+MovieReport Written(MovieReport report) {
+    report.exportWritten = true;
+    return report;
 }
 
-TEST(DescribeRunOutcome, FailureWithoutPathGivesTheReasonAlone) {
-    const RunOutcome outcome = DescribeRunOutcome({false, "", "no movie exporter"});
-    EXPECT_EQ(outcome.exitCode, 1);
-    EXPECT_EQ(outcome.message, "veltrano: no movie exporter");
+TEST(DescribeRunOutcome, WrittenExportIsSuccessWithoutALineOrNotice) {
+    for (const MovieReport &report :
+         {Written(Named("/a.3gp")), Written(Failed("/a.3gp", invalidMovie, "x"))}) {
+        const RunOutcome outcome = DescribeRunOutcome(report);
+        EXPECT_EQ(outcome.exitCode, 0);
+        EXPECT_EQ(outcome.message, "");
+        EXPECT_EQ(outcome.notice, "");
+    }
 }
 
-TEST(DescribeRunOutcome, NothingRecordedMeansNothingWasConverted) {
+TEST(DescribeRunOutcome, FailureNamesPathAndReasonOnStderr) {
+    EXPECT_EQ(DescribeRunOutcome(Failed("/clips/a.3gp", invalidMovie, "not a movie")).message,
+              "veltrano: /clips/a.3gp: not a movie");
+    const RunOutcome pathless = DescribeRunOutcome(Failed("", memFullErr, "no memory"));
+    EXPECT_EQ(pathless.exitCode, 1);
+    EXPECT_EQ(pathless.message, "veltrano: no memory");
+}
+
+// The person's own choice (window closed, no file chosen) names nothing to the platform.
+TEST(DescribeRunOutcome, NothingAskedOfThePlatformIsThePersonsChoiceWithoutNotice) {
     const RunOutcome outcome = DescribeRunOutcome(MovieReport{});
     EXPECT_EQ(outcome.exitCode, 1);
     EXPECT_EQ(outcome.message, "veltrano: no movie was converted");
+    EXPECT_EQ(outcome.notice, "");
+}
+
+TEST(DescribeRunOutcome, ANamedFileThatWasNeitherWrittenNorFailedIsStillAFailure) {
+    const RunOutcome outcome = DescribeRunOutcome(Named("/clips/a.3gp"));
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(outcome.message, "veltrano: /clips/a.3gp: the movie was not converted");
+    EXPECT_EQ(outcome.notice, "次のファイルは変換されませんでした。\n/clips/a.3gp\n\n"
+                              "変換中に問題が起きました。");
+}
+
+TEST(DescribeRunOutcome, NoticeNamesTheSourceThePlainCauseAndThePlatformsReason) {
+    const RunOutcome outcome = DescribeRunOutcome(
+        Failed("/clips/a.3gp.AVI", dskFulErr, "the disk is full (No space left on device)"));
+    EXPECT_EQ(outcome.notice, "次のファイルは変換されませんでした。\n/clips/a.3gp\n\n"
+                              "ディスクの空き容量が足りません。\n\n"
+                              "the disk is full (No space left on device)");
+}
+
+TEST(DescribeRunOutcome, NoticeGivesTheCommonCausesInPlainJapanese) {
+    struct Case {
+        OSErr code;
+        bool aboutOutput;
+        const char *cause;
+    };
+    for (const Case c : {Case{invalidMovie, false, "開ける動画ファイルではありません"},
+                         Case{notAFileErr, false, "フォルダーが指定されました"},
+                         Case{fnfErr, false, "ファイルが見つかりません"},
+                         Case{permErr, false, "ファイルを読む権限がありません"},
+                         Case{permErr, true, "保存先のフォルダーに書き込む権限がありません"},
+                         Case{dirNFErr, true, "保存先のフォルダーが見つかりません"},
+                         Case{dskFulErr, true, "ディスクの空き容量が足りません"},
+                         Case{cannotExportErr, false, "映像も音声も入っていません"},
+                         Case{cannotExportErr, true, "映像も音声も入っていません"},
+                         Case{eofErr, true, "途中で切れています"},
+                         Case{memFullErr, true, "変換中に問題が起きました"}}) {
+        const std::string path = c.aboutOutput ? "/clips/a.3gp.AVI" : "/clips/a.3gp";
+        const std::string notice = DescribeRunOutcome(Failed(path, c.code, "engine reason")).notice;
+        EXPECT_NE(notice.find(c.cause), std::string::npos) << c.code << ": " << notice;
+        EXPECT_NE(notice.find("\n/clips/a.3gp\n"), std::string::npos) << notice;
+        EXPECT_TRUE(notice.ends_with("\n\nengine reason")) << notice;
+    }
+}
+
+TEST(DescribeStartUpFailure, TheRecordedReasonElseTheFallback) {
+    EXPECT_EQ(DescribeStartUpFailure(Failed("", qtmlUnavailableErr, "the libraries lack X"), "?"),
+              "veltrano: the libraries lack X");
+    EXPECT_EQ(DescribeStartUpFailure(MovieReport{}, "too old"), "veltrano: too old");
 }
 
 } // namespace

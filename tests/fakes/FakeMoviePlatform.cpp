@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/MovieReport.h"
+
 namespace veltrano::fakes {
 
 namespace {
@@ -143,6 +145,9 @@ std::string FakeMoviePlatform::label(QTAtomContainer c) {
 
 OSErr FakeMoviePlatform::initializeQTML(long flags) {
     record("InitializeQTML(" + std::to_string(flags) + ")");
+    // As the engine does: a platform that cannot start records why.
+    if (initializeResult != noErr)
+        platform::reportMovieFailure("", initializeResult, "the scripted platform lacks a part");
     return initializeResult;
 }
 

@@ -82,13 +82,13 @@ INSTANTIATE_TEST_SUITE_P(
                         spec.indexFirst = true;
                         return makeFixture(f, "cut-streaming.3gp", spec);
                     },
-                    invalidMovie, "cut short"},
+                    eofErr, "cut short"},
         OpenFailure{"NoTracks",
                     [](const TempFolder &f) {
                         veltrano::clipgen::makeTracklessMovie(f.file("none.mp4"));
                         return f.file("none.mp4");
                     },
-                    invalidMovie, "no video or sound track"},
+                    cannotExportErr, "no video or sound track"},
         OpenFailure{"EmptyPath", [](const TempFolder &) { return std::string(); }, bdNamErr,
                     "empty"},
         OpenFailure{"PathTooLong",

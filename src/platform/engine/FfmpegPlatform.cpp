@@ -18,7 +18,7 @@ namespace veltrano::platform::engine {
 namespace {
 
 OSErr fail(const std::string &path, const EngineError &error) {
-    reportMovieFailure(path, error.reason);
+    reportMovieFailure(path, error.code, error.reason);
     return error.code;
 }
 
@@ -54,8 +54,7 @@ OSErr FfmpegPlatform::initializeQTML(long) {
     const std::string missing = missingLibraryPart();
     if (!missing.empty()) {
         return fail("", qtmlUnavailableErr,
-                    "the FFmpeg libraries installed lack " + missing +
-                        ", which the converter needs");
+                    "the movie libraries lack " + missing + ", which the converter needs");
     }
     return noErr;
 }
@@ -105,6 +104,7 @@ OSErr FfmpegPlatform::nativePathNameToFSSpec(char *inName, FSSpec *outFile, long
     if (inName == nullptr || outFile == nullptr) {
         return paramErr;
     }
+    reportFileNamed(inName);
     const EngineError error = makeFileSpec(inName, *outFile);
     return error.failed() ? fail(inName, error) : OSErr{noErr};
 }

@@ -108,8 +108,8 @@ bool cutShort(Demuxer &demuxer, int index) {
 
 EngineError checkMovieWhole(Demuxer &demuxer, const MovieInfo &info) {
     if (cutShort(demuxer, info.videoStream) || cutShort(demuxer, info.audioStream)) {
-        return engineError(invalidMovie, "the movie file is cut short: its tracks reach beyond "
-                                         "the end of the file");
+        return engineError(eofErr, "the movie file is cut short: its tracks reach beyond "
+                                   "the end of the file");
     }
     return noError();
 }
@@ -120,7 +120,7 @@ EngineError probeMovie(Demuxer &demuxer, MovieInfo &info) {
     info.videoStream = bestStream(format, AVMEDIA_TYPE_VIDEO);
     info.audioStream = bestStream(format, AVMEDIA_TYPE_AUDIO);
     if (info.videoStream < 0 && info.audioStream < 0) {
-        return engineError(invalidMovie, "the movie holds no video or sound track");
+        return engineError(cannotExportErr, "the movie holds no video or sound track");
     }
     if (EngineError error = checkMovieWhole(demuxer, info); error.failed()) {
         return error;

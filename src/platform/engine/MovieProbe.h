@@ -22,11 +22,12 @@ struct MovieInfo {
     std::int64_t duration = 0;  // AV_TIME_BASE units
 };
 
-// Chooses the tracks and reads their properties. A movie without audio or video, or whose
-// track data lies beyond the end of the file (cut short), fails with invalidMovie.
+// Chooses the tracks and reads their properties. A movie without audio or video fails with
+// cannotExportErr, one whose track data lies beyond the end of the file with eofErr (cut short).
 EngineError probeMovie(Demuxer &demuxer, MovieInfo &info);
 
-// Fails when the file is shorter than its tracks' index says: cut short, also while it is read.
+// Fails with eofErr when the file is shorter than its tracks' index says: cut short, also while
+// it is read.
 EngineError checkMovieWhole(Demuxer &demuxer, const MovieInfo &info);
 
 } // namespace veltrano::platform::engine

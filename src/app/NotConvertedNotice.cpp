@@ -1,0 +1,47 @@
+#include "app/NotConvertedNotice.h"
+
+namespace {
+
+struct FailureKind {
+    OSErr code;
+    const char *aboutSource; // when the failure concerned the source itself
+    const char *aboutOutput; // when it concerned the output file or its folder
+};
+
+// Export failures are recorded against the output, so the kinds that speak of the movie's
+// content read the same either way.
+constexpr FailureKind kFailureKinds[] = {
+    {invalidMovie, "このプログラムで開ける動画ファイルではありません。",
+     "このプログラムで開ける動画ファイルではありません。"},
+    {notAFileErr, "フォルダーが指定されました。動画ファイルではありません。",
+     "保存先の名前がフォルダーとして使われています。"},
+    {fnfErr, "ファイルが見つかりません。", "保存先が見つかりません。"},
+    {permErr, "ファイルを読む権限がありません。", "保存先のフォルダーに書き込む権限がありません。"},
+    {dirNFErr, "ファイルのあるフォルダーが見つかりません。",
+     "保存先のフォルダーが見つかりません。"},
+    {dskFulErr, "ディスクの空き容量が足りません。", "ディスクの空き容量が足りません。"},
+    {cannotExportErr, "変換できる映像も音声も入っていません。",
+     "変換できる映像も音声も入っていません。"},
+    {eofErr, "ファイルが途中で切れています。", "ファイルが途中で切れています。"},
+};
+
+constexpr char kUnknownCause[] = "変換中に問題が起きました。";
+
+const char *PlainCause(const veltrano::platform::MovieReport &report) {
+    const bool aboutSource = !report.fileNamed || report.failedPath == report.namedPath;
+    for (const FailureKind &kind : kFailureKinds) {
+        if (kind.code == report.failureCode)
+            return aboutSource ? kind.aboutSource : kind.aboutOutput;
+    }
+    return kUnknownCause;
+}
+
+} // namespace
+
+std::string DescribeNotConverted(const veltrano::platform::MovieReport &report) {
+    const std::string &source = report.fileNamed ? report.namedPath : report.failedPath;
+    std::string text = "次のファイルは変換されませんでした。\n" + source + "\n\n";
+    if (report.failureReason.empty())
+        return text + kUnknownCause;
+    return text + PlainCause(report) + "\n\n" + report.failureReason;
+}
