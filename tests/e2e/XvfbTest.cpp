@@ -22,6 +22,7 @@ using namespace std::chrono_literals;
 
 constexpr char kMainTitle[] = "３GPP & MPEG4をAVIに変換";
 constexpr char kAboutTitle[] = "VELTRANOのバージョン情報";
+constexpr char kMessageBoxTitle[] = "veltrano"; // the executable's name
 
 struct Window {
     std::string id;
@@ -182,6 +183,27 @@ TEST_F(OnXServer, WithoutAMovieTheWindowWaitsAndEscapeClosesIt) {
     EXPECT_FALSE(run.timedOut) << "Esc did not close the dialog";
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.standardError.find("veltrano: "), std::string::npos) << run.standardError;
+}
+
+// A failure must not look like a success: once the window has gone, one box says why.
+TEST_F(OnXServer, AFileThatIsNoMovieEndsWithOneBoxSayingItWasNotConverted) {
+    const std::string notes = scratch.writeFile("notes.3gp", "These are notes, not a movie.\n");
+    auto program = start({notes});
+    const std::optional<Window> box = waitForWindow(kMessageBoxTitle, 30s);
+    ASSERT_TRUE(box) << "no message box";
+    EXPECT_FALSE(findWindow(kMainTitle)) << "the box comes after the dialog has ended";
+    std::this_thread::sleep_for(500ms);
+    screenshot("not-converted");
+    EXPECT_TRUE(program->running()) << "the box waits for the person";
+
+    ASSERT_EQ(xtoolRun({"key", box->id, "Return"}).exitCode, 0);
+    const RunResult run = program->wait(10);
+    EXPECT_FALSE(run.timedOut) << "OK did not close the box";
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.standardError.find("veltrano: " + notes + ": not a movie"), std::string::npos)
+        << run.standardError;
+    EXPECT_TRUE(waitForWindowGone(kMessageBoxTitle)) << "one box only";
+    EXPECT_FALSE(std::filesystem::exists(notes + ".AVI"));
 }
 
 // The mapped windows with a title other than `except`, as "ID TITLE" lines.
