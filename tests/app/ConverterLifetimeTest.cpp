@@ -47,12 +47,9 @@ TEST_F(ConverterLifetime, WithoutSettingsStartsWithDefaultsAndWritesThemAtOnce) 
     EXPECT_EQ(dlg.m_nFrameRate, 0);
     EXPECT_EQ(dlg.m_nDataRate, 0);
     ASSERT_TRUE(settings.settingsFileExists());
-    EXPECT_EQ(settings.stored("EXPORT_RATE", "DATA_RATE"), 64);
-    EXPECT_EQ(settings.stored("EXPORT_RATE", "FRAAME_RATE"), 12);
-    EXPECT_EQ(settings.stored("EXPORT_SIZE", "X"), 120);
-    EXPECT_EQ(settings.stored("EXPORT_SIZE", "Y"), 90);
-    EXPECT_EQ(settings.stored("EXPORT_SIZE", "SIZE_INDEX"), 2);
-    EXPECT_EQ(settings.stored("CODEC", "3GPP"), 0);
+    for (const veltrano::test::StoredSetting &setting : veltrano::test::kStoredSettings)
+        EXPECT_EQ(settings.stored(setting.section, setting.key), setting.defaultValue)
+            << setting.key;
 }
 
 TEST_F(ConverterLifetime, CopiesStoredValuesAndWritesTheFieldsBackAtTeardown) {

@@ -8,13 +8,12 @@
 
 #include <gtest/gtest.h>
 
-#include "AviProbe.h"
 #include "E2eFixture.h"
-#include "ProgramRun.h"
 
 namespace {
 
 using namespace veltrano::e2e;
+using namespace veltrano::test;
 namespace clipgen = veltrano::clipgen;
 
 // The platform rounds sizes to the nearest even number.
@@ -33,16 +32,16 @@ clipgen::ClipSpec phoneClip(int width = 176, int height = 144, double seconds = 
 class EndToEnd : public ::testing::Test {
 protected:
     RunResult convert(const std::vector<std::string> &arguments) const {
-        RunOptions options = headless(scratch.settingsFolder());
-        options.workingFolder = scratch.folder().string();
+        RunOptions options = headless(scratch.settingsHome());
+        options.workingFolder = scratch.path();
         return runProgram(programPath(), arguments, options);
     }
 
-    Scratch scratch;
+    ScratchFolder scratch;
 };
 
 TEST_F(EndToEnd, WritesTheAviAtEveryStoredSizeMode) {
-    const std::string clip = scratch.makeClip("clip.3gp", phoneClip());
+    const std::string clip = makeClip(scratch.file("clip.3gp"), phoneClip());
     ASSERT_FALSE(clip.empty());
     const struct {
         int mode;
@@ -52,57 +51,54 @@ TEST_F(EndToEnd, WritesTheAviAtEveryStoredSizeMode) {
         {4, 44, 36},   {5, 160, 120}, {6, 160, 120}, {7, 352, 288},
     };
     for (const auto &c : cases) {
-        scratch.storeSettings("[EXPORT_SIZE]\nX=160\nY=120\nSIZE_INDEX=" + std::to_string(c.mode) +
-                              "\n");
+        writeBytes(scratch.settingsFile(),
+                   "[EXPORT_SIZE]\nX=160\nY=120\nSIZE_INDEX=" + std::to_string(c.mode) + "\n");
         std::filesystem::remove(clip + ".AVI");
         const RunResult run = convert({clip});
         EXPECT_EQ(run.exitCode, 0) << "mode " << c.mode << ": " << run.standardError;
-        const AviInfo avi = probeAvi(clip + ".AVI");
-        ASSERT_TRUE(avi.opened) << "mode " << c.mode;
+        const MovieFacts avi = readMovie(clip + ".AVI");
+        ASSERT_TRUE(!avi.format.empty()) << "mode " << c.mode;
         EXPECT_EQ(avi.format, "avi");
-        EXPECT_EQ(avi.videoTag, "XVID");
-        EXPECT_EQ(avi.width, evenSize(c.width)) << "mode " << c.mode;
-        EXPECT_EQ(avi.height, evenSize(c.height)) << "mode " << c.mode;
-        EXPECT_GE(avi.videoPackets, 14) << "a second at 15 frames a second";
-        EXPECT_TRUE(avi.hasAudio);
-        EXPECT_EQ(scratch.stored("EXPORT_SIZE", "SIZE_INDEX"), c.mode);
+        EXPECT_EQ(fourCC(avi.video.tag), "XVID");
+        EXPECT_EQ(avi.video.width, evenSize(c.width)) << "mode " << c.mode;
+        EXPECT_EQ(avi.video.height, evenSize(c.height)) << "mode " << c.mode;
+        EXPECT_GE(avi.video.frames, 14) << "a second at 15 frames a second";
+        EXPECT_TRUE(avi.audio.present);
+        EXPECT_EQ(stored(scratch, "EXPORT_SIZE", "SIZE_INDEX"), c.mode);
     }
 }
 
 TEST_F(EndToEnd, KeepsTheSettingsWithTheSliderPositionsClamped) {
-    const std::string clip = scratch.makeClip("clip.3gp", phoneClip());
+    const std::string clip = makeClip(scratch.file("clip.3gp"), phoneClip());
     ASSERT_FALSE(clip.empty());
-    scratch.storeSettings(
-        "; kept as written\n[EXPORT_RATE]\nFRAAME_RATE=40\nDATA_RATE=10\n"
-        "[EXPORT_SIZE]\nX=200\nY=100\nSIZE_INDEX=2\n[CODEC]\n3GPP=1\n[OTHER]\nk=v\n");
+    writeBytes(scratch.settingsFile(),
+               "; kept as written\n[EXPORT_RATE]\nFRAAME_RATE=40\nDATA_RATE=10\n"
+               "[EXPORT_SIZE]\nX=200\nY=100\nSIZE_INDEX=2\n[CODEC]\n3GPP=1\n[OTHER]\nk=v\n");
     const RunResult run = convert({clip});
     EXPECT_EQ(run.exitCode, 0) << run.standardError;
-    EXPECT_EQ(scratch.stored("EXPORT_RATE", "FRAAME_RATE"), 30);
-    EXPECT_EQ(scratch.stored("EXPORT_RATE", "DATA_RATE"), 32);
-    EXPECT_EQ(scratch.stored("EXPORT_SIZE", "X"), 200);
-    EXPECT_EQ(scratch.stored("EXPORT_SIZE", "Y"), 100);
-    EXPECT_EQ(scratch.stored("EXPORT_SIZE", "SIZE_INDEX"), 2);
-    EXPECT_EQ(scratch.stored("CODEC", "3GPP"), 0);
-    const std::string settings = readFile(scratch.settingsFile());
+    EXPECT_EQ(stored(scratch, "EXPORT_RATE", "FRAAME_RATE"), 30);
+    EXPECT_EQ(stored(scratch, "EXPORT_RATE", "DATA_RATE"), 32);
+    EXPECT_EQ(stored(scratch, "EXPORT_SIZE", "X"), 200);
+    EXPECT_EQ(stored(scratch, "EXPORT_SIZE", "Y"), 100);
+    EXPECT_EQ(stored(scratch, "EXPORT_SIZE", "SIZE_INDEX"), 2);
+    EXPECT_EQ(stored(scratch, "CODEC", "3GPP"), 0);
+    const std::string settings = readBytes(scratch.settingsFile()).value_or("");
     EXPECT_NE(settings.find("; kept as written"), std::string::npos) << settings;
     EXPECT_NE(settings.find("k=v"), std::string::npos) << settings;
-    EXPECT_EQ(probeAvi(clip + ".AVI").width, 88);
+    EXPECT_EQ(readMovie(clip + ".AVI").video.width, 88);
 }
 
 TEST_F(EndToEnd, FirstRunCreatesTheSettingsWithTheDefaults) {
-    const std::string clip = scratch.makeClip("clip.3gp", phoneClip());
+    const std::string clip = makeClip(scratch.file("clip.3gp"), phoneClip());
     ASSERT_FALSE(clip.empty());
     EXPECT_EQ(convert({clip}).exitCode, 0);
-    EXPECT_EQ(scratch.stored("EXPORT_RATE", "DATA_RATE"), 64);
-    EXPECT_EQ(scratch.stored("EXPORT_RATE", "FRAAME_RATE"), 12);
-    EXPECT_EQ(scratch.stored("EXPORT_SIZE", "X"), 120);
-    EXPECT_EQ(scratch.stored("EXPORT_SIZE", "Y"), 90);
-    EXPECT_EQ(scratch.stored("EXPORT_SIZE", "SIZE_INDEX"), 2);
-    EXPECT_EQ(scratch.stored("CODEC", "3GPP"), 0);
+    for (const StoredSetting &setting : kStoredSettings)
+        EXPECT_EQ(stored(scratch, setting.section, setting.key), setting.defaultValue)
+            << setting.key;
 }
 
 TEST_F(EndToEnd, PathWithBlanksArrivesQuotedAndConverts) {
-    const std::string clip = scratch.makeClip("my phone clip.mp4", [] {
+    const std::string clip = makeClip(scratch.file("my phone clip.mp4"), [] {
         clipgen::ClipSpec spec = phoneClip();
         spec.container = clipgen::Container::Mp4;
         return spec;
@@ -110,7 +106,7 @@ TEST_F(EndToEnd, PathWithBlanksArrivesQuotedAndConverts) {
     ASSERT_FALSE(clip.empty());
     const RunResult run = convert({clip});
     EXPECT_EQ(run.exitCode, 0) << run.standardError;
-    EXPECT_EQ(probeAvi(clip + ".AVI").width, 88);
+    EXPECT_EQ(readMovie(clip + ".AVI").video.width, 88);
 }
 
 TEST_F(EndToEnd, ConvertsEveryPhoneContainer) {
@@ -119,72 +115,73 @@ TEST_F(EndToEnd, ConvertsEveryPhoneContainer) {
         spec.container = container;
         spec.video = clipgen::VideoCodec::H263;
         spec.audio = clipgen::AudioCodec::AmrNb;
-        const std::string clip = scratch.makeClip("clip" + clipgen::extensionOf(container), spec);
+        const std::string clip =
+            makeClip(scratch.file("clip" + clipgen::extensionOf(container)), spec);
         ASSERT_FALSE(clip.empty());
         const RunResult run = convert({clip});
         EXPECT_EQ(run.exitCode, 0) << clip << ": " << run.standardError;
-        EXPECT_EQ(probeAvi(clip + ".AVI").height, 72) << clip;
+        EXPECT_EQ(readMovie(clip + ".AVI").video.height, 72) << clip;
     }
 }
 
 // What a failed run must leave: exit status 1, one line naming the cause, no file written.
 void expectNothingWritten(const RunResult &run, const std::string &before,
-                          const std::filesystem::path &folder, const std::string &expectedLine) {
+                          const std::string &folder, const std::string &expectedLine) {
     EXPECT_EQ(run.exitCode, 1) << run.standardError;
     EXPECT_NE(run.standardError.find(expectedLine), std::string::npos) << run.standardError;
-    EXPECT_EQ(listing(folder), before) << "no output and no stray file";
+    EXPECT_EQ(folderListing(folder), before) << "no output and no stray file";
 }
 
 TEST_F(EndToEnd, SourceThatIsMissingEndsWithItsReason) {
-    const std::string missing = (scratch.folder() / "missing.3gp").string();
+    const std::string missing = scratch.file("missing.3gp");
     convert({"-"}); // creates the settings file, so the listing below is stable
-    const std::string before = listing(scratch.folder());
-    expectNothingWritten(convert({missing}), before, scratch.folder(),
-                         "veltrano: " + missing + ": ");
+    const std::string before = folderListing(scratch.path());
+    expectNothingWritten(convert({missing}), before, scratch.path(), "veltrano: " + missing + ": ");
 }
 
 TEST_F(EndToEnd, SourceThatIsNoMovieLeavesAnOlderOutputUntouched) {
-    const std::string notes = scratch.writeFile("notes.3gp", "not a movie at all\n");
-    scratch.writeFile("notes.3gp.AVI", "an older output");
+    const std::string notes = scratch.file("notes.3gp");
+    writeBytes(notes, "not a movie at all\n");
+    writeBytes(notes + ".AVI", "an older output");
     convert({"-"});
-    const std::string before = listing(scratch.folder());
-    expectNothingWritten(convert({notes}), before, scratch.folder(), "veltrano: " + notes + ": ");
-    EXPECT_EQ(readFile(notes + ".AVI"), "an older output");
+    const std::string before = folderListing(scratch.path());
+    expectNothingWritten(convert({notes}), before, scratch.path(), "veltrano: " + notes + ": ");
+    EXPECT_EQ(readBytes(notes + ".AVI"), "an older output");
 }
 
 TEST_F(EndToEnd, MovieWithoutTracksFailsToExportAndLeavesAnOlderOutputUntouched) {
-    const std::string empty = (scratch.folder() / "empty.mp4").string();
+    const std::string empty = scratch.file("empty.mp4");
     ASSERT_TRUE(veltrano::clipgen::makeTracklessMovie(empty).ok);
-    scratch.writeFile("empty.mp4.AVI", "an older output");
+    writeBytes(scratch.file("empty.mp4.AVI"), "an older output");
     convert({"-"});
-    const std::string before = listing(scratch.folder());
-    expectNothingWritten(convert({empty}), before, scratch.folder(), "veltrano: " + empty + ": ");
-    EXPECT_EQ(readFile(empty + ".AVI"), "an older output");
+    const std::string before = folderListing(scratch.path());
+    expectNothingWritten(convert({empty}), before, scratch.path(), "veltrano: " + empty + ": ");
+    EXPECT_EQ(readBytes(empty + ".AVI"), "an older output");
 }
 
 TEST_F(EndToEnd, OutputThatCannotBeReplacedFailsAndStaysAsItWas) {
-    const std::string clip = scratch.makeClip("clip.3gp", phoneClip());
+    const std::string clip = makeClip(scratch.file("clip.3gp"), phoneClip());
     ASSERT_FALSE(clip.empty());
     std::filesystem::create_directory(clip + ".AVI");
-    scratch.writeFile("clip.3gp.AVI/inside", "kept");
+    writeBytes(clip + ".AVI/inside", "kept");
     convert({"-"});
-    const std::string before = listing(scratch.folder());
-    expectNothingWritten(convert({clip}), before, scratch.folder(), "veltrano: ");
-    EXPECT_EQ(readFile(clip + ".AVI/inside"), "kept");
+    const std::string before = folderListing(scratch.path());
+    expectNothingWritten(convert({clip}), before, scratch.path(), "veltrano: ");
+    EXPECT_EQ(readBytes(clip + ".AVI/inside"), "kept");
 }
 
 TEST_F(EndToEnd, CommandLinesThatNameNoMovieEndWithoutOutput) {
-    const std::string clip = scratch.makeClip("clip.3gp", phoneClip());
+    const std::string clip = makeClip(scratch.file("clip.3gp"), phoneClip());
     ASSERT_FALSE(clip.empty());
     convert({"-"});
-    const std::string before = listing(scratch.folder());
+    const std::string before = folderListing(scratch.path());
     const std::vector<std::vector<std::string>> commandLines = {
         {"\""}, {"\"\""}, {""}, {clip, clip}, {clip + " "}};
     for (const auto &arguments : commandLines) {
         const RunResult run = convert(arguments);
         EXPECT_EQ(run.exitCode, 1) << arguments.size() << " arguments: " << run.standardError;
         EXPECT_NE(run.standardError.find("veltrano: "), std::string::npos);
-        EXPECT_EQ(listing(scratch.folder()), before);
+        EXPECT_EQ(folderListing(scratch.path()), before);
     }
 }
 
@@ -231,17 +228,17 @@ std::vector<std::string> unexpectedLines(const std::string &text,
 // stderr holds only what the program says (its progress, its reasons), none of Qt's notes on
 // its internals (no runtime folder, a display given up), both ways a run goes headless.
 TEST_F(EndToEnd, StandardErrorHoldsOnlyTheProgramsOwnLines) {
-    const std::string clip = scratch.makeClip("clip.3gp", phoneClip());
+    const std::string clip = makeClip(scratch.file("clip.3gp"), phoneClip());
     ASSERT_FALSE(clip.empty());
-    const std::string missing = (scratch.folder() / "missing.3gp").string();
+    const std::string missing = scratch.file("missing.3gp");
     const LineForm progress{LineForm::Kind::Percent, "３GPP & MPEG4をAVIに変換: "};
     const LineForm reason{LineForm::Kind::Prefix, "veltrano: " + missing + ": "};
     const LineForm fallback{LineForm::Kind::Exactly,
                             "veltrano: the display cannot be opened; running without it"};
     for (const std::optional<std::string> &display :
          {std::optional<std::string>(), std::optional<std::string>(":4711")}) {
-        RunOptions options = headless(scratch.settingsFolder());
-        options.workingFolder = scratch.folder().string();
+        RunOptions options = headless(scratch.settingsHome());
+        options.workingFolder = scratch.path();
         options.environment["XDG_RUNTIME_DIR"] = std::nullopt;
         options.environment["DISPLAY"] = display; // :4711: no X server listens there
         const std::string where = display ? "DISPLAY=" + *display : "no display";
@@ -270,7 +267,7 @@ protected:
         const std::filesystem::path source = std::filesystem::path(VELTRANO_SAMPLES_DIR) / name;
         if (!std::filesystem::exists(source))
             return {};
-        const std::filesystem::path copy = scratch.folder() / name;
+        const std::filesystem::path copy = scratch.file(name);
         std::filesystem::copy_file(source, copy);
         return copy.string();
     }
@@ -287,11 +284,11 @@ TEST_F(RealClips, ConvertsBothSamplesAtHalfSize) {
             GTEST_SKIP() << "the real phone clips are not in " << VELTRANO_SAMPLES_DIR;
         const RunResult run = convert({clip});
         EXPECT_EQ(run.exitCode, 0) << s.name << ": " << run.standardError;
-        const AviInfo avi = probeAvi(clip + ".AVI");
-        EXPECT_EQ(avi.width, s.width) << s.name;
-        EXPECT_EQ(avi.height, s.height) << s.name;
-        EXPECT_TRUE(avi.hasAudio) << s.name;
-        EXPECT_GT(avi.videoPackets, 80) << s.name;
+        const MovieFacts avi = readMovie(clip + ".AVI");
+        EXPECT_EQ(avi.video.width, s.width) << s.name;
+        EXPECT_EQ(avi.video.height, s.height) << s.name;
+        EXPECT_TRUE(avi.audio.present) << s.name;
+        EXPECT_GT(avi.video.frames, 80) << s.name;
     }
 }
 

@@ -12,11 +12,11 @@
 #include <gtest/gtest.h>
 
 #include "E2eFixture.h"
-#include "ProgramRun.h"
 
 namespace {
 
 using namespace veltrano::e2e;
+using namespace veltrano::test;
 namespace clipgen = veltrano::clipgen;
 using namespace std::chrono_literals;
 
@@ -101,14 +101,14 @@ protected:
 
     std::unique_ptr<RunningProgram> start(const std::vector<std::string> &arguments) {
         RunOptions options;
-        options.workingFolder = scratch.folder().string();
-        options.environment = {{"XDG_CONFIG_HOME", scratch.settingsFolder()},
+        options.workingFolder = scratch.path();
+        options.environment = {{"XDG_CONFIG_HOME", scratch.settingsHome()},
                                {"QT_QPA_PLATFORM", std::nullopt},
                                {"WAYLAND_DISPLAY", std::nullopt}};
         return std::make_unique<RunningProgram>(programPath(), arguments, options);
     }
 
-    Scratch scratch;
+    ScratchFolder scratch;
 };
 
 // The program converts in short slices and is stopped while it is looked at, so how busy the
@@ -135,9 +135,9 @@ TEST_F(OnXServer, LongConversionShowsTheCentredWindowWithAMovingBarAndClosesAtTh
     spec.height = 480;
     spec.seconds = 60;
     spec.frameRateNum = 25;
-    const std::string clip = scratch.makeClip("long.mp4", spec);
+    const std::string clip = makeClip(scratch.file("long.mp4"), spec);
     ASSERT_FALSE(clip.empty());
-    scratch.storeSettings("[EXPORT_SIZE]\nSIZE_INDEX=7\n");
+    writeBytes(scratch.settingsFile(), "[EXPORT_SIZE]\nSIZE_INDEX=7\n");
 
     auto program = start({clip});
     std::optional<Window> window;
@@ -236,11 +236,11 @@ TEST_F(OnXServer, OpenButtonShowsTheOpenDialogAndCancellingItEndsTheProgram) {
     EXPECT_FALSE(run.timedOut) << "cancelling the Open dialog ends the program";
     EXPECT_EQ(run.exitCode, 1);
     // Only the settings folder holds anything (Qt's file dialog keeps its state there too).
-    EXPECT_EQ(std::filesystem::directory_iterator(scratch.folder())->path().filename(), "config");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch.folder()),
+    EXPECT_EQ(std::filesystem::directory_iterator(scratch.path())->path().filename(), "config");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch.path()),
                             std::filesystem::directory_iterator()),
               1)
-        << listing(scratch.folder());
+        << folderListing(scratch.path());
 }
 
 TEST_F(OnXServer, SystemMenuOpensTheAboutBox) {

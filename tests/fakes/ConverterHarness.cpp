@@ -21,30 +21,12 @@ constexpr char kInheritedFolder[] = "VELTRANO_TEST_SETTINGS_FOLDER";
 TempSettingsFolder::TempSettingsFolder() {
     if (const char *inherited = std::getenv(kInheritedFolder)) {
         m_path = inherited;
-        m_owner = false;
     } else {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "veltrano-test-XXXXXX").string();
-        m_path = mkdtemp(pattern.data());
-        setenv(kInheritedFolder, m_path.c_str(), 1);
+        m_scratch.emplace();
+        m_path = m_scratch->path();
+        m_handedOver.emplace(kInheritedFolder, m_path);
     }
-    if (const char *previous = std::getenv("XDG_CONFIG_HOME")) {
-        m_hadPrevious = true;
-        m_previous = previous;
-    }
-    setenv("XDG_CONFIG_HOME", m_path.c_str(), 1);
-}
-
-TempSettingsFolder::~TempSettingsFolder() {
-    if (m_hadPrevious)
-        setenv("XDG_CONFIG_HOME", m_previous.c_str(), 1);
-    else
-        unsetenv("XDG_CONFIG_HOME");
-    if (!m_owner)
-        return;
-    unsetenv(kInheritedFolder);
-    std::error_code ignored;
-    std::filesystem::remove_all(m_path, ignored);
+    m_configHome.emplace("XDG_CONFIG_HOME", m_path);
 }
 
 bool TempSettingsFolder::settingsFileExists() const {

@@ -3,10 +3,14 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/ConverterDlg.h"
+#include "support/Environment.h"
+#include "support/ScratchFolder.h"
+#include "support/StoredSettings.h"
 
 namespace veltrano::fakes {
 
@@ -14,12 +18,9 @@ namespace veltrano::fakes {
 class TempSettingsFolder {
 public:
     TempSettingsFolder();
-    ~TempSettingsFolder();
-    TempSettingsFolder(const TempSettingsFolder &) = delete;
-    TempSettingsFolder &operator=(const TempSettingsFolder &) = delete;
 
     const std::string &path() const { return m_path; }
-    std::string settingsFile() const { return m_path + "/VELTRANODlg.ini"; }
+    std::string settingsFile() const { return m_path + "/" + test::kSettingsFileName; }
     bool settingsFileExists() const;
     // Writes one key of the settings file.
     void store(const char *section, const char *key, int value) const;
@@ -27,10 +28,10 @@ public:
     int stored(const char *section, const char *key, int fallback = -9999) const;
 
 private:
+    std::optional<test::ScratchFolder> m_scratch; // only in the process that made the folder
+    std::optional<test::EnvironmentOverride> m_handedOver;
     std::string m_path;
-    std::string m_previous;
-    bool m_hadPrevious = false;
-    bool m_owner = true;
+    std::optional<test::EnvironmentOverride> m_configHome;
 };
 
 // The converter dialog with a hook that runs once the modal loop is up: a script can then work the

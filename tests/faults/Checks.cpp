@@ -1,15 +1,10 @@
 #include "faults/Checks.h"
 
 #include <algorithm>
-#include <array>
-#include <csignal>
 #include <cstdint>
-#include <cstring>
-#include <map>
 #include <optional>
-#include <utility>
 
-#include "faults/Scratch.h"
+#include "support/Files.h"
 
 namespace veltrano::faults {
 namespace {
@@ -20,36 +15,6 @@ std::uint32_t littleEndian32(const std::string &bytes, std::size_t at) {
         value |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
     return value;
 }
-
-std::string lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
-std::string trimmed(const std::string &text) {
-    const auto first = text.find_first_not_of(" \t\r");
-    if (first == std::string::npos)
-        return "";
-    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
-}
-
-// "%d" text: an optional minus sign and at least one digit.
-bool isInteger(const std::string &text) {
-    const std::size_t digits = text.starts_with('-') ? 1 : 0;
-    return text.size() > digits &&
-           std::all_of(text.begin() + static_cast<std::ptrdiff_t>(digits), text.end(),
-                       [](char c) { return c >= '0' && c <= '9'; });
-}
-
-using Key = std::pair<std::string, std::string>; // section, key; lower case
-
-const std::array<Key, 6> kSixKeys = {{{"export_rate", "data_rate"},
-                                      {"export_rate", "fraame_rate"},
-                                      {"export_size", "x"},
-                                      {"export_size", "y"},
-                                      {"export_size", "size_index"},
-                                      {"codec", "3gpp"}}};
 
 // The offset of the top-level chunk `id`, or nothing.
 std::optional<std::size_t> findChunk(const std::string &bytes, const char *id) {
@@ -66,7 +31,7 @@ std::optional<std::size_t> findChunk(const std::string &bytes, const char *id) {
 } // namespace
 
 std::string aviProblem(const std::string &path) {
-    const auto bytes = fileBytes(path);
+    const auto bytes = test::readBytes(path);
     if (!bytes)
         return "no file " + path;
     if (bytes->size() < 12 || bytes->compare(0, 4, "RIFF") != 0 ||
@@ -81,7 +46,7 @@ std::string aviProblem(const std::string &path) {
 }
 
 int aviVideoFrames(const std::string &path) {
-    const auto bytes = fileBytes(path);
+    const auto bytes = test::readBytes(path);
     const auto index = bytes && bytes->size() >= 12 ? findChunk(*bytes, "idx1") : std::nullopt;
     if (!index)
         return -1;
@@ -92,47 +57,6 @@ int aviVideoFrames(const std::string &path) {
     for (std::size_t at = *index + 8; at + 16 <= end; at += 16)
         frames += bytes->compare(at, 3, "00d") == 0;
     return frames;
-}
-
-std::vector<std::string> settingsProblems(const std::string &path) {
-    const auto bytes = fileBytes(path);
-    if (!bytes)
-        return {"no settings file " + path};
-    std::map<Key, int> counts;
-    std::string section;
-    std::vector<std::string> problems;
-    std::size_t begin = 0;
-    while (begin < bytes->size()) {
-        const std::size_t end = std::min(bytes->find('\n', begin), bytes->size());
-        const std::string line = trimmed(bytes->substr(begin, end - begin));
-        begin = end + 1;
-        if (line.starts_with('[') && line.find(']') != std::string::npos) {
-            section = lower(trimmed(line.substr(1, line.rfind(']') - 1)));
-            continue;
-        }
-        const auto equals = line.find('=');
-        if (line.starts_with(';') || equals == std::string::npos)
-            continue;
-        const Key key{section, lower(trimmed(line.substr(0, equals)))};
-        if (std::find(kSixKeys.begin(), kSixKeys.end(), key) == kSixKeys.end())
-            continue;
-        ++counts[key];
-        if (!isInteger(trimmed(line.substr(equals + 1))))
-            problems.push_back(key.first + "/" + key.second + " holds no integer: " + line);
-    }
-    for (const auto &key : kSixKeys) {
-        if (counts[key] != 1)
-            problems.push_back(key.first + "/" + key.second + " appears " +
-                               std::to_string(counts[key]) + " times");
-    }
-    return problems;
-}
-
-std::string describe(const Outcome &outcome) {
-    std::string text = outcome.timedOut ? "timed out; " : "";
-    text += outcome.exited ? "exit code " + std::to_string(outcome.exitCode)
-                           : std::string("killed by signal ") + strsignal(outcome.signal);
-    return text + "; stderr:\n" + outcome.standardError;
 }
 
 } // namespace veltrano::faults

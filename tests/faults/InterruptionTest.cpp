@@ -11,10 +11,12 @@
 #include <unistd.h>
 
 #include "faults/Checks.h"
-#include "faults/Scratch.h"
+#include "faults/FaultRuns.h"
 
 namespace veltrano::faults {
 namespace {
+
+using namespace veltrano::test;
 
 namespace fs = std::filesystem;
 
@@ -39,42 +41,43 @@ std::uintmax_t writtenInto(pid_t pid, const std::string &folder, const std::stri
 class Interruption : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(makeClip(m_source, longClip()));
+        ASSERT_FALSE(makeClip(m_source, longClip()).empty());
         writeBytes(m_scratch.settingsFile(), bigPictureSettings());
     }
 
     // Waits until the export has written a good part of its output (several megabytes in all);
     // false when the program ended before.
-    bool waitUntilExporting(Subprocess &program) {
+    bool waitUntilExporting(RunningProgram &program) {
         constexpr std::uintmax_t kGoodPart = 1024 * 1024;
         while (program.running()) {
-            if (writtenInto(program.pid(), m_scratch.work(), m_source) >= kGoodPart)
+            if (writtenInto(program.pid(), m_work, m_source) >= kGoodPart)
                 return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return false;
     }
 
-    Scratch m_scratch;
-    std::string m_source = m_scratch.work() + "/clip.3gp";
+    ScratchFolder m_scratch;
+    std::string m_work = m_scratch.subfolder("work");
+    std::string m_source = m_work + "/clip.3gp";
     std::string m_output = m_source + ".AVI";
 };
 
 TEST_F(Interruption, KillDuringExportLeavesTheOlderOutputAndTheNextRunConverts) {
     writeBytes(m_output, kOlderOutput);
-    Subprocess program(programPath(), m_scratch.launch(m_source));
+    RunningProgram program(programPath(), {m_source}, conversion(m_scratch));
     ASSERT_TRUE(waitUntilExporting(program)) << "the conversion ended before it could be killed";
     program.kill(SIGKILL);
-    const Outcome killed = program.wait();
+    const RunResult killed = program.wait();
     ASSERT_EQ(killed.signal, SIGKILL) << describe(killed);
-    EXPECT_TRUE(fileBytes(m_output) == kOlderOutput) << "the older output was changed";
-    EXPECT_EQ(entries(m_scratch.work()), (std::vector<std::string>{"clip.3gp", "clip.3gp.AVI"}));
+    EXPECT_TRUE(readBytes(m_output) == kOlderOutput) << "the older output was changed";
+    EXPECT_EQ(folderEntries(m_work), (std::vector<std::string>{"clip.3gp", "clip.3gp.AVI"}));
     EXPECT_EQ(settingsProblems(m_scratch.settingsFile()), std::vector<std::string>{});
 
-    const Outcome next = runProgram(m_scratch.launch(m_source));
+    const RunResult next = convert(m_scratch, m_source);
     EXPECT_TRUE(next.exited && next.exitCode == 0) << describe(next);
     EXPECT_EQ(aviProblem(m_output), "");
-    EXPECT_EQ(entries(m_scratch.work()), (std::vector<std::string>{"clip.3gp", "clip.3gp.AVI"}));
+    EXPECT_EQ(folderEntries(m_work), (std::vector<std::string>{"clip.3gp", "clip.3gp.AVI"}));
     EXPECT_EQ(settingsProblems(m_scratch.settingsFile()), std::vector<std::string>{});
 }
 
@@ -83,22 +86,23 @@ constexpr int kSourceFrames = 150;
 
 struct Vanishing {
     const char *name;
-    void (*takeAway)(const Scratch &scratch, const std::string &source);
+    void (*takeAway)(const ScratchFolder &scratch, const std::string &source);
     // Whether the export can still read the whole movie: it holds the file open, and only a
     // change to that very file can take data away from it.
     bool stillReadable;
 };
 
 const Vanishing kVanishings[] = {
-    {"Unlinked", [](const Scratch &, const std::string &source) { fs::remove(source); }, true},
+    {"Unlinked", [](const ScratchFolder &, const std::string &source) { fs::remove(source); },
+     true},
     {"ReplacedByGarbage",
-     [](const Scratch &scratch, const std::string &source) {
-         writeBytes(scratch.root() + "/garbage", std::string(100000, 'x'));
-         fs::rename(scratch.root() + "/garbage", source);
+     [](const ScratchFolder &scratch, const std::string &source) {
+         writeBytes(scratch.path() + "/garbage", std::string(100000, 'x'));
+         fs::rename(scratch.path() + "/garbage", source);
      },
      true},
-    {"Truncated", [](const Scratch &, const std::string &source) { fs::resize_file(source, 0); },
-     false},
+    {"Truncated",
+     [](const ScratchFolder &, const std::string &source) { fs::resize_file(source, 0); }, false},
 };
 
 void PrintTo(const Vanishing &vanishing, std::ostream *out) {
@@ -109,10 +113,10 @@ class SourceVanishes : public Interruption, public testing::WithParamInterface<V
 
 // Success means the whole movie was converted; an export that lost its data must say so.
 TEST_P(SourceVanishes, SuccessMeansTheWholeMovie) {
-    Subprocess program(programPath(), m_scratch.launch(m_source));
+    RunningProgram program(programPath(), {m_source}, conversion(m_scratch));
     ASSERT_TRUE(waitUntilExporting(program)) << "the conversion ended before the source went";
     GetParam().takeAway(m_scratch, m_source);
-    const Outcome outcome = program.wait();
+    const RunResult outcome = program.wait();
 
     ASSERT_TRUE(outcome.exited) << describe(outcome);
     std::vector<std::string> expected;
@@ -126,7 +130,7 @@ TEST_P(SourceVanishes, SuccessMeansTheWholeMovie) {
     } else {
         EXPECT_EQ(outcome.exitCode, 1) << describe(outcome);
     }
-    EXPECT_EQ(entries(m_scratch.work()), expected);
+    EXPECT_EQ(folderEntries(m_work), expected);
     EXPECT_EQ(settingsProblems(m_scratch.settingsFile()), std::vector<std::string>{});
 }
 

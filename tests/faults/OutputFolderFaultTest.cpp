@@ -10,10 +10,12 @@
 #include <unistd.h>
 
 #include "faults/Checks.h"
-#include "faults/Scratch.h"
+#include "faults/FaultRuns.h"
 
 namespace veltrano::faults {
 namespace {
+
+using namespace veltrano::test;
 
 namespace fs = std::filesystem;
 
@@ -56,7 +58,7 @@ protected:
             writeBytes(m_output, kOlderOutput);
     }
 
-    void expectNothingWritten(const Outcome &outcome) {
+    void expectNothingWritten(const RunResult &outcome) {
         EXPECT_TRUE(outcome.exited && outcome.exitCode == 1) << describe(outcome);
         // The reason names the output: the source was read, the writing failed.
         EXPECT_NE(outcome.standardError.find("veltrano: " + m_output + ": "), std::string::npos)
@@ -64,46 +66,45 @@ protected:
         std::vector<std::string> expected{"clip.3gp"};
         if (GetParam() == Older::Present) {
             expected.push_back("clip.3gp.AVI");
-            EXPECT_TRUE(fileBytes(m_output) == kOlderOutput) << "the older output was changed";
+            EXPECT_TRUE(readBytes(m_output) == kOlderOutput) << "the older output was changed";
         }
-        EXPECT_EQ(entries(m_scratch.work()), expected);
+        EXPECT_EQ(folderEntries(m_work), expected);
         EXPECT_EQ(settingsProblems(m_scratch.settingsFile()), std::vector<std::string>{});
     }
 
-    Scratch m_scratch;
-    std::string m_source = m_scratch.work() + "/clip.3gp";
+    ScratchFolder m_scratch;
+    std::string m_work = m_scratch.subfolder("work");
+    std::string m_source = m_work + "/clip.3gp";
     std::string m_output = m_source + ".AVI";
 };
 
 TEST_P(OutputFolderFault, FullDiskLeavesNoPartialOutput) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "mounting a small tmpfs needs root";
-    const std::string clip = m_scratch.root() + "/clip.3gp";
-    ASSERT_NO_FATAL_FAILURE(makeClip(clip, smallClip()));
+    const std::string clip = m_scratch.path() + "/clip.3gp";
+    ASSERT_FALSE(makeClip(clip, smallClip()).empty());
     // Room for the source and the older output, not for the converted movie (well over 100 KB).
-    SmallDisk disk(m_scratch.work(), fs::file_size(clip) + 48 * 1024);
+    SmallDisk disk(m_work, fs::file_size(clip) + 48 * 1024);
     if (!disk.mounted())
         GTEST_SKIP() << "cannot mount a tmpfs here: " << disk.error();
     placeSource(clip);
 
-    expectNothingWritten(runProgram(m_scratch.launch(m_source)));
+    expectNothingWritten(convert(m_scratch, m_source));
 }
 
 TEST_P(OutputFolderFault, FolderTheUserMayNotWriteLeavesNoOutput) {
     const auto user = unprivilegedUser();
     if (!user)
         GTEST_SKIP() << "running as root and there is no user 'nobody' to run the program as";
-    const std::string clip = m_scratch.root() + "/clip.3gp";
-    ASSERT_NO_FATAL_FAILURE(makeClip(clip, smallClip()));
+    m_scratch.openToOtherUsers();
+    const std::string clip = m_scratch.path() + "/clip.3gp";
+    ASSERT_FALSE(makeClip(clip, smallClip()).empty());
     placeSource(clip);
-    giveTo(m_scratch.config(), *user);
-    fs::permissions(m_scratch.work(),
+    giveTo(m_scratch.settingsHome(), *user);
+    fs::permissions(m_work,
                     fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
-    Launch launch = m_scratch.launch(m_source);
-    launch.user = user;
-
-    expectNothingWritten(runProgram(launch));
+    expectNothingWritten(convert(m_scratch, m_source, user));
 }
 
 std::string olderName(const testing::TestParamInfo<Older> &older) {

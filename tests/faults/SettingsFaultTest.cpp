@@ -10,10 +10,12 @@
 #include <unistd.h>
 
 #include "faults/Checks.h"
-#include "faults/Scratch.h"
+#include "faults/FaultRuns.h"
 
 namespace veltrano::faults {
 namespace {
+
+using namespace veltrano::test;
 
 namespace fs = std::filesystem;
 
@@ -25,15 +27,16 @@ constexpr char kStoredSettings[] = "; kept by hand\n"
 
 class SettingsFault : public testing::Test {
 protected:
-    void SetUp() override { ASSERT_NO_FATAL_FAILURE(makeClip(m_source, smallClip())); }
+    void SetUp() override { ASSERT_FALSE(makeClip(m_source, smallClip()).empty()); }
 
-    void expectConverted(const Outcome &outcome, const std::string &source) {
+    void expectConverted(const RunResult &outcome, const std::string &source) {
         EXPECT_TRUE(outcome.exited && outcome.exitCode == 0) << describe(outcome);
         EXPECT_EQ(aviProblem(source + ".AVI"), "");
     }
 
-    Scratch m_scratch;
-    std::string m_source = m_scratch.work() + "/clip.3gp";
+    ScratchFolder m_scratch;
+    std::string m_work = m_scratch.subfolder("work");
+    std::string m_source = m_work + "/clip.3gp";
 };
 
 enum class Unwritable { ReadOnlyFolder, ReadOnlyFile, HomeCannotBeMade };
@@ -44,27 +47,28 @@ TEST_P(UnwritableSettings, ConversionSucceedsAndTheFileIsUntouched) {
     const auto user = unprivilegedUser();
     if (!user)
         GTEST_SKIP() << "running as root and there is no user 'nobody' to run the program as";
+    m_scratch.openToOtherUsers();
     writeBytes(m_scratch.settingsFile(), kStoredSettings);
-    giveTo(m_scratch.work(), *user);
-    Launch launch = m_scratch.launch(m_source);
-    launch.user = user;
+    giveTo(m_work, *user);
+    RunOptions options = conversion(m_scratch, user);
     switch (GetParam()) {
     case Unwritable::ReadOnlyFolder:
-        fs::permissions(m_scratch.config(), fs::perms::owner_write, fs::perm_options::remove);
+        fs::permissions(m_scratch.settingsHome(), fs::perms::owner_write, fs::perm_options::remove);
         break;
     case Unwritable::ReadOnlyFile:
-        giveTo(m_scratch.config(), *user);
+        giveTo(m_scratch.settingsHome(), *user);
         fs::permissions(m_scratch.settingsFile(), fs::perms::all, fs::perm_options::remove);
         fs::permissions(m_scratch.settingsFile(), fs::perms::owner_read, fs::perm_options::add);
         break;
     case Unwritable::HomeCannotBeMade:
-        launch.settingsHome = "/proc/veltrano-settings-home"; // no one may make folders there
+        options.environment["XDG_CONFIG_HOME"] =
+            "/proc/veltrano-settings-home"; // no one may make folders there
         break;
     }
 
-    expectConverted(runProgram(launch), m_source);
-    EXPECT_TRUE(fileBytes(m_scratch.settingsFile()) == kStoredSettings);
-    EXPECT_EQ(entries(m_scratch.config()), std::vector<std::string>{"VELTRANODlg.ini"});
+    expectConverted(runProgram(programPath(), {m_source}, options), m_source);
+    EXPECT_TRUE(readBytes(m_scratch.settingsFile()) == kStoredSettings);
+    EXPECT_EQ(folderEntries(m_scratch.settingsHome()), std::vector<std::string>{"VELTRANODlg.ini"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Home, UnwritableSettings,
@@ -94,9 +98,9 @@ TEST_F(SettingsFault, RandomBytesStayAndTheSixKeysAreAdded) {
     const std::string garbage = randomBytes(8192);
     writeBytes(m_scratch.settingsFile(), garbage);
 
-    expectConverted(runProgram(m_scratch.launch(m_source)), m_source);
+    expectConverted(convert(m_scratch, m_source), m_source);
     EXPECT_EQ(settingsProblems(m_scratch.settingsFile()), std::vector<std::string>{});
-    EXPECT_TRUE(fileBytes(m_scratch.settingsFile()).value_or("").starts_with(garbage))
+    EXPECT_TRUE(readBytes(m_scratch.settingsFile()).value_or("").starts_with(garbage))
         << "the bytes the program does not own were not kept";
 }
 
@@ -109,7 +113,7 @@ TEST_F(SettingsFault, HostileValuesAreWrittenBackAsNumbers) {
     writeBytes(m_scratch.settingsFile(),
                std::string(kHostileSettings, sizeof kHostileSettings - 1));
 
-    expectConverted(runProgram(m_scratch.launch(m_source)), m_source);
+    expectConverted(convert(m_scratch, m_source), m_source);
     EXPECT_EQ(settingsProblems(m_scratch.settingsFile()), std::vector<std::string>{});
 }
 
@@ -123,24 +127,26 @@ TEST_F(SettingsFault, SomethingThatIsNoFileIsLeftAlone) {
                        : ::mkdir(m_scratch.settingsFile().c_str(), 0700),
                   0);
 
-        Subprocess program(programPath(), m_scratch.launch(m_source));
-        expectConverted(program.wait(std::chrono::seconds(60)), m_source);
+        RunningProgram program(programPath(), {m_source}, conversion(m_scratch));
+        expectConverted(program.wait(60), m_source);
         EXPECT_EQ(fs::status(m_scratch.settingsFile()).type(),
                   fifo ? fs::file_type::fifo : fs::file_type::directory);
-        EXPECT_EQ(entries(m_scratch.config()), std::vector<std::string>{"VELTRANODlg.ini"});
+        EXPECT_EQ(folderEntries(m_scratch.settingsHome()),
+                  std::vector<std::string>{"VELTRANODlg.ini"});
     }
 }
 
 TEST_F(SettingsFault, EightInstancesAtOnceKeepTheFileWhole) {
     writeBytes(m_scratch.settingsFile(), kStoredSettings);
     std::vector<std::string> sources;
-    std::vector<std::unique_ptr<Subprocess>> programs;
+    std::vector<std::unique_ptr<RunningProgram>> programs;
     for (int i = 0; i < 8; ++i) {
-        sources.push_back(m_scratch.work() + "/clip" + std::to_string(i) + ".3gp");
+        sources.push_back(m_work + "/clip" + std::to_string(i) + ".3gp");
         fs::copy_file(m_source, sources.back());
     }
     for (const auto &source : sources)
-        programs.push_back(std::make_unique<Subprocess>(programPath(), m_scratch.launch(source)));
+        programs.push_back(std::make_unique<RunningProgram>(
+            programPath(), std::vector<std::string>{source}, conversion(m_scratch)));
 
     for (std::size_t i = 0; i < programs.size(); ++i) {
         SCOPED_TRACE(sources[i]);
@@ -148,9 +154,9 @@ TEST_F(SettingsFault, EightInstancesAtOnceKeepTheFileWhole) {
     }
     EXPECT_EQ(settingsProblems(m_scratch.settingsFile()), std::vector<std::string>{});
     // Every instance wrote back what it read: the file is as it was, byte for byte.
-    EXPECT_TRUE(fileBytes(m_scratch.settingsFile()) == kStoredSettings)
-        << fileBytes(m_scratch.settingsFile()).value_or("(none)");
-    EXPECT_EQ(entries(m_scratch.config()), std::vector<std::string>{"VELTRANODlg.ini"});
+    EXPECT_TRUE(readBytes(m_scratch.settingsFile()) == kStoredSettings)
+        << readBytes(m_scratch.settingsFile()).value_or("(none)");
+    EXPECT_EQ(folderEntries(m_scratch.settingsHome()), std::vector<std::string>{"VELTRANODlg.ini"});
 }
 
 } // namespace

@@ -3,7 +3,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "fuzz/ScratchFolder.h"
+#include "support/Files.h"
+#include "support/ScratchFolder.h"
 #include "win32/profile/IniDocument.h"
 #include "win32/profile/ProfileInteger.h"
 #include "win32/profile/WinProfile.h"
@@ -13,8 +14,8 @@ namespace {
 
 constexpr INT kDefault = -12345;
 
-const ScratchFolder &scratch() {
-    static const ScratchFolder folder;
+const test::ScratchFolder &scratch() {
+    static const test::ScratchFolder folder(test::ScratchFolder::Place::Memory);
     return folder;
 }
 
@@ -42,7 +43,7 @@ void checkWrite(const Edit &edit, const std::string &path, Violations &out) {
     if ((written != FALSE) != accepted)
         out.push_back(accepted ? "WritePrivateProfileStringA refused an edit the text takes"
                                : "WritePrivateProfileStringA took an edit the text refuses");
-    const auto bytes = scratch().read(kFileName);
+    const auto bytes = test::readBytes(scratch().file(kFileName));
     if (!bytes || *bytes != (written ? expected.bytes() : edit.text))
         out.push_back("the file does not hold what the edit made of the text");
 }
@@ -52,10 +53,7 @@ void checkWrite(const Edit &edit, const std::string &path, Violations &out) {
 void checkFileLayer(const Edit &edit, Violations &out) {
     if (holdsNul(edit.section) || holdsNul(edit.key) || holdsNul(edit.value))
         return;
-    if (!scratch().ok() || !scratch().write(kFileName, edit.text)) {
-        out.push_back("no scratch file could be written");
-        return;
-    }
+    test::writeBytes(scratch().file(kFileName), edit.text);
     checkIntegerRead(edit, scratch().file(kFileName), out);
     checkWrite(edit, scratch().file(kFileName), out);
 }

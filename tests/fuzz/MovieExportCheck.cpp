@@ -4,9 +4,10 @@
 #include <cstdio>
 #include <thread>
 
-#include "fuzz/ScratchFolder.h"
 #include "platform/MovieReport.h"
 #include "platform/QuickTime.h"
+#include "support/Files.h"
+#include "support/ScratchFolder.h"
 
 namespace veltrano::fuzz {
 namespace {
@@ -20,8 +21,8 @@ constexpr std::string_view kOlderOutput = "an older output that a failed export 
 constexpr double kExportWidth = 64;
 constexpr double kExportHeight = 48;
 
-const ScratchFolder &scratch() {
-    static const ScratchFolder folder;
+const test::ScratchFolder &scratch() {
+    static const test::ScratchFolder folder(test::ScratchFolder::Place::Memory);
     return folder;
 }
 
@@ -125,7 +126,7 @@ void checkReport(OSErr result, Violations &out) {
 }
 
 void checkOutput(OSErr result, Violations &out) {
-    const auto output = scratch().read(kOutputName);
+    const auto output = test::readBytes(scratch().file(kOutputName));
     if (result == noErr) {
         if (!output || output->size() < 12 || output->compare(0, 4, "RIFF") != 0 ||
             output->compare(8, 4, "AVI ") != 0)
@@ -143,10 +144,7 @@ bool exportStart(Movie movie, Violations &out) {
         out.push_back("no AVI exporter");
         return false;
     }
-    if (!scratch().write(kOutputName, kOlderOutput)) {
-        out.push_back("no scratch file could be written");
-        return false;
-    }
+    test::writeBytes(scratch().file(kOutputName), kOlderOutput);
     setExportSize(ci, out);
     ProgressLog log;
     MovieExportSetProgressProc(ci, recordProgress, reinterpret_cast<long>(&log));
@@ -168,10 +166,7 @@ bool exportStart(Movie movie, Violations &out) {
 MovieExportOutcome checkMovieExport(std::string_view bytes) {
     MovieExportOutcome outcome;
     Violations &violations = outcome.violations;
-    if (!scratch().ok() || !scratch().write(kSourceName, bytes)) {
-        violations.push_back("no scratch file could be written");
-        return outcome;
-    }
+    test::writeBytes(scratch().file(kSourceName), bytes);
     std::string path = scratch().file(kSourceName);
     path.resize(std::max<std::size_t>(path.size() + 1, 1024));
     FSSpec source{};

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "FrameworkTestSupport.h"
+#include "support/Files.h"
+#include "support/ScratchFolder.h"
 
 namespace veltrano::test {
 namespace {
@@ -47,13 +49,9 @@ void whenFileDialogAppears(Seen &seen, const QString &path) {
 
 class FileDialog : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_folder = fs::temp_directory_path() / ("file-dialog-" + std::to_string(::getpid()));
-        fs::create_directories(m_folder);
-        std::ofstream(m_folder / "clip.3gp") << "movie";
-    }
-    void TearDown() override { fs::remove_all(m_folder); }
-    fs::path m_folder;
+    void SetUp() override { writeBytes(m_scratch.file("clip.3gp"), "movie"); }
+    ScratchFolder m_scratch;
+    fs::path m_folder = m_scratch.path();
 };
 
 constexpr const char *kFilter = "3GPPファイル(*.3gp)|*.3gp|MPEG4ファイル(*.mp4)|*.mp4|"

@@ -1,7 +1,7 @@
 #include "FrameworkTestSupport.h"
 
 #include <cstdlib>
-#include <filesystem>
+#include <optional>
 
 #include <QApplication>
 #include <QMessageBox>
@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "support/ScratchFolder.h"
 #include "win32/WindowSystem.h"
 
 namespace veltrano::test {
@@ -23,10 +24,8 @@ public:
     void SetUp() override {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         // A configuration folder of the tests' own, where nothing may appear.
-        m_config = std::filesystem::temp_directory_path() /
-                   ("mfc-test-config-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(m_config);
-        setenv("XDG_CONFIG_HOME", m_config.c_str(), 1);
+        m_config.emplace();
+        setenv("XDG_CONFIG_HOME", m_config->path().c_str(), 1);
         static char name[] = "/usr/bin/mfc_test";
         static char *argv[] = {name, nullptr};
         g_app.setProcessArguments(1, argv);
@@ -35,11 +34,11 @@ public:
     }
     void TearDown() override {
         win32::stopWindowSystem();
-        std::filesystem::remove_all(m_config);
+        m_config.reset();
     }
 
 private:
-    std::filesystem::path m_config;
+    std::optional<ScratchFolder> m_config;
 };
 
 [[maybe_unused]] ::testing::Environment *const kEnvironment =

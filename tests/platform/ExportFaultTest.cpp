@@ -18,6 +18,7 @@ namespace {
 using veltrano::clipgen::ClipSpec;
 using namespace veltrano::platform;
 using namespace veltrano::platform::test;
+using namespace veltrano::test;
 
 const std::string kOlderContents = "an older file of the same name\n";
 
@@ -53,7 +54,7 @@ protected:
     void SetUp() override {
         ClipSpec spec;
         spec.seconds = 4.0;
-        m_source = makeFixture(m_sources, "clip.3gp", spec);
+        m_source = makeClip(m_sources.file("clip.3gp"), spec);
     }
 
     ExportResult convertInto(const std::string &output, MovieProgressUPP progress = nullptr) {
@@ -61,8 +62,8 @@ protected:
         return convertMovie(m_source, output, 88, 72, progress);
     }
 
-    TempFolder m_sources;
-    TempFolder m_outputs;
+    ScratchFolder m_sources;
+    ScratchFolder m_outputs;
     std::string m_source;
 };
 
@@ -86,12 +87,12 @@ TEST_F(ExportFaultTest, UnwritableOutputFolder) {
                             "folder: "
                          << mount->why();
         }
-        writeFile(folder + "/clip.3gp.AVI", kOlderContents);
+        writeBytes(folder + "/clip.3gp.AVI", kOlderContents);
         mount->remountReadOnly();
         ASSERT_TRUE(mount->mounted());
     } else {
         std::filesystem::create_directory(folder);
-        writeFile(folder + "/clip.3gp.AVI", kOlderContents);
+        writeBytes(folder + "/clip.3gp.AVI", kOlderContents);
         std::filesystem::permissions(folder, std::filesystem::perms::owner_read |
                                                  std::filesystem::perms::owner_exec);
     }
@@ -100,7 +101,7 @@ TEST_F(ExportFaultTest, UnwritableOutputFolder) {
     EXPECT_NE(currentMovieReport().failureReason.find("cannot write in the output folder"),
               std::string::npos)
         << currentMovieReport().failureReason;
-    EXPECT_EQ(fileContents(folder + "/clip.3gp.AVI"), kOlderContents);
+    EXPECT_EQ(readBytes(folder + "/clip.3gp.AVI"), kOlderContents);
     if (!mount) {
         std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
     }
@@ -113,12 +114,12 @@ TEST_F(ExportFaultTest, DiskFull) {
         GTEST_SKIP() << "cannot mount a small tmpfs to fill the disk: " << mount.why();
     }
     const std::string output = folder + "/clip.3gp.AVI";
-    writeFile(output, kOlderContents);
+    writeBytes(output, kOlderContents);
     const ExportResult result = convertInto(output);
     EXPECT_EQ(result.exportError, dskFulErr);
     EXPECT_NE(currentMovieReport().failureReason.find("disk is full"), std::string::npos)
         << currentMovieReport().failureReason;
-    EXPECT_EQ(fileContents(output), kOlderContents);
+    EXPECT_EQ(readBytes(output), kOlderContents);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
                             std::filesystem::directory_iterator()),
               1);
@@ -157,11 +158,11 @@ TEST_P(CancelTest, LeavesTheOlderFileAndNothingElse) {
     g_cancel = GetParam();
     g_cancelledAt = -1;
     const std::string output = m_outputs.file("clip.3gp.AVI");
-    writeFile(output, kOlderContents);
+    writeBytes(output, kOlderContents);
     const ExportResult result = convertInto(output, &cancelWhenAsked);
     EXPECT_EQ(result.exportError, userCanceledErr);
     EXPECT_FALSE(currentMovieReport().exportWritten);
-    EXPECT_EQ(fileContents(output), kOlderContents);
+    EXPECT_EQ(readBytes(output), kOlderContents);
     EXPECT_EQ(m_outputs.entries(), std::vector<std::string>{"clip.3gp.AVI"});
     if (GetParam().message == movieProgressUpdatePercent && GetParam().fraction < 0) {
         EXPECT_LT(g_cancelledAt, 0x10000) << "stopped while the export was still running";
@@ -185,15 +186,15 @@ OSErr killWhenProgressing(Movie, short message, short, Fixed, long) {
 TEST_F(ExportFaultTest, KilledExportLeavesTheOlderFileAndNothingElse) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const std::string output = m_outputs.file("clip.3gp.AVI");
-    writeFile(output, kOlderContents);
+    writeBytes(output, kOlderContents);
     EXPECT_EXIT(convertInto(output, &killWhenProgressing), testing::KilledBySignal(SIGKILL), "");
-    EXPECT_EQ(fileContents(output), kOlderContents);
+    EXPECT_EQ(readBytes(output), kOlderContents);
     EXPECT_EQ(m_outputs.entries(), std::vector<std::string>{"clip.3gp.AVI"});
 }
 
 TEST_F(ExportFaultTest, SuccessfulExportReplacesTheOlderFile) {
     const std::string output = m_outputs.file("clip.3gp.AVI");
-    writeFile(output, kOlderContents);
+    writeBytes(output, kOlderContents);
     ASSERT_EQ(convertInto(output).exportError, noErr);
     EXPECT_EQ(readMovie(output).format, "avi");
     EXPECT_EQ(m_outputs.entries(), std::vector<std::string>{"clip.3gp.AVI"});

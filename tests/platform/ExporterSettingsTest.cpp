@@ -8,6 +8,7 @@ namespace {
 
 using veltrano::clipgen::ClipSpec;
 using namespace veltrano::platform::test;
+using namespace veltrano::test;
 
 class ExporterSettingsTest : public testing::Test {
 protected:
@@ -58,10 +59,10 @@ TEST_F(ExporterSettingsTest, SizeTheEncoderCannotTakeIsRefusedAndNothingIsWritte
     EXPECT_EQ(setExportSize(m_exporter, 9000, 100), paramErr);
     EXPECT_EQ(setExportSize(m_exporter, -2, 100), paramErr);
 
-    TempFolder folder;
+    ScratchFolder folder;
     ClipSpec spec;
     spec.seconds = 1.0;
-    const std::string source = makeFixture(folder, "clip.3gp", spec);
+    const std::string source = makeClip(folder.file("clip.3gp"), spec);
     const ExportResult result = convertMovie(source, source + ".AVI", 100000, 100);
     EXPECT_EQ(result.settingsError, paramErr);
     EXPECT_EQ(result.exportError, paramErr);
@@ -69,12 +70,12 @@ TEST_F(ExporterSettingsTest, SizeTheEncoderCannotTakeIsRefusedAndNothingIsWritte
 }
 
 TEST_F(ExporterSettingsTest, ZeroSizeMeansTheSourceDisplaySize) {
-    TempFolder folder;
+    ScratchFolder folder;
     ClipSpec spec;
     spec.seconds = 1.0;
     spec.width = 175;
     spec.height = 143;
-    const std::string source = makeFixture(folder, "odd.3gp", spec);
+    const std::string source = makeClip(folder.file("odd.3gp"), spec);
     EXPECT_EQ(convertMovie(source, source + ".AVI", 0.0001, 0).exportError, noErr);
     // 0.0001 x 0: the width becomes the smallest picture side, the zero height the source's.
     EXPECT_EQ(readMovie(source + ".AVI").video.width, 2);

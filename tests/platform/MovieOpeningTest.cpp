@@ -14,6 +14,7 @@ using veltrano::clipgen::ClipSpec;
 using veltrano::clipgen::VideoCodec;
 using namespace veltrano::platform;
 using namespace veltrano::platform::test;
+using namespace veltrano::test;
 
 ClipSpec shortClip() {
     ClipSpec spec;
@@ -24,7 +25,7 @@ ClipSpec shortClip() {
 struct OpenFailure {
     const char *name;
     // Makes the file (or not) and returns the path to open.
-    std::string (*prepare)(const TempFolder &);
+    std::string (*prepare)(const ScratchFolder &);
     OSErr error;
     const char *reasonPart;
 };
@@ -32,7 +33,7 @@ struct OpenFailure {
 class OpenFailureTest : public testing::TestWithParam<OpenFailure> {};
 
 TEST_P(OpenFailureTest, GivesTheErrorAndItsReasonAndNoMovie) {
-    TempFolder folder;
+    ScratchFolder folder;
     const std::string path = GetParam().prepare(folder);
     resetMovieReport();
     OSErr error = noErr;
@@ -48,51 +49,51 @@ TEST_P(OpenFailureTest, GivesTheErrorAndItsReasonAndNoMovie) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, OpenFailureTest,
     testing::Values(
-        OpenFailure{"Missing", [](const TempFolder &f) { return f.file("missing.3gp"); }, fnfErr,
+        OpenFailure{"Missing", [](const ScratchFolder &f) { return f.file("missing.3gp"); }, fnfErr,
                     "No such file"},
         OpenFailure{"Folder",
-                    [](const TempFolder &f) {
+                    [](const ScratchFolder &f) {
                         std::filesystem::create_directory(f.file("clip.3gp"));
                         return f.file("clip.3gp");
                     },
                     notAFileErr, "folder"},
         OpenFailure{"NotAMovie",
-                    [](const TempFolder &f) {
-                        writeFile(f.file("notes.3gp"), "These are notes, not a movie.\n");
+                    [](const ScratchFolder &f) {
+                        writeBytes(f.file("notes.3gp"), "These are notes, not a movie.\n");
                         return f.file("notes.3gp");
                     },
                     invalidMovie, "not a movie"},
         OpenFailure{"EmptyFile",
-                    [](const TempFolder &f) {
-                        writeFile(f.file("empty.mp4"), "");
+                    [](const ScratchFolder &f) {
+                        writeBytes(f.file("empty.mp4"), "");
                         return f.file("empty.mp4");
                     },
                     invalidMovie, "not a movie"},
         OpenFailure{"TruncatedIndexLast",
-                    [](const TempFolder &f) {
+                    [](const ScratchFolder &f) {
                         ClipSpec spec = shortClip();
                         spec.keepFraction = 0.5;
-                        return makeFixture(f, "cut.3gp", spec);
+                        return makeClip(f.file("cut.3gp"), spec);
                     },
                     invalidMovie, "not a movie"},
         OpenFailure{"TruncatedIndexFirst",
-                    [](const TempFolder &f) {
+                    [](const ScratchFolder &f) {
                         ClipSpec spec = shortClip();
                         spec.keepFraction = 0.6;
                         spec.indexFirst = true;
-                        return makeFixture(f, "cut-streaming.3gp", spec);
+                        return makeClip(f.file("cut-streaming.3gp"), spec);
                     },
                     eofErr, "cut short"},
         OpenFailure{"NoTracks",
-                    [](const TempFolder &f) {
+                    [](const ScratchFolder &f) {
                         veltrano::clipgen::makeTracklessMovie(f.file("none.mp4"));
                         return f.file("none.mp4");
                     },
                     cannotExportErr, "no video or sound track"},
-        OpenFailure{"EmptyPath", [](const TempFolder &) { return std::string(); }, bdNamErr,
+        OpenFailure{"EmptyPath", [](const ScratchFolder &) { return std::string(); }, bdNamErr,
                     "empty"},
         OpenFailure{"PathTooLong",
-                    [](const TempFolder &f) { return f.path() + "/" + std::string(5000, 'a'); },
+                    [](const ScratchFolder &f) { return f.path() + "/" + std::string(5000, 'a'); },
                     bdNamErr, "too long"}),
     [](const auto &testInfo) { return std::string(testInfo.param.name); });
 
@@ -100,8 +101,8 @@ TEST(OpenMovieTest, UnreadableFileIsAPermissionError) {
     if (geteuid() == 0) {
         GTEST_SKIP() << "running as root: file permissions cannot make a file unreadable";
     }
-    TempFolder folder;
-    const std::string path = makeFixture(folder, "locked.3gp", shortClip());
+    ScratchFolder folder;
+    const std::string path = makeClip(folder.file("locked.3gp"), shortClip());
     chmod(path.c_str(), 0);
     OSErr error = noErr;
     EXPECT_EQ(openMovie(path, error), nullptr);
@@ -110,11 +111,11 @@ TEST(OpenMovieTest, UnreadableFileIsAPermissionError) {
 
 // Paths are bytes: blanks, Japanese and bytes that are not UTF-8 all name the file as given.
 TEST(OpenMovieTest, AnyPathBytesWork) {
-    TempFolder folder;
+    ScratchFolder folder;
     const std::vector<std::string> names = {"with blanks and 'quotes'.3gp", "携帯の動画.3gp",
                                             "latin1-\xE9\xE8-\xFF.3gp", "colon:name.3gp"};
     for (const std::string &name : names) {
-        const std::string path = makeFixture(folder, name, shortClip());
+        const std::string path = makeClip(folder.file(name), shortClip());
         OSErr error = fnfErr;
         Movie movie = openMovie(path, error);
         EXPECT_EQ(error, noErr) << name;
@@ -124,7 +125,7 @@ TEST(OpenMovieTest, AnyPathBytesWork) {
 }
 
 TEST(OpenMovieTest, FileReferenceIsMadeForAFileNotThereYet) {
-    TempFolder folder;
+    ScratchFolder folder;
     std::string path = folder.file("later.AVI");
     FSSpec spec{};
     EXPECT_EQ(NativePathNameToFSSpec(path.data(), &spec, 0), noErr);
@@ -146,8 +147,8 @@ ClipSpec with(void (*change)(ClipSpec &)) {
 class MovieBoxTest : public testing::TestWithParam<BoxCase> {};
 
 TEST_P(MovieBoxTest, IsTheDisplaySize) {
-    TempFolder folder;
-    const std::string path = makeFixture(folder, "clip.mp4", GetParam().spec);
+    ScratchFolder folder;
+    const std::string path = makeClip(folder.file("clip.mp4"), GetParam().spec);
     OSErr error = noErr;
     Movie movie = openMovie(path, error);
     ASSERT_NE(movie, nullptr);
@@ -184,11 +185,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &testInfo) { return std::string(testInfo.param.name); });
 
 TEST(MovieDurationTest, IsInMillisecondsOfTheMovie) {
-    TempFolder folder;
+    ScratchFolder folder;
     ClipSpec spec = shortClip();
     spec.seconds = 3.0;
     spec.audio = AudioCodec::None;
-    const std::string path = makeFixture(folder, "three.3gp", spec);
+    const std::string path = makeClip(folder.file("three.3gp"), spec);
     OSErr error = noErr;
     Movie movie = openMovie(path, error);
     ASSERT_NE(movie, nullptr);
@@ -198,8 +199,8 @@ TEST(MovieDurationTest, IsInMillisecondsOfTheMovie) {
 }
 
 TEST(MovieFileTest, MovieOutlivesItsFileAndUnknownNumbersAreRefused) {
-    TempFolder folder;
-    std::string path = makeFixture(folder, "clip.3gp", shortClip());
+    ScratchFolder folder;
+    std::string path = makeClip(folder.file("clip.3gp"), shortClip());
     FSSpec spec{};
     ASSERT_EQ(NativePathNameToFSSpec(path.data(), &spec, 0), noErr);
     short refNum = 0;

@@ -10,6 +10,7 @@ namespace {
 using veltrano::platform::engine::EngineError;
 using veltrano::platform::engine::OutputFile;
 using namespace veltrano::platform::test;
+using namespace veltrano::test;
 
 class OutputFileTest : public testing::TestWithParam<OutputFile::Temporary> {
 protected:
@@ -24,27 +25,27 @@ protected:
         return file;
     }
 
-    TempFolder m_folder;
+    ScratchFolder m_folder;
 };
 
 TEST_P(OutputFileTest, CommitReplacesTheOlderFileInOneStep) {
-    writeFile(m_folder.file("movie.AVI"), "older");
+    writeBytes(m_folder.file("movie.AVI"), "older");
     auto file = writeTemporary("newer");
     ASSERT_TRUE(file);
-    EXPECT_EQ(fileContents(m_folder.file("movie.AVI")), "older");
+    EXPECT_EQ(readBytes(m_folder.file("movie.AVI")), "older");
     for (const std::string &name : m_folder.entries()) {
         EXPECT_TRUE(name == "movie.AVI" || name.front() == '.') << name << " is not hidden";
     }
     EXPECT_FALSE(file->commit().failed());
     file.reset();
-    EXPECT_EQ(fileContents(m_folder.file("movie.AVI")), "newer");
+    EXPECT_EQ(readBytes(m_folder.file("movie.AVI")), "newer");
     EXPECT_EQ(m_folder.entries(), std::vector<std::string>{"movie.AVI"});
 }
 
 TEST_P(OutputFileTest, AbandonedFileLeavesNothing) {
-    writeFile(m_folder.file("movie.AVI"), "older");
+    writeBytes(m_folder.file("movie.AVI"), "older");
     writeTemporary("partial").reset();
-    EXPECT_EQ(fileContents(m_folder.file("movie.AVI")), "older");
+    EXPECT_EQ(readBytes(m_folder.file("movie.AVI")), "older");
     EXPECT_EQ(m_folder.entries(), std::vector<std::string>{"movie.AVI"});
 }
 

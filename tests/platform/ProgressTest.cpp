@@ -8,6 +8,7 @@ namespace {
 
 using veltrano::clipgen::ClipSpec;
 using namespace veltrano::platform::test;
+using namespace veltrano::test;
 
 struct Call {
     Movie movie;
@@ -25,10 +26,10 @@ OSErr record(Movie movie, short message, short operation, Fixed fraction, long r
 }
 
 TEST(ProgressTest, OpensReportsRisingFractionsEndsAtOneThenCompletes) {
-    TempFolder folder;
+    ScratchFolder folder;
     ClipSpec spec;
     spec.seconds = 6.0;
-    const std::string source = makeFixture(folder, "clip.3gp", spec);
+    const std::string source = makeClip(folder.file("clip.3gp"), spec);
     g_calls.clear();
     const ExportResult result = convertMovie(source, source + ".AVI", 88, 72, &record, 1234);
     ASSERT_EQ(result.exportError, noErr);

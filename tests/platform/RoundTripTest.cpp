@@ -16,6 +16,7 @@ using veltrano::clipgen::Container;
 using veltrano::clipgen::VideoCodec;
 using namespace veltrano::platform;
 using namespace veltrano::platform::test;
+using namespace veltrano::test;
 
 constexpr std::uint32_t kXvidTag = 'X' | 'V' << 8 | 'I' << 16 | 'D' << 24;
 
@@ -87,10 +88,10 @@ ClipSpec clip(void (*change)(ClipSpec &) = nullptr) {
 class RoundTripTest : public testing::TestWithParam<RoundTripCase> {};
 
 TEST_P(RoundTripTest, OutputMatchesItsSourceStreamByStream) {
-    TempFolder folder;
+    ScratchFolder folder;
     const ClipSpec &spec = GetParam().spec;
     const std::string source =
-        makeFixture(folder, std::string("source") + extensionOf(spec.container), spec);
+        makeClip(folder.file(std::string("source") + extensionOf(spec.container)), spec);
     const std::string output = source + ".AVI";
     const Size size = requestedSize(source, GetParam().scale);
     resetMovieReport();
@@ -153,12 +154,12 @@ INSTANTIATE_TEST_SUITE_P(
 // A clockwise quarter turn puts the stored picture's top-left corner (the dark box behind the
 // frame counter) at the top right.
 TEST(RotationTest, PortraitClipIsTurnedClockwise) {
-    TempFolder folder;
+    ScratchFolder folder;
     ClipSpec spec = clip([](ClipSpec &s) {
         s.rotation = 90;
         s.audio = AudioCodec::None;
     });
-    const std::string source = makeFixture(folder, "portrait.mp4", spec);
+    const std::string source = makeClip(folder.file("portrait.mp4"), spec);
     const std::string output = source + ".AVI";
     ASSERT_EQ(convertMovie(source, output, 0, 0).exportError, noErr);
     const Picture picture = firstPicture(output);
@@ -169,12 +170,12 @@ TEST(RotationTest, PortraitClipIsTurnedClockwise) {
 }
 
 TEST(UndecodableSoundTest, IsLeftOutWithAWarningAndTheVideoConverts) {
-    TempFolder folder;
+    ScratchFolder folder;
     ClipSpec spec = clip([](ClipSpec &s) {
         s.audio = AudioCodec::Smv;
         s.container = Container::ThreeG2;
     });
-    const std::string source = makeFixture(folder, "smv.3g2", spec);
+    const std::string source = makeClip(folder.file("smv.3g2"), spec);
     const std::string output = source + ".AVI";
     testing::internal::CaptureStderr();
     const ExportResult result = convertMovie(source, output, 88, 72);
@@ -193,7 +194,7 @@ TEST(SampleClipsTest, RealPhoneClipsConvert) {
     if (!std::filesystem::is_directory(samples)) {
         GTEST_SKIP() << "no sample clips at " << samples << " (VELTRANO_SAMPLES_DIR)";
     }
-    TempFolder folder;
+    ScratchFolder folder;
     int converted = 0;
     for (const auto &entry : std::filesystem::directory_iterator(samples)) {
         const std::string source = entry.path().string();

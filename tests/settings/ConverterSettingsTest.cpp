@@ -29,12 +29,12 @@ Values valuesOf(const CConverterSettings &s) {
             s.m_nExportY,        s.m_nExportSizeIndex, s.m_bCodec3GPP};
 }
 
-constexpr Values kDefaults{64, 12, 120, 90, 2, false};
+constexpr Values kDefaults{kStoredSettings[0].defaultValue, kStoredSettings[1].defaultValue,
+                           kStoredSettings[2].defaultValue, kStoredSettings[3].defaultValue,
+                           kStoredSettings[4].defaultValue, kStoredSettings[5].defaultValue != 0};
 
 // What a save appends to a file that lacks all three sections.
-constexpr std::string_view kDefaultFile = "[EXPORT_RATE]\nDATA_RATE=64\nFRAAME_RATE=12\n\n"
-                                          "[EXPORT_SIZE]\nX=120\nY=90\nSIZE_INDEX=2\n\n"
-                                          "[CODEC]\n3GPP=0\n";
+const std::string kDefaultFile = defaultSettingsFile();
 
 struct StoredCase {
     const char *name;
@@ -48,7 +48,7 @@ void PrintTo(const StoredCase &c, std::ostream *out) {
 }
 
 const StoredCase kStoredCases[] = {
-    {"NoFile", std::nullopt, kDefaults, std::string(kDefaultFile)},
+    {"NoFile", std::nullopt, kDefaults, kDefaultFile},
     {"OneAFrameRateKeyIsNotTheFrameRate",
      "[EXPORT_RATE]\nDATA_RATE=30\nFRAME_RATE=15\n",
      {30, 12, 120, 90, 2, false},
@@ -85,7 +85,7 @@ const StoredCase kStoredCases[] = {
      "; written by hand\r\n[WINDOW]\r\nLEFT=10\r\n\r\n[export_size]\r\n  x = 176 \r\n"
      "; size mode\r\nsize_index=5\r\nEXTRA=1\r\nY=90\r\n\r\n[CODEC]\r\n3GPP=1\r\n\r\n"
      "[EXPORT_RATE]\r\nDATA_RATE=64\r\nFRAAME_RATE=12\r\n"},
-    {"CompleteFileIsLeftAsItWas", std::string(kDefaultFile), kDefaults, std::string(kDefaultFile)},
+    {"CompleteFileIsLeftAsItWas", kDefaultFile, kDefaults, kDefaultFile},
 };
 
 class StoredSettings : public SettingsTest, public testing::WithParamInterface<StoredCase> {};
@@ -94,7 +94,7 @@ TEST_P(StoredSettings, ReadThenWriteAllSix) {
     if (GetParam().stored)
         writeBytes(settingsFile(), *GetParam().stored);
     {
-        const CConverterSettings settings(kSettingsName);
+        const CConverterSettings settings(kSettingsFileName);
         EXPECT_EQ(valuesOf(settings), GetParam().read);
     }
     EXPECT_EQ(readBytes(settingsFile()), GetParam().savedAfterwards);
@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(Settings, StoredSettings, testing::ValuesIn(kStoredCase
 
 TEST_F(SettingsTest, ChangedValuesAreWrittenAndReadBack) {
     {
-        CConverterSettings settings(kSettingsName);
+        CConverterSettings settings(kSettingsFileName);
         settings.m_nExportDataRate = -1;
         settings.m_nExportFrameRate = 2147483647;
         settings.m_nExportX = -2147483647 - 1;
@@ -115,7 +115,7 @@ TEST_F(SettingsTest, ChangedValuesAreWrittenAndReadBack) {
         settings.m_nExportSizeIndex = 99;
         settings.m_bCodec3GPP = true;
     }
-    const CConverterSettings again(kSettingsName);
+    const CConverterSettings again(kSettingsFileName);
     EXPECT_EQ(valuesOf(again), (Values{-1, 2147483647, -2147483647 - 1, 0, 99, true}));
 }
 
@@ -126,14 +126,16 @@ TEST_F(SettingsTest, GarbageFileGetsAllSixAndKeepsItsBytes) {
         c = static_cast<char>(generator());
     writeBytes(settingsFile(), garbage);
     {
-        const CConverterSettings settings(kSettingsName);
+        const CConverterSettings settings(kSettingsFileName);
         EXPECT_EQ(valuesOf(settings), kDefaults);
     }
     const std::string after = *readBytes(settingsFile());
     EXPECT_TRUE(after.compare(0, garbage.size(), garbage) == 0) << "old bytes kept in front";
-    for (const char *key :
-         {"DATA_RATE=64", "FRAAME_RATE=12", "X=120", "Y=90", "SIZE_INDEX=2", "3GPP=0"})
-        EXPECT_NE(after.find(key, garbage.size()), std::string::npos) << key;
+    for (const StoredSetting &setting : kStoredSettings) {
+        const std::string line =
+            std::string(setting.key) + "=" + std::to_string(setting.defaultValue);
+        EXPECT_NE(after.find(line, garbage.size()), std::string::npos) << line;
+    }
 }
 
 TEST_F(SettingsTest, ReadOnlyFileIsReadAndLeftAlone) {
@@ -142,7 +144,7 @@ TEST_F(SettingsTest, ReadOnlyFileIsReadAndLeftAlone) {
     ::chmod(settingsFile().c_str(), 0444);
     const int status = runInChild(
         [] {
-            CConverterSettings settings(kSettingsName);
+            CConverterSettings settings(kSettingsFileName);
             const bool read = valuesOf(settings) == Values{64, 12, 176, 90, 2, false};
             settings.m_nExportX = 1;
             return read ? 0 : 1;

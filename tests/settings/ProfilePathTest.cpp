@@ -28,43 +28,43 @@ std::string folderOfLength(const ScratchFolder &scratch, std::size_t length) {
 }
 
 TEST_F(SettingsTest, PathIsTheWindowsDirectorySlashAndTheName) {
-    EXPECT_EQ(PathProbe(kSettingsName).path(), m_folder.path() + "/" + kSettingsName);
+    EXPECT_EQ(PathProbe(kSettingsFileName).path(), m_folder.path() + "/" + kSettingsFileName);
 }
 
 TEST_F(SettingsTest, SlashIsAppendedEvenAfterATrailingOne) {
-    const ConfigHomeOverride trailing(m_folder.path() + "/");
-    EXPECT_EQ(PathProbe(kSettingsName).path(), m_folder.path() + "//" + kSettingsName);
+    const EnvironmentOverride trailing("XDG_CONFIG_HOME", m_folder.path() + "/");
+    EXPECT_EQ(PathProbe(kSettingsFileName).path(), m_folder.path() + "//" + kSettingsFileName);
 }
 
 TEST_F(SettingsTest, DirectoryOf255CharactersStillFits) {
     const std::string folder = folderOfLength(m_folder, 255);
     ASSERT_EQ(folder.size(), 255u);
-    const ConfigHomeOverride longHome(folder);
-    EXPECT_EQ(PathProbe(kSettingsName).path(), folder + "/" + kSettingsName);
-    { const CConverterSettings settings(kSettingsName); }
-    EXPECT_TRUE(readBytes(folder + "/" + kSettingsName).has_value());
+    const EnvironmentOverride longHome("XDG_CONFIG_HOME", folder);
+    EXPECT_EQ(PathProbe(kSettingsFileName).path(), folder + "/" + kSettingsFileName);
+    { const CConverterSettings settings(kSettingsFileName); }
+    EXPECT_TRUE(readBytes(folder + "/" + kSettingsFileName).has_value());
 }
 
 // A directory that does not fit must not give a cut-off path that names some other file: the
 // record then reads its defaults and writes nowhere.
 TEST_F(SettingsTest, DirectoryTooLongLeavesNoPathAndWritesNothing) {
     const std::string folder = folderOfLength(m_folder, 256);
-    const ConfigHomeOverride longHome(folder);
-    EXPECT_EQ(PathProbe(kSettingsName).path(), "");
+    const EnvironmentOverride longHome("XDG_CONFIG_HOME", folder);
+    EXPECT_EQ(PathProbe(kSettingsFileName).path(), "");
     {
-        CConverterSettings settings(kSettingsName);
+        CConverterSettings settings(kSettingsFileName);
         EXPECT_EQ(settings.m_nExportX, 120);
         settings.m_nExportX = 5;
     }
-    EXPECT_FALSE(readBytes(folder + "/" + kSettingsName).has_value());
-    EXPECT_FALSE(readBytes(kSettingsName).has_value()) << "nothing in the working folder";
+    EXPECT_FALSE(readBytes(folder + "/" + kSettingsFileName).has_value());
+    EXPECT_FALSE(readBytes(kSettingsFileName).has_value()) << "nothing in the working folder";
 }
 
 TEST_F(SettingsTest, MissingWindowsDirectoryIsCreatedOnFirstUse) {
     const std::string folder = m_folder.file("new/config");
-    const ConfigHomeOverride fresh(folder);
-    { const CConverterSettings settings(kSettingsName); }
-    EXPECT_TRUE(readBytes(folder + "/" + kSettingsName).has_value());
+    const EnvironmentOverride fresh("XDG_CONFIG_HOME", folder);
+    { const CConverterSettings settings(kSettingsFileName); }
+    EXPECT_TRUE(readBytes(folder + "/" + kSettingsFileName).has_value());
 }
 
 } // namespace

@@ -3,18 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include "support/StoredSettings.h"
 #include "win32/profile/ProfileTestSupport.h"
 
 namespace veltrano::test {
 
-constexpr const char *kSettingsName = "VELTRANODlg.ini";
-
 class SettingsTest : public testing::Test {
 protected:
-    std::string settingsFile() const { return m_folder.file(kSettingsName); }
+    std::string settingsFile() const { return m_folder.file(kSettingsFileName); }
 
     ScratchFolder m_folder;
-    ConfigHomeOverride m_configHome{m_folder.path()};
+    EnvironmentOverride m_configHome{"XDG_CONFIG_HOME", m_folder.path()};
 };
 
 } // namespace veltrano::test

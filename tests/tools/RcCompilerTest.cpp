@@ -1,7 +1,6 @@
 // The resource compiler: its output for a script using every statement, compared with saved
 // reference output, and the "file:line: message" it gives for malformed scripts.
 #include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -9,8 +8,9 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
+
+#include "support/ProgramRun.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
@@ -22,14 +22,9 @@ struct CompilerRun {
 };
 
 CompilerRun runCompiler(const fs::path &script, const fs::path &output) {
-    fs::path errors = output.string() + ".stderr";
-    std::string command = std::string("'") + VELTRANO_RC_PROGRAM + "' '" + script.string() + "' '" +
-                          output.string() + "' 2>'" + errors.string() + "'";
-    int status = std::system(command.c_str());
-    std::ifstream in(errors);
-    std::stringstream text;
-    text << in.rdbuf();
-    return {WEXITSTATUS(status), text.str()};
+    const veltrano::test::RunResult run =
+        veltrano::test::runProgram(VELTRANO_RC_PROGRAM, {script.string(), output.string()}, {});
+    return {run.exitCode, run.standardError};
 }
 
 std::vector<std::string> linesOf(const fs::path &file) {
@@ -66,14 +61,6 @@ std::string readableDiff(const std::vector<std::string> &expected,
 
 class RcCompiler : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_folder = fs::temp_directory_path() /
-                   ("rc-test-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(m_folder);
-    }
-    void TearDown() override { fs::remove_all(m_folder); }
-
     fs::path writeScript(const std::string &text) {
         fs::path script = m_folder / "bad.rc";
         std::ofstream(script) << text;
@@ -82,7 +69,8 @@ protected:
         return script;
     }
 
-    fs::path m_folder;
+    veltrano::test::ScratchFolder m_scratch;
+    fs::path m_folder = m_scratch.path();
 };
 
 TEST_F(RcCompiler, MatchesTheReferenceOutput) {

@@ -13,31 +13,6 @@
 namespace veltrano::test {
 namespace {
 
-// Sets or clears one environment variable for the life of the object.
-class EnvironmentOverride {
-public:
-    EnvironmentOverride(const char *name, const char *value) : m_name(name) {
-        if (const char *previous = std::getenv(name))
-            m_previous = previous;
-        if (value != nullptr)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    }
-    EnvironmentOverride(const EnvironmentOverride &) = delete;
-    EnvironmentOverride &operator=(const EnvironmentOverride &) = delete;
-    ~EnvironmentOverride() {
-        if (m_previous)
-            ::setenv(m_name, m_previous->c_str(), 1);
-        else
-            ::unsetenv(m_name);
-    }
-
-private:
-    const char *m_name;
-    std::optional<std::string> m_previous;
-};
-
 std::string windowsDirectory() {
     char buffer[4096] = {};
     const UINT length = GetWindowsDirectoryA(buffer, sizeof buffer);
@@ -96,7 +71,7 @@ TEST(WindowsDirectory, TooSmallABufferGetsTheSizeNeededAndIsLeftAlone) {
 
 TEST(WindowsDirectory, HoldsProfileFilesNamedWithoutAFolder) {
     ScratchFolder scratch;
-    ConfigHomeOverride xdg(scratch.path());
+    EnvironmentOverride xdg("XDG_CONFIG_HOME", scratch.path());
     EXPECT_EQ(WritePrivateProfileStringA("A", "X", "3", "plain.ini"), TRUE);
     EXPECT_EQ(readBytes(scratch.file("plain.ini")), "[A]\nX=3\n");
     EXPECT_EQ(GetPrivateProfileIntA("A", "X", 0, "plain.ini"), 3u);
@@ -111,7 +86,7 @@ TEST(WindowsDirectory, ThatCannotBeCreatedIsStillNamedAndWritesThereFail) {
     const std::string folder = locked + "/config";
     const int status = runInChild(
         [&] {
-            ConfigHomeOverride xdg(folder);
+            EnvironmentOverride xdg("XDG_CONFIG_HOME", folder);
             char buffer[4096] = {};
             const bool named =
                 GetWindowsDirectoryA(buffer, sizeof buffer) == folder.size() && buffer == folder;

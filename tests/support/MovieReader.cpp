@@ -1,0 +1,158 @@
+#include "support/MovieReader.h"
+
+#include <memory>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
+namespace veltrano::test {
+
+std::string fourCC(std::uint32_t tag) {
+    std::string text;
+    for (int i = 0; i < 4; ++i)
+        text += static_cast<char>((tag >> (8 * i)) & 0xFF);
+    return text;
+}
+
+namespace {
+
+struct InputCloser {
+    void operator()(AVFormatContext *format) const { avformat_close_input(&format); }
+};
+struct CodecCloser {
+    void operator()(AVCodecContext *context) const { avcodec_free_context(&context); }
+};
+
+void describe(const AVStream &stream, StreamFacts &facts) {
+    const AVCodecParameters &parameters = *stream.codecpar;
+    facts.present = true;
+    facts.codec = avcodec_get_name(parameters.codec_id);
+    facts.tag = parameters.codec_tag;
+    const char *profile = avcodec_profile_name(parameters.codec_id, parameters.profile);
+    facts.profile = profile != nullptr ? profile : "";
+    facts.width = parameters.width;
+    facts.height = parameters.height;
+    facts.sampleAspectNum = parameters.sample_aspect_ratio.num;
+    facts.sampleAspectDen = parameters.sample_aspect_ratio.den;
+    facts.frameRate = av_q2d(stream.avg_frame_rate);
+    facts.sampleRate = parameters.sample_rate;
+    facts.channels = parameters.ch_layout.nb_channels;
+    facts.seconds = stream.duration > 0 ? stream.duration * av_q2d(stream.time_base) : 0;
+}
+
+// Decodes the whole track (needed where the packets do not tell the sample count).
+std::int64_t decodedSamples(AVFormatContext &format, int index) {
+    av_log_set_level(AV_LOG_QUIET); // the AMR decoder logs each frame it refuses
+    const AVCodecParameters &parameters = *format.streams[index]->codecpar;
+    const AVCodec *codec = avcodec_find_decoder(parameters.codec_id);
+    std::unique_ptr<AVCodecContext, CodecCloser> context(avcodec_alloc_context3(codec));
+    avcodec_parameters_to_context(context.get(), &parameters);
+    if (avcodec_open2(context.get(), codec, nullptr) < 0) {
+        return -1;
+    }
+    AVPacket *packet = av_packet_alloc();
+    AVFrame *frame = av_frame_alloc();
+    std::int64_t samples = 0;
+    av_seek_frame(&format, -1, 0, AVSEEK_FLAG_BACKWARD);
+    const auto drain = [&] {
+        while (avcodec_receive_frame(context.get(), frame) == 0) {
+            samples += frame->nb_samples;
+        }
+    };
+    while (av_read_frame(&format, packet) >= 0) {
+        if (packet->stream_index == index) {
+            avcodec_send_packet(context.get(), packet);
+            drain();
+        }
+        av_packet_unref(packet);
+    }
+    avcodec_send_packet(context.get(), nullptr);
+    drain();
+    av_frame_free(&frame);
+    av_packet_free(&packet);
+    return samples;
+}
+
+} // namespace
+
+MovieFacts readMovie(const std::string &path) {
+    MovieFacts facts;
+    AVFormatContext *raw = nullptr;
+    if (avformat_open_input(&raw, path.c_str(), nullptr, nullptr) < 0) {
+        return facts;
+    }
+    std::unique_ptr<AVFormatContext, InputCloser> format(raw);
+    if (avformat_find_stream_info(format.get(), nullptr) < 0) {
+        return facts;
+    }
+    facts.format = format->iformat->name;
+    const int video = av_find_best_stream(format.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    const int audio = av_find_best_stream(format.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    if (video >= 0) {
+        describe(*format->streams[video], facts.video);
+    }
+    if (audio >= 0) {
+        describe(*format->streams[audio], facts.audio);
+    }
+    AVPacket *packet = av_packet_alloc();
+    std::int64_t audioBytes = 0;
+    while (av_read_frame(format.get(), packet) >= 0) {
+        if (packet->stream_index == video) {
+            ++facts.video.frames;
+        } else if (packet->stream_index == audio) {
+            audioBytes += packet->size;
+        }
+        av_packet_unref(packet);
+    }
+    av_packet_free(&packet);
+    if (audio >= 0) {
+        const AVCodecParameters &parameters = *format->streams[audio]->codecpar;
+        facts.audio.samples =
+            parameters.codec_id == AV_CODEC_ID_PCM_S16LE && parameters.block_align > 0
+                ? audioBytes / parameters.block_align
+                : decodedSamples(*format, audio);
+    }
+    return facts;
+}
+
+Picture firstPicture(const std::string &path) {
+    Picture picture;
+    AVFormatContext *raw = nullptr;
+    if (avformat_open_input(&raw, path.c_str(), nullptr, nullptr) < 0) {
+        return picture;
+    }
+    std::unique_ptr<AVFormatContext, InputCloser> format(raw);
+    avformat_find_stream_info(format.get(), nullptr);
+    const int index = av_find_best_stream(format.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    if (index < 0) {
+        return picture;
+    }
+    const AVCodecParameters &parameters = *format->streams[index]->codecpar;
+    const AVCodec *codec = avcodec_find_decoder(parameters.codec_id);
+    std::unique_ptr<AVCodecContext, CodecCloser> context(avcodec_alloc_context3(codec));
+    avcodec_parameters_to_context(context.get(), &parameters);
+    avcodec_open2(context.get(), codec, nullptr);
+    AVPacket *packet = av_packet_alloc();
+    AVFrame *frame = av_frame_alloc();
+    bool done = false;
+    while (!done && av_read_frame(format.get(), packet) >= 0) {
+        if (packet->stream_index == index && avcodec_send_packet(context.get(), packet) >= 0 &&
+            avcodec_receive_frame(context.get(), frame) == 0) {
+            picture.width = frame->width;
+            picture.height = frame->height;
+            for (int row = 0; row < frame->height; ++row) {
+                const std::uint8_t *line = frame->data[0] + row * frame->linesize[0];
+                picture.luma.insert(picture.luma.end(), line, line + frame->width);
+            }
+            done = true;
+        }
+        av_packet_unref(packet);
+    }
+    av_frame_free(&frame);
+    av_packet_free(&packet);
+    return picture;
+}
+
+} // namespace veltrano::test

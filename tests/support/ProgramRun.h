@@ -1,0 +1,94 @@
+// Runs a program as a child process, the way a user's shell or file manager starts the built
+// veltrano, and collects how it ended.
+//
+//     RunResult run = runProgram(programPath(), {clip}, headless(scratch.settingsHome()));
+//     EXPECT_EQ(run.exitCode, 0) << describe(run);
+//
+//     RunOptions options = headless(scratch.settingsHome());
+//     options.user = unprivilegedUser();           // permissions hold even for root
+//     RunningProgram program(programPath(), {clip}, options);
+//     program.kill(SIGKILL);                       // or suspend()/resume() to look at it
+//     RunResult killed = program.wait();
+//
+// Stdin is /dev/null; stdout and stderr are collected apart. Fails the calling test when the
+// child cannot be started.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <sys/types.h>
+
+namespace veltrano::test {
+
+struct RunResult {
+    bool exited = false;   // ended by exit, not by a signal
+    int exitCode = -1;     // -1 unless it exited by itself (killed, timed out)
+    int signal = 0;        // the signal that ended it
+    bool timedOut = false; // it was killed for taking too long
+    std::string standardOutput;
+    std::string standardError;
+};
+
+struct RunOptions {
+    std::string workingFolder = ".";
+    // Changes to the caller's environment: a value sets the variable, nothing removes it.
+    std::map<std::string, std::optional<std::string>> environment;
+    // Run as this user and its group; the caller's XDG_RUNTIME_DIR is then left out.
+    std::optional<uid_t> user;
+    int timeoutSeconds = 120; // for runProgram
+};
+
+// The built program.
+std::string programPath();
+
+// The environment of a run without a display of any kind, its settings in `settingsHome`.
+RunOptions headless(const std::string &settingsHome);
+
+// A child started and not yet waited for.
+class RunningProgram {
+public:
+    RunningProgram(const std::string &program, const std::vector<std::string> &arguments,
+                   const RunOptions &options);
+    ~RunningProgram(); // kills and reaps a child that still runs
+    RunningProgram(const RunningProgram &) = delete;
+    RunningProgram &operator=(const RunningProgram &) = delete;
+
+    pid_t pid() const { return m_pid; }
+    bool running();
+    void kill(int signal);
+    // Stops it (every thread) until resume(), so that it gets no further while it is looked at;
+    // false when it has ended.
+    bool suspend();
+    void resume();
+    // Waits until it ends or `timeoutSeconds` pass (then it is killed).
+    RunResult wait(int timeoutSeconds = 120);
+
+private:
+    void collect(int timeoutMilliseconds);
+    void record(int status);
+
+    pid_t m_pid = -1;
+    int m_output = -1;
+    int m_error = -1;
+    bool m_ended = false;
+    RunResult m_result;
+};
+
+// Runs `program` with `arguments` (not through a shell) and waits for it.
+RunResult runProgram(const std::string &program, const std::vector<std::string> &arguments,
+                     const RunOptions &options);
+
+// How the run ended and what it said on stderr, for failure messages.
+std::string describe(const RunResult &result);
+
+// Runs `body` in a forked child and returns its exit status (-1 when it did not exit). With
+// `unprivileged`, a root child first becomes unprivilegedUser() and `folderForChild` is handed
+// to it for the run, so permission checks apply as they do to every user.
+int runInChild(const std::function<int()> &body, bool unprivileged = false,
+               const std::string &folderForChild = {});
+
+} // namespace veltrano::test
