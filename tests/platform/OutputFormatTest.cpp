@@ -17,8 +17,8 @@
 namespace {
 
 using namespace veltrano::platform::engine;
-using veltrano::platform::test::readMovie;
-using veltrano::platform::test::TempFolder;
+using veltrano::test::readMovie;
+using veltrano::test::ScratchFolder;
 
 constexpr AVRational kNone{0, 0};
 constexpr AVRational k90kHz{1, 90000};
@@ -208,7 +208,7 @@ EngineError writeClip(const std::string &path, const VideoSettings &settings, in
 class EncoderTakesTheRuleTest : public testing::TestWithParam<RateCase> {};
 
 TEST_P(EncoderTakesTheRuleTest, EveryChosenRateOpensTheEncoderAndReadsBack) {
-    TempFolder folder;
+    ScratchFolder folder;
     const AVRational rate = outputFrameRate(GetParam().timing);
     VideoSettings settings;
     ASSERT_FALSE(chooseVideoSettings(176, 144, rate, settings).failed());
@@ -224,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, EncoderTakesTheRuleTest, testing::ValuesIn(kRate
                          [](const auto &testInfo) { return std::string(testInfo.param.name); });
 
 TEST(EncoderTakesTheRuleTest, ExtremeSizesAndSoundFormatsReadBack) {
-    TempFolder folder;
+    ScratchFolder folder;
     const struct {
         int width;
         int height;
