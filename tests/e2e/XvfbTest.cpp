@@ -187,7 +187,8 @@ TEST_F(OnXServer, WithoutAMovieTheWindowWaitsAndEscapeClosesIt) {
 
 // A failure must not look like a success: once the window has gone, one box says why.
 TEST_F(OnXServer, AFileThatIsNoMovieEndsWithOneBoxSayingItWasNotConverted) {
-    const std::string notes = scratch.writeFile("notes.3gp", "These are notes, not a movie.\n");
+    const std::string notes = scratch.file("notes.3gp");
+    writeBytes(notes, "These are notes, not a movie.\n");
     auto program = start({notes});
     const std::optional<Window> box = waitForWindow(kMessageBoxTitle, 30s);
     ASSERT_TRUE(box) << "no message box";
