@@ -4,6 +4,7 @@
 
 #include "app/ConverterDlg.h"
 #include "app/RunOutcome.h"
+#include "win32/TerminalView.h"
 
 // clang-format off
 BEGIN_MESSAGE_MAP(CConverterApp, CWinApp)
@@ -28,6 +29,9 @@ BOOL CConverterApp::InitInstance() {
 // so a person at the screen is told in one box; the terminal has its stderr line.
 int CConverterApp::ExitInstance() {
     const RunOutcome outcome = DescribeRunOutcome(veltrano::platform::currentMovieReport());
+    // Without a display the progress line is still open: it ends with the file written.
+    if (veltrano::win32::TerminalView *view = veltrano::win32::terminalView())
+        view->finishLine(outcome.written);
     if (!outcome.message.empty())
         std::fprintf(stderr, "%s\n", outcome.message.c_str());
     if (!outcome.notice.empty() && GetSystemMetrics(SM_CMONITORS) > 0)

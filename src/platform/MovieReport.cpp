@@ -29,8 +29,8 @@ void reportFileNamed(const std::string &path) {
 
 void reportExportWritten(const std::string &path) {
     std::lock_guard lock(g_reportMutex);
-    static_cast<void>(path); // one export per run: whether it was written is what counts
     g_report.exportWritten = true;
+    g_report.writtenPath = path;
 }
 
 MovieReport currentMovieReport() {

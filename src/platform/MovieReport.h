@@ -10,6 +10,7 @@ namespace veltrano::platform {
 
 struct MovieReport {
     bool exportWritten = false; // an export completed and its file is in place
+    std::string writtenPath;    // that file
     bool fileNamed = false;     // a file was named to the platform: a conversion was asked for
     std::string namedPath;      // the first file named (the source), when one was
     std::string failedPath;     // the file the last failure concerned, empty when none

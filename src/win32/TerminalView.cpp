@@ -15,18 +15,26 @@ TerminalView *&currentView() {
 
 } // namespace
 
+TerminalView::~TerminalView() {
+    finishLine({});
+}
+
 void TerminalView::showProgress(const std::string &title, int percent) {
     percent = std::clamp(percent, 0, 100);
     if (m_isTerminal) {
-        if (percent == m_shownPercent && m_lineOpen) {
+        if (m_barGone)
+            finishLine({});
+        m_estimate.report(percent, m_clock());
+        const std::string line = terminalLine(title, percent);
+        if (line == m_shownLine && m_lineOpen)
             return;
-        }
-        int filled = percent * kBarWidth / 100;
-        std::fprintf(m_out, "\r%s [%s%s] %3d%%", title.c_str(), std::string(filled, '#').c_str(),
-                     std::string(kBarWidth - filled, '.').c_str(), percent);
+        // Blanks over what a longer line before left behind.
+        const std::size_t blanks =
+            m_lineOpen && m_shownLine.size() > line.size() ? m_shownLine.size() - line.size() : 0;
+        std::fprintf(m_out, "\r%s%s", line.c_str(), std::string(blanks, ' ').c_str());
         std::fflush(m_out);
         m_lineOpen = true;
-        m_shownPercent = percent;
+        m_shownLine = line;
         return;
     }
     int step = percent / kPlainStep * kPlainStep;
@@ -37,30 +45,52 @@ void TerminalView::showProgress(const std::string &title, int percent) {
     }
 }
 
+std::string TerminalView::terminalLine(const std::string &title, int percent) const {
+    const int filled = percent * kBarWidth / 100;
+    char figure[8];
+    std::snprintf(figure, sizeof figure, "%3d%%", percent);
+    std::string line = title + " [" + std::string(filled, '#') +
+                       std::string(kBarWidth - filled, '.') + "] " + figure + "  経過 " +
+                       formatDuration(m_estimate.spent());
+    if (const auto left = m_estimate.left())
+        line += "  残り " + formatDuration(*left);
+    return line;
+}
+
 void TerminalView::endProgress() {
+    m_shownPercent = -1;
+    m_barGone = m_lineOpen;
+}
+
+void TerminalView::finishLine(const std::string &note) {
+    if (m_lineOpen && !note.empty())
+        std::fprintf(m_out, "  → %s", note.c_str());
+    breakLine();
+    m_barGone = false;
+    m_estimate = {};
+}
+
+void TerminalView::breakLine() {
     if (m_lineOpen) {
         std::fputc('\n', m_out);
         std::fflush(m_out);
     }
     m_lineOpen = false;
-    m_shownPercent = -1;
+    m_shownLine.clear();
 }
 
 void TerminalView::showMessage(const std::string &title, const std::string &text) {
     showLine(title + ": " + text);
 }
 
+// A message in the middle of the work breaks the line; the bar is drawn afresh below it.
 void TerminalView::showLine(const std::string &text) {
-    bool resumeProgress = m_lineOpen;
-    if (m_lineOpen) {
-        std::fputc('\n', m_out);
-        m_lineOpen = false;
-    }
+    if (m_barGone)
+        finishLine({});
+    else
+        breakLine();
     std::fprintf(m_out, "%s\n", text.c_str());
     std::fflush(m_out);
-    if (resumeProgress) {
-        m_shownPercent = -1;
-    }
 }
 
 TerminalView *terminalView() {

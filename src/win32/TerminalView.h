@@ -4,27 +4,45 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <string>
+
+#include "win32/ProgressEstimate.h"
 
 namespace veltrano::win32 {
 
 class TerminalView {
 public:
-    TerminalView(std::FILE *out, bool isTerminal) : m_out(out), m_isTerminal(isTerminal) {}
+    using Clock = std::function<ProgressEstimate::Clock::time_point()>;
 
-    // percent: 0..100. On a terminal the line changes with every percent; otherwise one line is
-    // written at each quarter reached.
+    TerminalView(std::FILE *out, bool isTerminal, Clock clock = ProgressEstimate::Clock::now)
+        : m_out(out), m_isTerminal(isTerminal), m_clock(std::move(clock)) {}
+    ~TerminalView(); // ends a line still open
+    TerminalView(const TerminalView &) = delete;
+    TerminalView &operator=(const TerminalView &) = delete;
+
+    // percent: 0..100. On a terminal the line shows the bar, the percentage, the time spent and,
+    // once it can be judged, the time left; otherwise one line is written at each quarter reached.
     void showProgress(const std::string &title, int percent);
-    // Ends the progress line, if one is being shown.
+    // The bar has gone. On a terminal its line stays open for what the work came to.
     void endProgress();
+    // Ends the terminal's progress line, with `note` (e.g. the file written) after it when given.
+    void finishLine(const std::string &note);
     void showMessage(const std::string &title, const std::string &text);
     void showLine(const std::string &text);
 
 private:
+    std::string terminalLine(const std::string &title, int percent) const;
+    void breakLine();
+
     std::FILE *m_out;
     bool m_isTerminal;
+    Clock m_clock;
     bool m_lineOpen = false;
+    bool m_barGone = false;
     int m_shownPercent = -1;
+    std::string m_shownLine;
+    ProgressEstimate m_estimate;
 };
 
 // The view when windows run without a display; null on a display.

@@ -1,6 +1,7 @@
 // Without a display: the choice of the offscreen platform, and what the terminal view writes.
 #include "win32/TerminalView.h"
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -50,34 +51,101 @@ private:
     std::FILE *m_stream;
 };
 
-TEST(TerminalView, OnATerminalTheProgressIsOneLineRewrittenInPlace) {
+// A clock the test moves by hand.
+class FakeClock {
+public:
+    win32::TerminalView::Clock clock() {
+        return [this] { return m_now; };
+    }
+    void advance(int seconds) { m_now += std::chrono::seconds(seconds); }
+
+private:
+    win32::ProgressEstimate::Clock::time_point m_now{};
+};
+
+TEST(TerminalView, OnATerminalOneLineShowsBarTimeSpentTimeLeftAndAtTheEndTheFile) {
     Captured out;
-    win32::TerminalView view(out.stream(), true);
-    view.showProgress("変換", 5);
-    view.showProgress("変換", 5); // unchanged: nothing more
-    view.showProgress("変換", 100);
-    view.endProgress();
-    EXPECT_EQ(out.text(), "\r変換 [#.............................]   5%"
-                          "\r変換 [##############################] 100%\n");
+    FakeClock time;
+    {
+        win32::TerminalView view(out.stream(), true, time.clock());
+        view.showProgress("変換", 5);
+        view.showProgress("変換", 5); // unchanged: nothing more
+        time.advance(1);
+        view.showProgress("変換", 6); // too soon to judge the pace
+        time.advance(19);
+        view.showProgress("変換", 7); // 2 points in 20 s: 93 more take 930 s
+        time.advance(20);
+        view.showProgress("変換", 100);
+        view.endProgress();
+        view.finishLine("/clips/a.3gp.AVI");
+    }
+    EXPECT_EQ(out.text(), "\r変換 [#.............................]   5%  経過 0:00"
+                          "\r変換 [#.............................]   6%  経過 0:01"
+                          "\r変換 [##............................]   7%  経過 0:20  残り 15:30"
+                          "\r変換 [##############################] 100%  経過 0:40  残り 0:00"
+                          " " // a blank over the longer line before
+                          "  → /clips/a.3gp.AVI\n");
+}
+
+TEST(TerminalView, ALineLeftOpenEndsOnceWithoutANote) {
+    Captured out;
+    FakeClock time;
+    {
+        win32::TerminalView view(out.stream(), true, time.clock());
+        view.showProgress("変換", 40);
+        view.endProgress();
+        view.finishLine({}); // a failed export names no file
+    }
+    EXPECT_EQ(out.text(), "\r変換 [############..................]  40%  経過 0:00\n");
 }
 
 TEST(TerminalView, ElsewhereOnlyEachQuarterIsAPlainLine) {
     Captured out;
-    win32::TerminalView view(out.stream(), false);
-    for (int percent : {5, 10, 26, 27, 53, 99, 100, 100}) {
-        view.showProgress("変換", percent);
+    {
+        win32::TerminalView view(out.stream(), false);
+        for (int percent : {5, 10, 26, 27, 53, 99, 100, 100}) {
+            view.showProgress("変換", percent);
+        }
+        view.endProgress();
+        view.finishLine("/clips/a.3gp.AVI");
     }
-    view.endProgress();
     EXPECT_EQ(out.text(), "変換: 25%\n変換: 50%\n変換: 75%\n変換: 100%\n");
 }
 
-TEST(TerminalView, AMessageEndsTheProgressLineFirst) {
+TEST(TerminalView, AMessageEndsTheProgressLineFirstAndTheBarGoesOnBelow) {
     Captured out;
-    win32::TerminalView view(out.stream(), true);
-    view.showProgress("変換", 50);
-    view.showMessage("veltrano", "整数を入力してください。");
-    EXPECT_EQ(out.text(), "\r変換 [###############...............]  50%\n"
-                          "veltrano: 整数を入力してください。\n");
+    FakeClock time;
+    {
+        win32::TerminalView view(out.stream(), true, time.clock());
+        view.showProgress("変換", 50);
+        time.advance(2);
+        view.showMessage("veltrano", "整数を入力してください。");
+        view.showProgress("変換", 50);
+    }
+    EXPECT_EQ(out.text(), "\r変換 [###############...............]  50%  経過 0:00\n"
+                          "veltrano: 整数を入力してください。\n"
+                          "\r変換 [###############...............]  50%  経過 0:02\n");
+}
+
+TEST(ProgressEstimate, DurationsReadAsMinutesOrHours) {
+    using std::chrono::seconds;
+    EXPECT_EQ(win32::formatDuration(seconds(7)), "0:07");
+    EXPECT_EQ(win32::formatDuration(seconds(750)), "12:30");
+    EXPECT_EQ(win32::formatDuration(seconds(3723)), "1:02:03");
+    EXPECT_EQ(win32::formatDuration(seconds(-3)), "0:00");
+}
+
+TEST(ProgressEstimate, TheTimeLeftFollowsThePaceSinceTheFirstReport) {
+    win32::ProgressEstimate estimate;
+    const auto start = win32::ProgressEstimate::Clock::time_point{};
+    estimate.report(10, start);
+    EXPECT_FALSE(estimate.left());
+    estimate.report(10, start + std::chrono::seconds(30)); // no progress: no guess
+    EXPECT_FALSE(estimate.left());
+    estimate.report(55, start + std::chrono::seconds(45)); // 45 points in 45 s
+    ASSERT_TRUE(estimate.left());
+    EXPECT_EQ(estimate.left()->count(), 45);
+    EXPECT_EQ(estimate.spent().count(), 45);
 }
 
 TEST(FileFilters, PairsBecomeQtFiltersInTheirOrder) {
