@@ -23,8 +23,9 @@ namespace veltrano::clipgen {
 
 enum class VideoCodec { None, H263, Mpeg4, H264 };
 // Smv: a 3GPP2 SMV speech track (pseudo-random frames); the libraries have no SMV decoder, so it
-// stands for sound that cannot be decoded.
-enum class AudioCodec { None, Aac, AmrNb, Smv };
+// stands for sound that cannot be decoded. Qcelp: 13K speech (pseudo-random full-rate frames,
+// which the decoder reads), in 3G2 only; the libraries have no encoder for it.
+enum class AudioCodec { None, Aac, AmrNb, Smv, Qcelp };
 
 enum class Container {
     ThreeGp, // 3GPP (.3gp)
@@ -47,8 +48,11 @@ struct ClipSpec {
     int sampleAspectNum = 1;
     int sampleAspectDen = 1;
     // Frame intervals vary (half, one and a half, double the nominal one, ...) around the
-    // nominal rate, which stays the average. Needs MPEG-4 or H.264 video.
+    // nominal rate, which stays the average.
     bool variableFrameRate = false;
+    // Ticks a second of the video track's clock, as phones use 90000 or 600; each frame time is
+    // rounded to it. 0: the muxer's choice (1000 for a variable rate).
+    int trackClock = 0;
     // Video bit rate in bits per second; 0: the encoder's choice for the size.
     long videoBitRate = 0;
     // libx264's speed preset for H.264 ("ultrafast" makes fixtures quickly; "medium" is closer
@@ -56,7 +60,7 @@ struct ClipSpec {
     std::string encoderPreset = "ultrafast";
 
     AudioCodec audio = AudioCodec::Aac;
-    int sampleRate = 22050; // AAC only; AMR-NB and SMV are always 8000 Hz mono
+    int sampleRate = 22050; // AAC only; AMR-NB, SMV and 13K are always 8000 Hz mono
     int channels = 1;       // AAC only: 1 or 2
 
     Container container = Container::ThreeGp;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <vector>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -56,12 +57,12 @@ void check(int result, const std::string &call) {
 // Frame intervals of a variable-rate clip, in nominal frame intervals; they average 1.
 constexpr double kVariableIntervals[] = {0.5, 1.5, 1.0, 1.0, 2.0, 0.5, 0.5, 1.0};
 
-const char *muxerName(Container container) {
-    switch (container) {
+const char *muxerName(const ClipSpec &spec) {
+    switch (spec.container) {
     case Container::ThreeGp:
         return "3gp";
-    case Container::ThreeG2:
-        return "3g2";
+    case Container::ThreeG2: // the 3GPP2 muxer has no tag for 13K; the MP4 one writes it
+        return spec.audio == AudioCodec::Qcelp ? "mp4" : "3g2";
     case Container::Amc: // a 3GPP file under another brand: it takes every phone codec
         return "3gp";
     case Container::Mp4:
@@ -87,8 +88,7 @@ public:
 
     void write() {
         AVFormatContext *format = nullptr;
-        check(avformat_alloc_output_context2(&format, nullptr, muxerName(m_spec.container),
-                                             m_path.c_str()),
+        check(avformat_alloc_output_context2(&format, nullptr, muxerName(m_spec), m_path.c_str()),
               "avformat_alloc_output_context2");
         m_format.reset(format);
         if (m_spec.video != VideoCodec::None) {
@@ -105,8 +105,14 @@ public:
         if (m_spec.container == Container::Amc) {
             av_dict_set(&options, "brand", "amc1", 0);
         }
+        if (m_spec.audio == AudioCodec::Qcelp) {
+            av_dict_set(&options, "brand", "3g2a", 0);
+        }
         if (m_spec.indexFirst) {
             av_dict_set(&options, "movflags", "faststart", 0);
+        }
+        if (m_spec.trackClock > 0) {
+            av_dict_set_int(&options, "video_track_timescale", m_spec.trackClock, 0);
         }
         const int result = avformat_write_header(m_format.get(), &options);
         av_dict_free(&options);
@@ -150,9 +156,8 @@ private:
         m_video->pix_fmt = AV_PIX_FMT_YUV420P;
         m_video->sample_aspect_ratio = {m_spec.sampleAspectNum, m_spec.sampleAspectDen};
         m_video->framerate = {m_spec.frameRateNum, m_spec.frameRateDen};
-        m_video->time_base = m_spec.variableFrameRate
-                                 ? AVRational{1, 1000}
-                                 : AVRational{m_spec.frameRateDen, m_spec.frameRateNum};
+        // The encoder counts frames; the track's clock times them (see planFrameTimes).
+        m_video->time_base = AVRational{m_spec.frameRateDen, m_spec.frameRateNum};
         if (m_spec.videoBitRate > 0) {
             m_video->bit_rate = m_spec.videoBitRate;
         }
@@ -162,6 +167,10 @@ private:
         check(avcodec_open2(m_video.get(), nullptr, nullptr), "avcodec_open2 (video)");
         m_videoStream = newStream(m_video.get());
         m_videoStream->sample_aspect_ratio = m_video->sample_aspect_ratio;
+        m_clock = m_spec.trackClock > 0 ? m_spec.trackClock : m_spec.variableFrameRate ? 1000 : 0;
+        if (m_clock > 0) {
+            m_videoStream->time_base = AVRational{1, m_clock};
+        }
         if (m_spec.rotation != 0) {
             auto *matrix = reinterpret_cast<std::int32_t *>(av_stream_new_side_data(
                 m_videoStream, AV_PKT_DATA_DISPLAYMATRIX, 9 * sizeof(std::int32_t)));
@@ -176,6 +185,32 @@ private:
         check(av_frame_get_buffer(m_picture.get(), 0), "av_frame_get_buffer");
         m_frameCount = static_cast<int>(
             std::lround(m_spec.seconds * m_spec.frameRateNum / m_spec.frameRateDen));
+        planFrameTimes();
+    }
+
+    double nominalTicks() const {
+        return static_cast<double>(m_clock) * m_spec.frameRateDen / m_spec.frameRateNum;
+    }
+
+    // Each frame's time on the track's clock, rounded as a phone rounds it, and the end of the
+    // last one.
+    void planFrameTimes() {
+        double time = 0;
+        for (int index = 0; index <= m_frameCount; ++index) {
+            m_frameTimes.push_back(std::llround(time));
+            const double interval =
+                m_spec.variableFrameRate
+                    ? kVariableIntervals[(index + 1) % std::size(kVariableIntervals)]
+                    : 1.0;
+            time += interval * nominalTicks();
+        }
+    }
+
+    // Frame `index` in clock ticks; a reordering encoder's decoding times start before frame 0.
+    std::int64_t clockTime(std::int64_t index) const {
+        return index >= 0 && index < static_cast<std::int64_t>(m_frameTimes.size())
+                   ? m_frameTimes[static_cast<std::size_t>(index)]
+                   : std::llround(static_cast<double>(index) * nominalTicks());
     }
 
     void openAac() {
@@ -196,12 +231,14 @@ private:
         m_sampleCount = std::llround(m_spec.seconds * m_spec.sampleRate);
     }
 
-    // AMR-NB or SMV: frames made here, 20 ms each at 8000 Hz.
+    // AMR-NB, SMV or 13K: frames made here, 20 ms each at 8000 Hz.
     void openSpeech() {
         m_audioStream = newStream(nullptr);
         AVCodecParameters &parameters = *m_audioStream->codecpar;
         parameters.codec_type = AVMEDIA_TYPE_AUDIO;
-        parameters.codec_id = AV_CODEC_ID_AMR_NB; // SMV is relabelled afterwards
+        // SMV is relabelled afterwards.
+        parameters.codec_id =
+            m_spec.audio == AudioCodec::Qcelp ? AV_CODEC_ID_QCELP : AV_CODEC_ID_AMR_NB;
         parameters.sample_rate = 8000;
         av_channel_layout_default(&parameters.ch_layout, 1);
         parameters.frame_size = 160;
@@ -211,9 +248,11 @@ private:
     }
 
     double videoTime() const {
-        return m_frameIndex >= m_frameCount
-                   ? HUGE_VAL
-                   : static_cast<double>(m_videoPts) * av_q2d(m_video->time_base);
+        if (m_frameIndex >= m_frameCount) {
+            return HUGE_VAL;
+        }
+        return m_clock > 0 ? static_cast<double>(clockTime(m_frameIndex)) / m_clock
+                           : m_frameIndex * av_q2d(m_video->time_base);
     }
 
     double audioTime() const {
@@ -248,17 +287,9 @@ private:
     void writePicture() {
         check(av_frame_make_writable(m_picture.get()), "av_frame_make_writable");
         drawPicture(*m_picture, m_frameIndex);
-        m_picture->pts = m_videoPts;
+        m_picture->pts = m_frameIndex;
         encode(m_video.get(), m_picture.get(), m_videoStream);
         ++m_frameIndex;
-        if (m_spec.variableFrameRate) {
-            const double interval =
-                kVariableIntervals[m_frameIndex % std::size(kVariableIntervals)];
-            m_variableTime += interval * 1000.0 * m_spec.frameRateDen / m_spec.frameRateNum;
-            m_videoPts = std::llround(m_variableTime);
-        } else {
-            m_videoPts = m_frameIndex;
-        }
     }
 
     void writeSound() {
@@ -271,7 +302,8 @@ private:
 
     void writeSpeechFrame() {
         // Nothing can read SMV frames; AMR-NB ones stand in for them.
-        const std::vector<std::uint8_t> frame = m_amr.next();
+        const std::vector<std::uint8_t> frame =
+            m_spec.audio == AudioCodec::Qcelp ? m_speech.qcelp() : m_speech.amr();
         PacketPtr packet(av_packet_alloc());
         check(av_new_packet(packet.get(), static_cast<int>(frame.size())), "av_new_packet");
         std::copy(frame.begin(), frame.end(), packet->data);
@@ -294,17 +326,26 @@ private:
                 return;
             }
             check(result, "avcodec_receive_packet");
-            if (packet->duration == 0 && encoder == m_video.get()) {
-                packet->duration =
-                    m_spec.variableFrameRate
-                        ? std::llround(1000.0 * m_spec.frameRateDen / m_spec.frameRateNum)
-                        : 1;
-            }
             packet->stream_index = stream->index;
-            av_packet_rescale_ts(packet.get(), encoder->time_base, stream->time_base);
+            if (encoder == m_video.get() && m_clock > 0) {
+                retime(*packet);
+            } else {
+                if (packet->duration == 0 && encoder == m_video.get()) {
+                    packet->duration = 1;
+                }
+                av_packet_rescale_ts(packet.get(), encoder->time_base, stream->time_base);
+            }
             check(av_interleaved_write_frame(m_format.get(), packet.get()),
                   "av_interleaved_write_frame");
         }
+    }
+
+    // From frame numbers to the track's clock.
+    void retime(AVPacket &packet) const {
+        packet.duration = clockTime(packet.pts + 1) - clockTime(packet.pts);
+        packet.pts = clockTime(packet.pts);
+        packet.dts = clockTime(packet.dts);
+        av_packet_rescale_ts(&packet, AVRational{1, m_clock}, m_videoStream->time_base);
     }
 
     const ClipSpec &m_spec;
@@ -315,12 +356,12 @@ private:
     FramePtr m_picture;
     int m_frameCount = 0;
     int m_frameIndex = 0;
-    std::int64_t m_videoPts = 0;
-    double m_variableTime = 0;
+    int m_clock = 0; // ticks a second of the track's clock; 0: frame numbers
+    std::vector<std::int64_t> m_frameTimes;
     CodecPtr m_audio;
     AVStream *m_audioStream = nullptr;
     FramePtr m_sound;
-    AmrFrameSource m_amr;
+    SpeechFrames m_speech;
     std::int64_t m_sampleCount = 0;
     std::int64_t m_samplePosition = 0;
 };
@@ -329,15 +370,17 @@ void validate(const ClipSpec &spec) {
     if (spec.video == VideoCodec::None && spec.audio == AudioCodec::None) {
         throw Failure{"a clip needs a video or a sound track"};
     }
-    if (spec.variableFrameRate && spec.video == VideoCodec::H263) {
-        throw Failure{"H.263 cannot carry a variable frame rate"};
-    }
     if (spec.container == Container::Mp4 &&
         (spec.video == VideoCodec::H263 || spec.audio == AudioCodec::AmrNb ||
          spec.audio == AudioCodec::Smv)) {
         throw Failure{"the MP4 container takes no H.263, AMR or SMV; use 3gp, 3g2 or amc"};
     }
-    if (spec.seconds <= 0 || spec.frameRateNum <= 0 || spec.frameRateDen <= 0) {
+    if (spec.audio == AudioCodec::Qcelp &&
+        (spec.container != Container::ThreeG2 || spec.video == VideoCodec::H263)) {
+        throw Failure{"13K sound is written in 3g2 only, and not beside H.263"};
+    }
+    if (spec.seconds <= 0 || spec.frameRateNum <= 0 || spec.frameRateDen <= 0 ||
+        spec.trackClock < 0) {
         throw Failure{"the length and frame rate must be positive"};
     }
 }

@@ -81,7 +81,7 @@ void fillTone(AVFrame &sound, std::int64_t position) {
     }
 }
 
-std::uint32_t AmrFrameSource::random() {
+std::uint32_t SpeechFrames::random() {
     // xorshift32: the same clip every run.
     m_state ^= m_state << 13;
     m_state ^= m_state >> 17;
@@ -89,7 +89,7 @@ std::uint32_t AmrFrameSource::random() {
     return m_state;
 }
 
-std::vector<std::uint8_t> AmrFrameSource::next() {
+std::vector<std::uint8_t> SpeechFrames::amr() {
     // Frame type and storage size (with the table of contents byte).
     struct Kind {
         int type;
@@ -107,6 +107,16 @@ std::vector<std::uint8_t> AmrFrameSource::next() {
                                       : kSpeech122;
     std::vector<std::uint8_t> frame(static_cast<std::size_t>(kind.size));
     frame[0] = static_cast<std::uint8_t>(kind.type << 3 | 0x04); // quality bit set
+    for (std::size_t index = 1; index < frame.size(); ++index) {
+        frame[index] = static_cast<std::uint8_t>(random());
+    }
+    return frame;
+}
+
+std::vector<std::uint8_t> SpeechFrames::qcelp() {
+    constexpr std::uint8_t kFullRate = 4;
+    std::vector<std::uint8_t> frame(35);
+    frame[0] = kFullRate;
     for (std::size_t index = 1; index < frame.size(); ++index) {
         frame[index] = static_cast<std::uint8_t>(random());
     }

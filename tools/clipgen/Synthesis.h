@@ -1,4 +1,4 @@
-// The clip's content: pictures, tone and synthesised AMR-NB frames.
+// The clip's content: pictures, tone and synthesised speech frames (AMR-NB, 13K).
 #pragma once
 
 #include <cstdint>
@@ -17,12 +17,15 @@ void drawPicture(AVFrame &picture, int number);
 // Fills a planar float frame with the tone, from sample `position` of the clip on.
 void fillTone(AVFrame &sound, std::int64_t position);
 
-// AMR-NB storage-format frames (table of contents byte first) for 20 ms each.
-class AmrFrameSource {
+// Speech frames of 20 ms each, with pseudo-random content.
+class SpeechFrames {
 public:
-    // The next frame: mostly 12.2 kbit/s speech, with 4.75 kbit/s speech, silence descriptors
-    // and no-data frames among them.
-    std::vector<std::uint8_t> next();
+    // The next AMR-NB storage-format frame (table of contents byte first): mostly 12.2 kbit/s
+    // speech, with 4.75 kbit/s speech, silence descriptors and no-data frames among them.
+    std::vector<std::uint8_t> amr();
+
+    // The next 13K (QCELP) full-rate frame: the rate byte and 34 bytes, as 3GPP2 files hold it.
+    std::vector<std::uint8_t> qcelp();
 
 private:
     std::uint32_t random();

@@ -22,10 +22,12 @@ const char kHelp[] =
     "  --rotation DEG       display rotation, clockwise: 0, 90, 180, 270\n"
     "  --sar N:D            sample aspect ratio (anamorphic when not 1:1)\n"
     "  --vfr                variable frame rate around the given average\n"
+    "  --clock HZ           ticks a second of the video track's clock (phones: 90000, 600)\n"
     "  --bitrate BPS        video bit rate\n"
     "  --preset NAME        libx264 preset for h264 (default ultrafast)\n"
-    "  --audio CODEC        aac, amrnb, smv or none (default aac); amrnb: several frames a\n"
-    "                       sample; smv: a track the libraries cannot decode\n"
+    "  --audio CODEC        aac, amrnb, smv, qcelp or none (default aac); amrnb: several\n"
+    "                       frames a sample; smv: a track the libraries cannot decode;\n"
+    "                       qcelp: 13K speech, 3g2 only\n"
     "  --rate HZ            AAC sample rate (default 22050)\n"
     "  --channels N         AAC channels, 1 or 2 (default 1)\n"
     "  --container KIND     3gp, 3g2, mp4 or amc (default 3gp)\n"
@@ -66,6 +68,7 @@ bool applyOption(const std::string &option, const char *value, ClipSpec &spec) {
     static const std::map<std::string, AudioCodec> audios = {{"aac", AudioCodec::Aac},
                                                              {"amrnb", AudioCodec::AmrNb},
                                                              {"smv", AudioCodec::Smv},
+                                                             {"qcelp", AudioCodec::Qcelp},
                                                              {"none", AudioCodec::None}};
     static const std::map<std::string, Container> containers = {{"3gp", Container::ThreeGp},
                                                                 {"3g2", Container::ThreeG2},
@@ -87,6 +90,8 @@ bool applyOption(const std::string &option, const char *value, ClipSpec &spec) {
         return (spec.seconds = std::atof(value)) > 0;
     if (option == "--rotation")
         return (spec.rotation = std::atoi(value)) % 90 == 0;
+    if (option == "--clock")
+        return (spec.trackClock = std::atoi(value)) > 0;
     if (option == "--bitrate")
         return (spec.videoBitRate = std::atol(value)) > 0;
     if (option == "--preset")
