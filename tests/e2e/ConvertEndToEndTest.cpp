@@ -124,6 +124,40 @@ TEST_F(EndToEnd, ConvertsEveryPhoneContainer) {
     }
 }
 
+// Variable-rate clips on phones' 90 kHz and 600 Hz track clocks, whose average rate the
+// encoder cannot take as it stands; one with 13K sound in a 3G2.
+TEST_F(EndToEnd, ConvertsVariableRateClipsOnPhoneClocks) {
+    const struct {
+        clipgen::VideoCodec video;
+        clipgen::AudioCodec audio;
+        clipgen::Container container;
+        int clock;
+    } cases[] = {
+        {clipgen::VideoCodec::H263, clipgen::AudioCodec::AmrNb, clipgen::Container::ThreeGp, 90000},
+        {clipgen::VideoCodec::H264, clipgen::AudioCodec::Aac, clipgen::Container::ThreeGp, 600},
+        {clipgen::VideoCodec::Mpeg4, clipgen::AudioCodec::Qcelp, clipgen::Container::ThreeG2, 600},
+    };
+    for (const auto &c : cases) {
+        clipgen::ClipSpec spec = phoneClip(176, 144, 9.0);
+        spec.video = c.video;
+        spec.audio = c.audio;
+        spec.container = c.container;
+        spec.variableFrameRate = true;
+        spec.trackClock = c.clock;
+        spec.frameRateNum = 2965;
+        spec.frameRateDen = 100;
+        const std::string clip =
+            makeClip(scratch.file("clip" + clipgen::extensionOf(c.container)), spec);
+        ASSERT_FALSE(clip.empty());
+        const RunResult run = convert({clip});
+        EXPECT_EQ(run.exitCode, 0) << clip << ": " << run.standardError;
+        const MovieFacts avi = readMovie(clip + ".AVI");
+        EXPECT_EQ(fourCC(avi.video.tag), "XVID") << clip;
+        EXPECT_NEAR(avi.video.frames, 267, 1) << clip << ": 9.02 s at 29.6 frames a second";
+        EXPECT_TRUE(avi.audio.present) << clip;
+    }
+}
+
 // What a failed run must leave: exit status 1, one line naming the cause, no file written.
 void expectNothingWritten(const RunResult &run, const std::string &before,
                           const std::string &folder, const std::string &expectedLine) {

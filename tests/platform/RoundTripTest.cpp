@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,7 @@ void expectFaithfulCopy(const std::string &source, const std::string &output, Si
                     out.video.sampleAspectNum == 0);
         // The source's average, or a common rate it lies very close to.
         EXPECT_NEAR(out.video.frameRate / in.video.frameRate, 1.0, 0.001);
+        EXPECT_LE(std::max(out.video.rateNum, out.video.rateDen), 65535);
         const double frame = 1.0 / in.video.frameRate;
         EXPECT_NEAR(out.video.frames * frame, in.video.seconds, frame + 1e-6);
     }
@@ -63,7 +65,7 @@ void expectFaithfulCopy(const std::string &source, const std::string &output, Si
         EXPECT_EQ(out.audio.codec, "pcm_s16le");
         EXPECT_EQ(out.audio.sampleRate, in.audio.sampleRate);
         EXPECT_EQ(out.audio.channels, std::min(in.audio.channels, 2));
-        // Within one coded frame (AAC: 1024 samples; AMR: 20 ms).
+        // Within one coded frame (AAC: 1024 samples; AMR and 13K: 20 ms).
         const double frame = in.audio.codec == "aac" ? 1024.0 / in.audio.sampleRate : 0.02;
         EXPECT_NEAR(static_cast<double>(out.audio.samples) / out.audio.sampleRate, in.audio.seconds,
                     frame + 1e-6);
@@ -76,6 +78,10 @@ struct RoundTripCase {
     double scale; // of the movie box; the program's size modes
 };
 
+std::ostream &operator<<(std::ostream &out, const RoundTripCase &c) {
+    return out << c.name;
+}
+
 ClipSpec clip(void (*change)(ClipSpec &) = nullptr) {
     ClipSpec spec;
     spec.seconds = 2.0;
@@ -85,15 +91,18 @@ ClipSpec clip(void (*change)(ClipSpec &) = nullptr) {
     return spec;
 }
 
-class RoundTripTest : public testing::TestWithParam<RoundTripCase> {};
-
-TEST_P(RoundTripTest, OutputMatchesItsSourceStreamByStream) {
+// Converts a fixture made from `spec` at `scale` of its movie box and checks the copy;
+// `checkSource` first checks what the fixture is meant to show.
+void expectRoundTrip(const ClipSpec &spec, double scale,
+                     const std::function<void(const MovieFacts &)> &checkSource = {}) {
     ScratchFolder folder;
-    const ClipSpec &spec = GetParam().spec;
     const std::string source =
         makeClip(folder.file(std::string("source") + extensionOf(spec.container)), spec);
+    if (checkSource) {
+        checkSource(readMovie(source));
+    }
     const std::string output = source + ".AVI";
-    const Size size = requestedSize(source, GetParam().scale);
+    const Size size = requestedSize(source, scale);
     resetMovieReport();
     const ExportResult result = convertMovie(source, output, size.width, size.height);
     ASSERT_EQ(result.openError, noErr);
@@ -101,6 +110,12 @@ TEST_P(RoundTripTest, OutputMatchesItsSourceStreamByStream) {
     EXPECT_TRUE(currentMovieReport().exportWritten);
     expectFaithfulCopy(source, output, size);
     EXPECT_EQ(folder.entries().size(), 2u) << "no temporary file is left";
+}
+
+class RoundTripTest : public testing::TestWithParam<RoundTripCase> {};
+
+TEST_P(RoundTripTest, OutputMatchesItsSourceStreamByStream) {
+    expectRoundTrip(GetParam().spec, GetParam().scale);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -149,6 +164,52 @@ INSTANTIATE_TEST_SUITE_P(
                       }),
                       0.5},
         RoundTripCase{"VideoOnly", clip([](ClipSpec &s) { s.audio = AudioCodec::None; }), 2.0}),
+    [](const auto &testInfo) { return std::string(testInfo.param.name); });
+
+// Variable-rate phone clips on 90 kHz and 600 Hz track clocks: their average rate reduces to a
+// fraction whose terms are too large for the MPEG-4 encoder's time base.
+ClipSpec phoneClockClip(VideoCodec video, AudioCodec audio, int clock,
+                        Container container = Container::ThreeGp) {
+    ClipSpec spec;
+    spec.video = video;
+    spec.audio = audio;
+    spec.container = container;
+    spec.variableFrameRate = true;
+    spec.trackClock = clock;
+    spec.frameRateNum = 2965; // a phone's 29.65 frames a second
+    spec.frameRateDen = 100;
+    spec.seconds = 9.0; // enough frames that the 600 Hz average's terms pass 16 bits too
+    return spec;
+}
+
+class PhoneClockTest : public testing::TestWithParam<RoundTripCase> {};
+
+TEST_P(PhoneClockTest, AwkwardAverageRateConvertsInSync) {
+    expectRoundTrip(GetParam().spec, GetParam().scale, [](const MovieFacts &source) {
+        EXPECT_GT(std::max(source.video.rateNum, source.video.rateDen), 65535)
+            << "the fixture no longer shows the fault: " << source.video.rateNum << "/"
+            << source.video.rateDen;
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PhoneClockTest,
+    testing::Values(RoundTripCase{"H263WithAmrOn90kHz",
+                                  phoneClockClip(VideoCodec::H263, AudioCodec::AmrNb, 90000), 1.0},
+                    RoundTripCase{"H263WithAacOn600Hz",
+                                  phoneClockClip(VideoCodec::H263, AudioCodec::Aac, 600), 0.5},
+                    RoundTripCase{"Mpeg4WithAacOn90kHz",
+                                  phoneClockClip(VideoCodec::Mpeg4, AudioCodec::Aac, 90000), 0.5},
+                    RoundTripCase{"Mpeg4WithAmrOn600Hz",
+                                  phoneClockClip(VideoCodec::Mpeg4, AudioCodec::AmrNb, 600), 1.0},
+                    RoundTripCase{"H264WithAacOn600Hz",
+                                  phoneClockClip(VideoCodec::H264, AudioCodec::Aac, 600), 1.0},
+                    RoundTripCase{"H264WithAmrOn90kHz",
+                                  phoneClockClip(VideoCodec::H264, AudioCodec::AmrNb, 90000), 0.5},
+                    RoundTripCase{"Mpeg4With13kIn3g2On90kHz",
+                                  phoneClockClip(VideoCodec::Mpeg4, AudioCodec::Qcelp, 90000,
+                                                 Container::ThreeG2),
+                                  0.5}),
     [](const auto &testInfo) { return std::string(testInfo.param.name); });
 
 // A clockwise quarter turn puts the stored picture's top-left corner (the dark box behind the

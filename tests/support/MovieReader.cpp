@@ -37,6 +37,8 @@ void describe(const AVStream &stream, StreamFacts &facts) {
     facts.sampleAspectNum = parameters.sample_aspect_ratio.num;
     facts.sampleAspectDen = parameters.sample_aspect_ratio.den;
     facts.frameRate = av_q2d(stream.avg_frame_rate);
+    facts.rateNum = stream.avg_frame_rate.num;
+    facts.rateDen = stream.avg_frame_rate.den;
     facts.sampleRate = parameters.sample_rate;
     facts.channels = parameters.ch_layout.nb_channels;
     facts.seconds = stream.duration > 0 ? stream.duration * av_q2d(stream.time_base) : 0;

@@ -22,7 +22,9 @@ struct StreamFacts {
     int height = 0;
     int sampleAspectNum = 0;
     int sampleAspectDen = 1;
-    double frameRate = 0;     // average
+    double frameRate = 0; // average
+    int rateNum = 0;      // the average as the demuxer gives it
+    int rateDen = 1;
     std::int64_t frames = 0;  // video: packets
     std::int64_t samples = 0; // audio: decoded samples (PCM: from the packet sizes)
     int sampleRate = 0;
