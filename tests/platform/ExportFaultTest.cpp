@@ -192,6 +192,24 @@ TEST_F(ExportFaultTest, KilledExportLeavesTheOlderFileAndNothingElse) {
     EXPECT_EQ(m_outputs.entries(), std::vector<std::string>{"clip.3gp.AVI"});
 }
 
+// Shown at its own size, this anamorphic clip is wider than the MPEG-4 encoder takes.
+TEST_F(ExportFaultTest, PictureTheEncoderCannotTakeIsRefusedWithItsSize) {
+    ClipSpec spec;
+    spec.sampleAspectNum = 100;
+    spec.sampleAspectDen = 1;
+    const std::string source = makeClip(m_sources.file("wide.3gp"), spec);
+    const std::string output = m_outputs.file("wide.3gp.AVI");
+    writeBytes(output, kOlderContents);
+    resetMovieReport();
+    const ExportResult result = convertMovie(source, output, 0, 0);
+    EXPECT_EQ(result.exportError, paramErr);
+    EXPECT_EQ(currentMovieReport().failureReason,
+              "the picture 17600 x 144 is larger than the MPEG-4 encoder takes (at most 8190 x "
+              "8190)");
+    EXPECT_EQ(readBytes(output), kOlderContents);
+    EXPECT_EQ(m_outputs.entries(), std::vector<std::string>{"wide.3gp.AVI"});
+}
+
 TEST_F(ExportFaultTest, SuccessfulExportReplacesTheOlderFile) {
     const std::string output = m_outputs.file("clip.3gp.AVI");
     writeBytes(output, kOlderContents);

@@ -46,6 +46,7 @@ const RateCase kRateCases[] = {
     {"NearTwelveAndAHalfSnaps", {{12501, 1000}, {0, 0}, 0, 0, k600Hz}, {25, 2}},
     {"SevenAndAHalf", {{15, 2}, {15, 2}, 0, 0, k600Hz}, {15, 2}},
     {"HighSpeed", {{240, 1}, {240, 1}, 0, 0, k600Hz}, {240, 1}},
+    {"FasterThanTheGrid", {{960, 1}, {960, 1}, 0, 0, k600Hz}, {240, 1}},
     // No usable average: the frame count over the duration, then the nominal rate.
     {"NoAverageCountsFrames", {{0, 0}, {90000, 1}, 300, 900900, k90kHz}, {30000, 1001}},
     {"AverageOneOverZero", {{1, 0}, {15, 1}, 0, 0, k600Hz}, {15, 1}},

@@ -13,6 +13,9 @@ namespace {
 constexpr int kMaxRateTerm = 65535;
 constexpr double kMinFrameRate = 1.0;
 constexpr double kMaxFrameRate = 240.0;
+// Faster sources (slow-motion phone clips) are written at the grid's fastest rate; rates beyond
+// this are misread clocks, not frames.
+constexpr double kMaxSourceFrameRate = 1000.0;
 constexpr AVRational kDefaultFrameRate{25, 1};
 // Within this fraction of a common rate a source is taken to mean that rate: 30 and 30000/1001
 // lie twice as far apart.
@@ -44,7 +47,7 @@ double countedRate(const SourceTiming &timing) {
 }
 
 bool usable(double rate) {
-    return rate >= kMinFrameRate && rate <= kMaxFrameRate;
+    return rate >= kMinFrameRate && rate <= kMaxSourceFrameRate;
 }
 
 AVRational fittingRate(double rate) {
@@ -69,7 +72,7 @@ AVRational outputFrameRate(const SourceTiming &timing) {
     for (double rate :
          {rateOf(timing.averageRate), countedRate(timing), rateOf(timing.nominalRate)}) {
         if (usable(rate)) {
-            return fittingRate(rate);
+            return fittingRate(std::min(rate, kMaxFrameRate));
         }
     }
     return kDefaultFrameRate;

@@ -25,8 +25,9 @@ struct SourceTiming {
 
 // The output grid's constant rate: the source's average (else its frame count over its
 // duration, else its nominal rate), snapped to a common rate when it lies very close to one,
-// else the nearest fraction whose terms fit the encoder's 16-bit time base. A source with no
-// usable rate, or a single picture, gets 25 frames a second.
+// else the nearest fraction whose terms fit the encoder's 16-bit time base; at most 240 frames a
+// second. A source with no usable rate (below one frame a second, or beyond any camera's), or a
+// single picture, gets 25 frames a second.
 AVRational outputFrameRate(const SourceTiming &timing);
 
 struct VideoSettings {
