@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ExportSize.h"
 #include "platform/MovieReport.h"
 #include "platform/QuickTime.h"
 
@@ -30,34 +31,6 @@ Movie openMovie(const std::string &path) {
     NewMovieFromFile(&movie, refNum, nullptr, nullptr, newMovieActive, nullptr);
     CloseMovieFile(refNum);
     return movie;
-}
-
-void setAtom(QTAtomContainer settings, QTAtom parent, QTAtomType type, Fixed value) {
-    std::uint32_t bigEndian = __builtin_bswap32(static_cast<std::uint32_t>(value));
-    QTAtom atom = QTFindChildByID(settings, parent, type, 1, nullptr);
-    if (atom != 0) {
-        QTSetAtomData(settings, atom, 4, &bigEndian);
-    } else {
-        QTInsertChild(settings, parent, type, 1, 0, 4, &bigEndian, nullptr);
-    }
-}
-
-OSErr setExportSize(ComponentInstance exporter, Fixed height, Fixed width) {
-    QTAtomContainer settings = nullptr;
-    MovieExportGetSettingsAsAtomContainer(exporter, &settings);
-    if (settings == nullptr) {
-        return paramErr;
-    }
-    QTAtom video = QTFindChildByID(settings, kParentAtomIsContainer, 'vide', 1, nullptr);
-    if (video == 0) {
-        QTInsertChild(settings, kParentAtomIsContainer, 'vide', 1, 0, 0, nullptr, &video);
-    }
-    setAtom(settings, video, 'hegt', height);
-    setAtom(settings, video, 'wdth', width);
-    const OSErr result =
-        static_cast<OSErr>(MovieExportSetSettingsFromAtomContainer(exporter, settings));
-    QTDisposeAtomContainer(settings);
-    return result;
 }
 
 int fail(const char *path) {
@@ -86,8 +59,8 @@ int main(int argc, char **argv) {
     Rect box{};
     GetMovieBox(probe, &box);
     const double factor = 1.0 / divisor;
-    setExportSize(exporter, X2Fix(factor * (box.bottom - box.top)),
-                  X2Fix(factor * (box.right - box.left)));
+    WriteExportSize(exporter, X2Fix(factor * (box.bottom - box.top)),
+                    X2Fix(factor * (box.right - box.left)));
     Movie movie = openMovie(argv[1]);
     auto output = pathBuffer(argv[2]);
     FSSpec outputSpec{};

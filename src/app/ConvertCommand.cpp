@@ -3,6 +3,7 @@
 #include "app/ConverterDlg.h"
 #include "app/ConverterExporter.h"
 #include "app/ConverterRules.h"
+#include "app/ExportSize.h"
 #include "app/MovieFiles.h"
 
 namespace {
@@ -12,6 +13,10 @@ constexpr char kOpenFilter[] = "3GPPファイル(*.3gp)|*.3gp|MPEG4ファイル(
                                "All Files (*.*)|*.*||";
 
 } // namespace
+
+OSErr CConverterDlg::SetExportSize(ComponentInstance exporter, Fixed height, Fixed width) {
+    return WriteExportSize(exporter, height, width);
+}
 
 void CConverterDlg::OnOK() {
     UpdateData(TRUE);

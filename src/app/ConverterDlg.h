@@ -34,9 +34,7 @@ public:
     int m_bQuickTimeMovie;
     HICON m_hIcon;
 
-    // Writes the output size into the exporter's settings ('vide' holding 'hegt' and 'wdth').
-    // Answers paramErr for a null exporter, the settings query's error when it gives no
-    // container, otherwise the result of applying the settings.
+    // Writes the output size into the exporter's settings (see WriteExportSize).
     static OSErr SetExportSize(ComponentInstance exporter, Fixed height, Fixed width);
 
     // Exports the whole of `source` with g_exporter, which the caller guarantees is open, to the

@@ -58,7 +58,7 @@ private:
     std::vector<Atom> m_atoms; // m_atoms[0] is the root
 };
 
-// The operations of QuickTime.h on the handle form, for any MoviePlatform to forward to.
+// The operations of QuickTime.h on the handle form.
 OSErr newAtomContainer(QTAtomContainer *container);
 OSErr disposeAtomContainer(QTAtomContainer container);
 QTAtom findChildByID(QTAtomContainer container, QTAtom parent, QTAtomType type, QTAtomID id,

@@ -1,5 +1,7 @@
-// The seam behind the operations of QuickTime.h: each one forwards to the installed platform.
-// The FFmpeg engine is installed by default; tests install a scripted fake of their own.
+// The seam behind the operations of QuickTime.h that the engine does: each one forwards to the
+// installed platform. The FFmpeg engine is installed by default; tests install a scripted fake of
+// their own. The fixed-point conversions and the atom container are plain data and do not pass
+// through here.
 #pragma once
 
 #include "platform/QuickTime.h"
@@ -27,23 +29,6 @@ public:
     virtual void getMovieBox(Movie theMovie, Rect *boxRect) = 0;
     virtual TimeValue getMovieDuration(Movie theMovie) = 0;
     virtual void disposeMovie(Movie theMovie) = 0;
-
-    virtual Fixed x2Fix(double x) = 0;
-    virtual double fix2X(Fixed x) = 0;
-
-    virtual OSErr qtNewAtomContainer(QTAtomContainer *atomData) = 0;
-    virtual QTAtom qtFindChildByID(QTAtomContainer container, QTAtom parentAtom,
-                                   QTAtomType atomType, QTAtomID id, short *index) = 0;
-    virtual OSErr qtInsertChild(QTAtomContainer container, QTAtom parentAtom, QTAtomType atomType,
-                                QTAtomID id, short index, long dataSize, void *data,
-                                QTAtom *newAtom) = 0;
-    virtual OSErr qtSetAtomData(QTAtomContainer container, QTAtom atom, long dataSize,
-                                void *atomData) = 0;
-    virtual OSErr qtGetAtomDataPtr(QTAtomContainer container, QTAtom atom, long *dataSize,
-                                   char **atomData) = 0;
-    virtual short qtCountChildrenOfType(QTAtomContainer container, QTAtom parentAtom,
-                                        QTAtomType childType) = 0;
-    virtual OSErr qtDisposeAtomContainer(QTAtomContainer atomData) = 0;
 
     virtual ComponentResult movieExportSetProgressProc(ComponentInstance ci, MovieProgressUPP proc,
                                                        long refcon) = 0;

@@ -1,4 +1,7 @@
-// The operations of QuickTime.h: each forwards to the installed platform.
+// The operations of QuickTime.h: the plain data ones done here, the others forwarded to the
+// installed platform.
+#include "platform/AtomContainer.h"
+#include "platform/FixedPoint.h"
 #include "platform/MoviePlatform.h"
 #include "platform/QuickTime.h"
 #include "platform/engine/FfmpegPlatform.h"
@@ -88,42 +91,42 @@ void DisposeMovie(Movie theMovie) {
 }
 
 Fixed X2Fix(double x) {
-    return currentMoviePlatform().x2Fix(x);
+    return veltrano::platform::toFixed(x);
 }
 
 double Fix2X(Fixed x) {
-    return currentMoviePlatform().fix2X(x);
+    return veltrano::platform::fromFixed(x);
 }
 
 OSErr QTNewAtomContainer(QTAtomContainer *atomData) {
-    return currentMoviePlatform().qtNewAtomContainer(atomData);
+    return veltrano::platform::newAtomContainer(atomData);
 }
 
 QTAtom QTFindChildByID(QTAtomContainer container, QTAtom parentAtom, QTAtomType atomType,
                        QTAtomID id, short *index) {
-    return currentMoviePlatform().qtFindChildByID(container, parentAtom, atomType, id, index);
+    return veltrano::platform::findChildByID(container, parentAtom, atomType, id, index);
 }
 
 OSErr QTInsertChild(QTAtomContainer container, QTAtom parentAtom, QTAtomType atomType, QTAtomID id,
                     short index, long dataSize, void *data, QTAtom *newAtom) {
-    return currentMoviePlatform().qtInsertChild(container, parentAtom, atomType, id, index,
-                                                dataSize, data, newAtom);
+    return veltrano::platform::insertChild(container, parentAtom, atomType, id, index, dataSize,
+                                           data, newAtom);
 }
 
 OSErr QTSetAtomData(QTAtomContainer container, QTAtom atom, long dataSize, void *atomData) {
-    return currentMoviePlatform().qtSetAtomData(container, atom, dataSize, atomData);
+    return veltrano::platform::setAtomData(container, atom, dataSize, atomData);
 }
 
 OSErr QTGetAtomDataPtr(QTAtomContainer container, QTAtom atom, long *dataSize, char **atomData) {
-    return currentMoviePlatform().qtGetAtomDataPtr(container, atom, dataSize, atomData);
+    return veltrano::platform::getAtomDataPtr(container, atom, dataSize, atomData);
 }
 
 short QTCountChildrenOfType(QTAtomContainer container, QTAtom parentAtom, QTAtomType childType) {
-    return currentMoviePlatform().qtCountChildrenOfType(container, parentAtom, childType);
+    return veltrano::platform::countChildrenOfType(container, parentAtom, childType);
 }
 
 OSErr QTDisposeAtomContainer(QTAtomContainer atomData) {
-    return currentMoviePlatform().qtDisposeAtomContainer(atomData);
+    return veltrano::platform::disposeAtomContainer(atomData);
 }
 
 ComponentResult MovieExportSetProgressProc(ComponentInstance ci, MovieProgressUPP proc,

@@ -9,6 +9,7 @@
 
 namespace {
 
+using veltrano::fakes::childData;
 using veltrano::fakes::FakeMoviePlatform;
 using veltrano::fakes::ProgressStep;
 using veltrano::fakes::RunConverter;
@@ -19,15 +20,11 @@ using Calls = std::vector<std::string>;
 using Bytes = std::vector<std::uint8_t>;
 
 const std::vector<std::string> kMovieCalls = {
-    "NativePathNameToFSSpec", "OpenMovieFile",     "NewMovieFromFile",
-    "CloseMovieFile",         "GetMovieBox",       "X2Fix",
-    "GetMovieDuration",       "MovieExportToFile", "DisposeMovie"};
+    "NativePathNameToFSSpec", "OpenMovieFile", "NewMovieFromFile",
+    "CloseMovieFile",         "GetMovieBox",   "GetMovieDuration",
+    "MovieExportToFile",      "DisposeMovie"};
 const std::vector<std::string> kSettingsCalls = {"MovieExportGetSettingsAsAtomContainer",
-                                                 "QTFindChildByID",
-                                                 "QTInsertChild",
-                                                 "QTSetAtomData",
-                                                 "MovieExportSetSettingsFromAtomContainer",
-                                                 "QTDisposeAtomContainer"};
+                                                 "MovieExportSetSettingsFromAtomContainer"};
 
 class ConvertCommand : public ::testing::Test {
 protected:
@@ -35,10 +32,7 @@ protected:
 
     // The calls of the run after start-up and before teardown.
     Calls conversionCalls() const {
-        Calls calls;
-        for (const std::string &call : platform.calls)
-            if (call.rfind("Fix2X(", 0) != 0)
-                calls.push_back(call);
+        const Calls &calls = platform.calls;
         const auto first = std::find(calls.begin(), calls.end(),
                                      "MovieExportSetProgressProc(exporter#1, proc, 0)");
         const auto last = std::find(calls.begin(), calls.end(), "CloseComponent(exporter#1)");
@@ -50,7 +44,7 @@ protected:
         EXPECT_EQ(platform.appliedSettings.size(), 1u);
         return platform.appliedSettings.empty()
                    ? Bytes{}
-                   : platform.appliedSettings.begin()->second.childData('vide', type);
+                   : childData(platform.appliedSettings.begin()->second, 'vide', type);
     }
 
     TempSettingsFolder settings;
@@ -68,17 +62,9 @@ TEST_F(ConvertCommand, ConvertsTheCommandLinesMovieInOrder) {
             "NewMovieFromFile(ref#1, none, none, 1, none)",
             "CloseMovieFile(ref#1)",
             "GetMovieBox(movie#1)",
-            "X2Fix(72)",
-            "X2Fix(88)",
             // the size into the exporter's settings
             "MovieExportGetSettingsAsAtomContainer(exporter#1)",
-            "QTFindChildByID(container#1, root, 'vide', 1, none)",
-            "QTFindChildByID(container#1, atom#1, 'hegt', 1, none)",
-            "QTSetAtomData(container#1, atom#3, 4, 00 48 00 00)",
-            "QTFindChildByID(container#1, atom#1, 'wdth', 1, none)",
-            "QTSetAtomData(container#1, atom#2, 4, 00 58 00 00)",
             "MovieExportSetSettingsFromAtomContainer(exporter#1, container#1)",
-            "QTDisposeAtomContainer(container#1)",
             // the export job
             "NativePathNameToFSSpec(\"/clips/a.3gp.AVI\", 0)",
             "NativePathNameToFSSpec(\"/clips/a.3gp\", 0)",
@@ -92,7 +78,11 @@ TEST_F(ConvertCommand, ConvertsTheCommandLinesMovieInOrder) {
             "DisposeMovie(movie#1)",
         }));
     EXPECT_EQ(platform.openMovies(), 0);
-    EXPECT_EQ(platform.openContainers(), 0);
+    // The exporter's own atoms were rewritten in place, not added to.
+    EXPECT_EQ(applied('hegt'), (Bytes{0, 0x48, 0, 0}));
+    EXPECT_EQ(applied('wdth'), (Bytes{0, 0x58, 0, 0}));
+    EXPECT_EQ(
+        platform.appliedSettings.at("exporter#1").countChildren(kParentAtomIsContainer, 'vide'), 1);
 }
 
 TEST_F(ConvertCommand, ProgressBarStartsAtFiveAndFollowsTheExport) {
@@ -159,24 +149,22 @@ TEST_F(ConvertCommand, WritesTheOutputSizeOfEachModeIntoTheExportersSettings) {
     const struct {
         const char *source;
         int mode;
-        const char *height; // the X2Fix arguments
-        const char *width;
-        Bytes heightData, widthData;
+        Bytes heightData, widthData; // the Fixed sizes, most significant byte first
     } cases[] = {
-        {"/clips/a.3gp", 0, "90", "120", {0, 0x5A, 0, 0}, {0, 0x78, 0, 0}},
-        {"/clips/a.3gp", 1, "144", "176", {0, 0x90, 0, 0}, {0, 0xB0, 0, 0}},
-        {"/clips/a.3gp", 2, "72", "88", {0, 0x48, 0, 0}, {0, 0x58, 0, 0}},
-        {"/clips/a.3gp", 3, "48", "58.666666666666664", {0, 0x30, 0, 0}, {0, 0x3A, 0xAA, 0xAB}},
-        {"/clips/a.3gp", 4, "36", "44", {0, 0x24, 0, 0}, {0, 0x2C, 0, 0}},
-        {"/clips/a.3gp", 5, "90", "120", {0, 0x5A, 0, 0}, {0, 0x78, 0, 0}},
-        {"/clips/a.3gp", 6, "90", "120", {0, 0x5A, 0, 0}, {0, 0x78, 0, 0}},
-        {"/clips/a.3gp", 7, "288", "352", {0x01, 0x20, 0, 0}, {0x01, 0x60, 0, 0}},
-        {"/clips/b.3gp", 2, "71.5", "87.5", {0, 0x47, 0x80, 0}, {0, 0x57, 0x80, 0}},
-        {"/clips/sound.3gp", 1, "0", "0", {0, 0, 0, 0}, {0, 0, 0, 0}},
-        {"/clips/sound.3gp", 7, "0", "0", {0, 0, 0, 0}, {0, 0, 0, 0}},
-        {"/clips/sound.3gp", 0, "90", "120", {0, 0x5A, 0, 0}, {0, 0x78, 0, 0}},
-        {"/clips/offset.mp4", 1, "144", "176", {0, 0x90, 0, 0}, {0, 0xB0, 0, 0}},
-        {"/clips/a.3gp", 9, "144", "176", {0, 0x90, 0, 0}, {0, 0xB0, 0, 0}},
+        {"/clips/a.3gp", 0, {0, 0x5A, 0, 0}, {0, 0x78, 0, 0}},
+        {"/clips/a.3gp", 1, {0, 0x90, 0, 0}, {0, 0xB0, 0, 0}},
+        {"/clips/a.3gp", 2, {0, 0x48, 0, 0}, {0, 0x58, 0, 0}},
+        {"/clips/a.3gp", 3, {0, 0x30, 0, 0}, {0, 0x3A, 0xAA, 0xAB}},
+        {"/clips/a.3gp", 4, {0, 0x24, 0, 0}, {0, 0x2C, 0, 0}},
+        {"/clips/a.3gp", 5, {0, 0x5A, 0, 0}, {0, 0x78, 0, 0}},
+        {"/clips/a.3gp", 6, {0, 0x5A, 0, 0}, {0, 0x78, 0, 0}},
+        {"/clips/a.3gp", 7, {0x01, 0x20, 0, 0}, {0x01, 0x60, 0, 0}},
+        {"/clips/b.3gp", 2, {0, 0x47, 0x80, 0}, {0, 0x57, 0x80, 0}},
+        {"/clips/sound.3gp", 1, {0, 0, 0, 0}, {0, 0, 0, 0}},
+        {"/clips/sound.3gp", 7, {0, 0, 0, 0}, {0, 0, 0, 0}},
+        {"/clips/sound.3gp", 0, {0, 0x5A, 0, 0}, {0, 0x78, 0, 0}},
+        {"/clips/offset.mp4", 1, {0, 0x90, 0, 0}, {0, 0xB0, 0, 0}},
+        {"/clips/a.3gp", 9, {0, 0x90, 0, 0}, {0, 0xB0, 0, 0}},
     };
     for (const auto &c : cases) {
         settings.store("EXPORT_SIZE", "SIZE_INDEX", c.mode);
@@ -184,12 +172,19 @@ TEST_F(ConvertCommand, WritesTheOutputSizeOfEachModeIntoTheExportersSettings) {
         platform.appliedSettings.clear();
         RunConverter(c.source);
         const std::string label = std::string(c.source) + " mode " + std::to_string(c.mode);
-        EXPECT_EQ(platform.callsNamed({"X2Fix"}), (Calls{"X2Fix(" + std::string(c.height) + ")",
-                                                         "X2Fix(" + std::string(c.width) + ")"}))
-            << label;
         EXPECT_EQ(applied('hegt'), c.heightData) << label;
         EXPECT_EQ(applied('wdth'), c.widthData) << label;
     }
+}
+
+// Sizes a Fixed cannot hold arrive saturated, as the platform's own conversion gives them.
+TEST_F(ConvertCommand, SizesBeyondTheFixedRangeArriveSaturated) {
+    settings.store("EXPORT_SIZE", "SIZE_INDEX", 0);
+    settings.store("EXPORT_SIZE", "X", 40000);
+    settings.store("EXPORT_SIZE", "Y", -40000);
+    RunConverter("/clips/a.3gp");
+    EXPECT_EQ(applied('wdth'), (Bytes{0x7F, 0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(applied('hegt'), (Bytes{0x80, 0, 0, 0}));
 }
 
 TEST_F(ConvertCommand, AddsTheVideoAtomAndItsSizeWhenTheSettingsLackThem) {
@@ -198,32 +193,10 @@ TEST_F(ConvertCommand, AddsTheVideoAtomAndItsSizeWhenTheSettingsLackThem) {
     EXPECT_EQ(platform.callsNamed(kSettingsCalls),
               (Calls{
                   "MovieExportGetSettingsAsAtomContainer(exporter#1)",
-                  "QTFindChildByID(container#1, root, 'vide', 1, none)",
-                  "QTInsertChild(container#1, root, 'vide', 1, 0, 0, none, out)",
-                  "QTFindChildByID(container#1, atom#1, 'hegt', 1, none)",
-                  "QTInsertChild(container#1, atom#1, 'hegt', 1, 0, 4, 00 48 00 00, none)",
-                  "QTFindChildByID(container#1, atom#1, 'wdth', 1, none)",
-                  "QTInsertChild(container#1, atom#1, 'wdth', 1, 0, 4, 00 58 00 00, none)",
                   "MovieExportSetSettingsFromAtomContainer(exporter#1, container#1)",
-                  "QTDisposeAtomContainer(container#1)",
               }));
     EXPECT_EQ(applied('hegt'), (Bytes{0, 0x48, 0, 0}));
     EXPECT_EQ(applied('wdth'), (Bytes{0, 0x58, 0, 0}));
-}
-
-TEST_F(ConvertCommand, AppliesTheSettingsUnchangedWhenNoVideoAtomCanBeAdded) {
-    platform.settings = SettingsScript::VideoAtomRefused;
-    RunConverter("/clips/a.3gp");
-    EXPECT_EQ(platform.callsNamed(kSettingsCalls),
-              (Calls{
-                  "MovieExportGetSettingsAsAtomContainer(exporter#1)",
-                  "QTFindChildByID(container#1, root, 'vide', 1, none)",
-                  "QTInsertChild(container#1, root, 'vide', 1, 0, 0, none, out)",
-                  "MovieExportSetSettingsFromAtomContainer(exporter#1, container#1)",
-                  "QTDisposeAtomContainer(container#1)",
-              }));
-    EXPECT_TRUE(platform.appliedSettings.at("exporter#1").atoms.empty());
-    EXPECT_EQ(platform.callsNamed({"MovieExportToFile"}).size(), 1u);
 }
 
 TEST_F(ConvertCommand, WithoutSettingsContainerTheExportStillRuns) {
@@ -251,9 +224,8 @@ TEST(SetExportSize, AnswersWhatThePlatformAnswers) {
     platform.settingsError = -50;
     platform.applyResult = noErr;
     EXPECT_EQ(CConverterDlg::SetExportSize(exporter, 72 << 16, 88 << 16), noErr);
-    EXPECT_EQ(platform.appliedSettings["exporter#1"].childData('vide', 'hegt'),
+    EXPECT_EQ(childData(platform.appliedSettings["exporter#1"], 'vide', 'hegt'),
               (Bytes{0, 0x48, 0, 0}));
-    EXPECT_EQ(platform.openContainers(), 0);
 }
 
 TEST_F(ConvertCommand, SourceThatCannotBeOpenedIsNotExported) {
@@ -305,8 +277,6 @@ TEST_F(ConvertCommand, WithoutExporterProbesButExportsNothing) {
                                                     "NewMovieFromFile(ref#1, none, none, 1, none)",
                                                     "CloseMovieFile(ref#1)",
                                                     "GetMovieBox(movie#1)",
-                                                    "X2Fix(72)",
-                                                    "X2Fix(88)",
                                                     "DisposeMovie(movie#1)",
                                                 }));
     EXPECT_TRUE(platform.callsNamed(kSettingsCalls).empty());

@@ -17,29 +17,6 @@ std::string quoted(const char *text) {
     return std::string("\"") + (text ? text : "") + "\"";
 }
 
-std::string number(double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.17g", value);
-    return text;
-}
-
-std::string bytes(const void *data, long size) {
-    if (data == nullptr)
-        return "none";
-    std::string text;
-    const auto *p = static_cast<const unsigned char *>(data);
-    for (long i = 0; i < size; ++i) {
-        char hex[4];
-        std::snprintf(hex, sizeof hex, "%02x", p[i]);
-        text += (i ? " " : "") + std::string(hex);
-    }
-    return text;
-}
-
-std::string atomLabel(QTAtom atom) {
-    return atom == kParentAtomIsContainer ? "root" : "atom#" + std::to_string(atom);
-}
-
 const char *presence(const void *p) {
     return p ? "out" : "none";
 }
@@ -59,25 +36,14 @@ std::string fourCC(std::uint32_t code) {
     return text + "'";
 }
 
-QTAtom FakeAtomTree::find(QTAtom parent, QTAtomType type, QTAtomID id) const {
-    for (std::size_t i = 0; i < atoms.size(); ++i)
-        if (atoms[i].parent == parent && atoms[i].type == type && atoms[i].id == id)
-            return static_cast<QTAtom>(i + 1);
-    return 0;
-}
-
-std::vector<std::uint8_t> FakeAtomTree::childData(QTAtomType parentType,
-                                                  QTAtomType childType) const {
-    const QTAtom parent = find(kParentAtomIsContainer, parentType, 1);
-    const QTAtom child = parent ? find(parent, childType, 1) : 0;
-    return child ? atoms[child - 1].data : std::vector<std::uint8_t>{};
-}
-
-int FakeAtomTree::countOfType(QTAtom parent, QTAtomType type) const {
-    int count = 0;
-    for (const FakeAtom &atom : atoms)
-        count += atom.parent == parent && atom.type == type;
-    return count;
+std::vector<std::uint8_t> childData(platform::AtomContainer settings, QTAtomType parentType,
+                                    QTAtomType childType) {
+    const QTAtom parent = settings.findChild(kParentAtomIsContainer, parentType, 1);
+    const QTAtom child = parent ? settings.findChild(parent, childType, 1) : 0;
+    std::vector<std::uint8_t> data;
+    for (const std::byte byte : settings.data(child))
+        data.push_back(static_cast<std::uint8_t>(byte));
+    return data;
 }
 
 FakeMoviePlatform::FakeMoviePlatform() : m_previous(platform::installMoviePlatform(this)) {}
@@ -90,13 +56,6 @@ int FakeMoviePlatform::openMovies() const {
     int count = 0;
     for (const MovieState &m : m_movies)
         count += !m.disposed;
-    return count;
-}
-
-int FakeMoviePlatform::openContainers() const {
-    int count = 0;
-    for (const Container &c : m_containers)
-        count += !c.disposed;
     return count;
 }
 
@@ -129,10 +88,6 @@ FakeMoviePlatform::MovieState &FakeMoviePlatform::movie(Movie m) {
     return *reinterpret_cast<MovieState *>(m);
 }
 
-FakeMoviePlatform::Container &FakeMoviePlatform::container(QTAtomContainer c) {
-    return *reinterpret_cast<Container *>(c);
-}
-
 std::string FakeMoviePlatform::label(ComponentInstance ci) {
     return ci ? exporter(ci).label : "null";
 }
@@ -140,7 +95,8 @@ std::string FakeMoviePlatform::label(Movie m) {
     return m ? movie(m).label : "null";
 }
 std::string FakeMoviePlatform::label(QTAtomContainer c) {
-    return c ? container(c).label : "null";
+    const auto known = m_containerLabels.find(c);
+    return known != m_containerLabels.end() ? known->second : c ? "container" : "null";
 }
 
 OSErr FakeMoviePlatform::initializeQTML(long flags) {
@@ -233,92 +189,6 @@ void FakeMoviePlatform::disposeMovie(Movie theMovie) {
         movie(theMovie).disposed = true;
 }
 
-Fixed FakeMoviePlatform::x2Fix(double x) {
-    record("X2Fix(" + number(x) + ")");
-    return static_cast<Fixed>(x * 65536.0 + (x < 0 ? -0.5 : 0.5));
-}
-
-double FakeMoviePlatform::fix2X(Fixed x) {
-    record("Fix2X(" + std::to_string(x) + ")");
-    return x / 65536.0;
-}
-
-OSErr FakeMoviePlatform::qtNewAtomContainer(QTAtomContainer *atomData) {
-    record("QTNewAtomContainer()");
-    m_containers.push_back(
-        {"container#" + std::to_string(m_containers.size() + 1), {}, false, false});
-    *atomData = reinterpret_cast<QTAtomContainer>(&m_containers.back());
-    return noErr;
-}
-
-QTAtom FakeMoviePlatform::qtFindChildByID(QTAtomContainer c, QTAtom parentAtom, QTAtomType atomType,
-                                          QTAtomID id, short *index) {
-    record("QTFindChildByID(" + label(c) + ", " + atomLabel(parentAtom) + ", " + fourCC(atomType) +
-           ", " + std::to_string(id) + ", " + presence(index) + ")");
-    return container(c).tree.find(parentAtom, atomType, id);
-}
-
-OSErr FakeMoviePlatform::qtInsertChild(QTAtomContainer c, QTAtom parentAtom, QTAtomType atomType,
-                                       QTAtomID id, short index, long dataSize, void *data,
-                                       QTAtom *newAtom) {
-    record("QTInsertChild(" + label(c) + ", " + atomLabel(parentAtom) + ", " + fourCC(atomType) +
-           ", " + std::to_string(id) + ", " + std::to_string(index) + ", " +
-           std::to_string(dataSize) + ", " + bytes(data, dataSize) + ", " + presence(newAtom) +
-           ")");
-    Container &target = container(c);
-    if (target.refusesVideo && atomType == kVideo) {
-        if (newAtom)
-            *newAtom = 0;
-        return memFullErr;
-    }
-    FakeAtom atom{parentAtom, atomType, id, {}};
-    if (data)
-        atom.data.assign(static_cast<std::uint8_t *>(data),
-                         static_cast<std::uint8_t *>(data) + dataSize);
-    target.tree.atoms.push_back(atom);
-    if (newAtom)
-        *newAtom = static_cast<QTAtom>(target.tree.atoms.size());
-    return noErr;
-}
-
-OSErr FakeMoviePlatform::qtSetAtomData(QTAtomContainer c, QTAtom atom, long dataSize,
-                                       void *atomData) {
-    record("QTSetAtomData(" + label(c) + ", " + atomLabel(atom) + ", " + std::to_string(dataSize) +
-           ", " + bytes(atomData, dataSize) + ")");
-    FakeAtomTree &tree = container(c).tree;
-    if (atom <= 0 || atom > static_cast<QTAtom>(tree.atoms.size()))
-        return paramErr;
-    auto *p = static_cast<std::uint8_t *>(atomData);
-    tree.atoms[atom - 1].data.assign(p, p + dataSize);
-    return noErr;
-}
-
-OSErr FakeMoviePlatform::qtGetAtomDataPtr(QTAtomContainer c, QTAtom atom, long *dataSize,
-                                          char **atomData) {
-    record("QTGetAtomDataPtr(" + label(c) + ", " + atomLabel(atom) + ")");
-    FakeAtomTree &tree = container(c).tree;
-    if (atom <= 0 || atom > static_cast<QTAtom>(tree.atoms.size()))
-        return paramErr;
-    std::vector<std::uint8_t> &data = tree.atoms[atom - 1].data;
-    *dataSize = static_cast<long>(data.size());
-    *atomData = reinterpret_cast<char *>(data.data());
-    return noErr;
-}
-
-short FakeMoviePlatform::qtCountChildrenOfType(QTAtomContainer c, QTAtom parentAtom,
-                                               QTAtomType childType) {
-    record("QTCountChildrenOfType(" + label(c) + ", " + atomLabel(parentAtom) + ", " +
-           fourCC(childType) + ")");
-    return static_cast<short>(container(c).tree.countOfType(parentAtom, childType));
-}
-
-OSErr FakeMoviePlatform::qtDisposeAtomContainer(QTAtomContainer c) {
-    record("QTDisposeAtomContainer(" + label(c) + ")");
-    if (c)
-        container(c).disposed = true;
-    return noErr;
-}
-
 ComponentResult FakeMoviePlatform::movieExportSetProgressProc(ComponentInstance ci,
                                                               MovieProgressUPP proc, long refcon) {
     record("MovieExportSetProgressProc(" + label(ci) + ", " + (proc ? "proc" : "null") + ", " +
@@ -328,14 +198,15 @@ ComponentResult FakeMoviePlatform::movieExportSetProgressProc(ComponentInstance 
     return noErr;
 }
 
-FakeAtomTree FakeMoviePlatform::defaultSettings() const {
-    FakeAtomTree tree;
-    if (settings == SettingsScript::WithVideoAtom) {
-        tree.atoms.push_back({kParentAtomIsContainer, kVideo, 1, {}});
-        tree.atoms.push_back({1, kWidth, 1, fixedData(176 << 16)});
-        tree.atoms.push_back({1, kHeight, 1, fixedData(144 << 16)});
-    }
-    return tree;
+void FakeMoviePlatform::fillSettings(QTAtomContainer container) const {
+    if (settings != SettingsScript::WithVideoAtom)
+        return;
+    QTAtom video = 0;
+    QTInsertChild(container, kParentAtomIsContainer, kVideo, 1, 0, 0, nullptr, &video);
+    std::vector<std::uint8_t> width = fixedData(176 << 16);
+    std::vector<std::uint8_t> height = fixedData(144 << 16);
+    QTInsertChild(container, video, kWidth, 1, 0, 4, width.data(), nullptr);
+    QTInsertChild(container, video, kHeight, 1, 0, 4, height.data(), nullptr);
 }
 
 ComponentResult FakeMoviePlatform::movieExportGetSettingsAsAtomContainer(ComponentInstance ci,
@@ -344,16 +215,17 @@ ComponentResult FakeMoviePlatform::movieExportGetSettingsAsAtomContainer(Compone
     *out = nullptr;
     if (settings == SettingsScript::NoContainer)
         return settingsError;
-    m_containers.push_back({"container#" + std::to_string(m_containers.size() + 1),
-                            defaultSettings(), settings == SettingsScript::VideoAtomRefused});
-    *out = reinterpret_cast<QTAtomContainer>(&m_containers.back());
+    QTNewAtomContainer(out);
+    fillSettings(*out);
+    m_containerLabels[*out] = "container#" + std::to_string(++m_containersHandedOut);
     return settingsError;
 }
 
 ComponentResult FakeMoviePlatform::movieExportSetSettingsFromAtomContainer(ComponentInstance ci,
                                                                            QTAtomContainer c) {
     record("MovieExportSetSettingsFromAtomContainer(" + label(ci) + ", " + label(c) + ")");
-    appliedSettings[label(ci)] = container(c).tree;
+    if (c != nullptr)
+        appliedSettings[label(ci)] = c->atoms;
     return applyResult;
 }
 

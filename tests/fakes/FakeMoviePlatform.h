@@ -1,6 +1,7 @@
-// A scripted movie platform for the program's tests. It records every operation with its arguments
-// as one line of text, answers as the test scripts it, keeps real atom trees for the exporter's
-// settings, and plays a scripted progress sequence through the installed progress procedure.
+// A scripted movie platform for the program's tests. It records every operation of the engine with
+// its arguments as one line of text, answers as the test scripts it, hands out the platform's own
+// atom containers as the exporter's settings, and plays a scripted progress sequence through the
+// installed progress procedure.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/AtomContainer.h"
 #include "platform/MoviePlatform.h"
 
 namespace veltrano::fakes {
@@ -19,26 +21,12 @@ namespace veltrano::fakes {
 enum class SettingsScript {
     WithVideoAtom,    // 'vide' (ID 1) holding 'wdth' and 'hegt'
     WithoutVideoAtom, // an empty container
-    VideoAtomRefused, // no 'vide', and inserting one fails
     NoContainer,      // no container comes back
 };
 
-struct FakeAtom {
-    QTAtom parent = kParentAtomIsContainer;
-    QTAtomType type = 0;
-    QTAtomID id = 0;
-    std::vector<std::uint8_t> data;
-};
-
-// One atom tree; an atom is its index in `atoms` plus one.
-struct FakeAtomTree {
-    std::vector<FakeAtom> atoms;
-
-    QTAtom find(QTAtom parent, QTAtomType type, QTAtomID id) const;
-    // The data of `childType` under the root's `parentType`, empty when absent.
-    std::vector<std::uint8_t> childData(QTAtomType parentType, QTAtomType childType) const;
-    int countOfType(QTAtom parent, QTAtomType type) const;
-};
+// The data of `childType` (ID 1) under the root's `parentType` (ID 1), empty when absent.
+std::vector<std::uint8_t> childData(platform::AtomContainer settings, QTAtomType parentType,
+                                    QTAtomType childType);
 
 struct ProgressStep {
     short message;
@@ -77,9 +65,8 @@ public:
     std::vector<std::string> calls;
     std::vector<OSErr> progressAnswers;
     // The settings last applied to each exporter, by its label ("exporter#1", ...).
-    std::map<std::string, FakeAtomTree> appliedSettings;
+    std::map<std::string, platform::AtomContainer> appliedSettings;
     int openMovies() const;
-    int openContainers() const;
     // The progress procedure installed on an exporter, by its label.
     MovieProgressUPP progressProc(const std::string &exporterLabel) const;
 
@@ -100,21 +87,6 @@ public:
     void getMovieBox(Movie theMovie, Rect *boxRect) override;
     TimeValue getMovieDuration(Movie theMovie) override;
     void disposeMovie(Movie theMovie) override;
-    Fixed x2Fix(double x) override;
-    double fix2X(Fixed x) override;
-    OSErr qtNewAtomContainer(QTAtomContainer *atomData) override;
-    QTAtom qtFindChildByID(QTAtomContainer container, QTAtom parentAtom, QTAtomType atomType,
-                           QTAtomID id, short *index) override;
-    OSErr qtInsertChild(QTAtomContainer container, QTAtom parentAtom, QTAtomType atomType,
-                        QTAtomID id, short index, long dataSize, void *data,
-                        QTAtom *newAtom) override;
-    OSErr qtSetAtomData(QTAtomContainer container, QTAtom atom, long dataSize,
-                        void *atomData) override;
-    OSErr qtGetAtomDataPtr(QTAtomContainer container, QTAtom atom, long *dataSize,
-                           char **atomData) override;
-    short qtCountChildrenOfType(QTAtomContainer container, QTAtom parentAtom,
-                                QTAtomType childType) override;
-    OSErr qtDisposeAtomContainer(QTAtomContainer atomData) override;
     ComponentResult movieExportSetProgressProc(ComponentInstance ci, MovieProgressUPP proc,
                                                long refcon) override;
     ComponentResult movieExportGetSettingsAsAtomContainer(ComponentInstance ci,
@@ -137,26 +109,20 @@ private:
         Rect box{};
         bool disposed = false;
     };
-    struct Container {
-        std::string label;
-        FakeAtomTree tree;
-        bool refusesVideo = false;
-        bool disposed = false;
-    };
 
     void record(std::string line);
     Exporter &exporter(ComponentInstance ci);
     MovieState &movie(Movie m);
-    Container &container(QTAtomContainer c);
     std::string label(ComponentInstance ci);
     std::string label(Movie m);
     std::string label(QTAtomContainer c);
-    FakeAtomTree defaultSettings() const;
+    void fillSettings(QTAtomContainer container) const;
 
     platform::MoviePlatform *m_previous = nullptr;
     std::deque<Exporter> m_exporters;
     std::deque<MovieState> m_movies;
-    std::deque<Container> m_containers;
+    std::map<QTAtomContainer, std::string> m_containerLabels;
+    int m_containersHandedOut = 0;
     std::map<short, std::string> m_openFiles; // reference number -> path
     short m_nextFileRef = 1;
 };

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "app/ExportSize.h"
 #include "platform/MovieReport.h"
 #include "platform/QuickTime.h"
 #include "support/Files.h"
@@ -63,33 +64,6 @@ Movie openMovie(FSSpec &source) {
     return movie;
 }
 
-void setSide(QTAtomContainer settings, QTAtom video, QTAtomType type, double side) {
-    Fixed value = X2Fix(side);
-    const auto bytes = reinterpret_cast<unsigned char *>(&value);
-    std::reverse(bytes, bytes + sizeof value); // atoms hold big-endian data
-    QTAtom atom = QTFindChildByID(settings, video, type, 1, nullptr);
-    if (atom == 0)
-        QTInsertChild(settings, video, type, 1, 0, sizeof value, &value, nullptr);
-    else
-        QTSetAtomData(settings, atom, sizeof value, &value);
-}
-
-void setExportSize(ComponentInstance ci, Violations &out) {
-    QTAtomContainer settings = nullptr;
-    if (MovieExportGetSettingsAsAtomContainer(ci, &settings) != noErr || settings == nullptr) {
-        out.push_back("the exporter gave no settings");
-        return;
-    }
-    QTAtom video = QTFindChildByID(settings, kParentAtomIsContainer, 'vide', 1, nullptr);
-    if (video == 0)
-        QTInsertChild(settings, kParentAtomIsContainer, 'vide', 1, 0, 0, nullptr, &video);
-    setSide(settings, video, 'hegt', kExportHeight);
-    setSide(settings, video, 'wdth', kExportWidth);
-    if (MovieExportSetSettingsFromAtomContainer(ci, settings) != noErr)
-        out.push_back("the exporter refused a small even picture size");
-    QTDisposeAtomContainer(settings);
-}
-
 void checkMovieShape(Movie movie, Violations &out) {
     Rect box{};
     GetMovieBox(movie, &box);
@@ -145,7 +119,8 @@ bool exportStart(Movie movie, Violations &out) {
         return false;
     }
     test::writeBytes(scratch().file(kOutputName), kOlderOutput);
-    setExportSize(ci, out);
+    if (WriteExportSize(ci, X2Fix(kExportHeight), X2Fix(kExportWidth)) != noErr)
+        out.push_back("the exporter refused a small even picture size");
     ProgressLog log;
     MovieExportSetProgressProc(ci, recordProgress, reinterpret_cast<long>(&log));
     std::string path = scratch().file(kOutputName);

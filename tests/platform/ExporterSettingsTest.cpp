@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "PlatformTestSupport.h"
+#include "app/ExportSize.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ TEST_F(ExporterSettingsTest, DefaultsHoldTheVideoFormatAndNoSize) {
 }
 
 TEST_F(ExporterSettingsTest, EachCallHandsOutANewContainerWithTheSizeSet) {
-    ASSERT_EQ(setExportSize(m_exporter, 87.5, 71.5), noErr);
+    ASSERT_EQ(WriteExportSize(m_exporter, X2Fix(71.5), X2Fix(87.5)), noErr);
     QTAtomContainer first = nullptr;
     QTAtomContainer second = nullptr;
     MovieExportGetSettingsAsAtomContainer(m_exporter, &first);
@@ -56,8 +57,8 @@ TEST_F(ExporterSettingsTest, EachCallHandsOutANewContainerWithTheSizeSet) {
 }
 
 TEST_F(ExporterSettingsTest, SizeTheEncoderCannotTakeIsRefusedAndNothingIsWritten) {
-    EXPECT_EQ(setExportSize(m_exporter, 9000, 100), paramErr);
-    EXPECT_EQ(setExportSize(m_exporter, -2, 100), paramErr);
+    EXPECT_EQ(WriteExportSize(m_exporter, X2Fix(100), X2Fix(9000)), paramErr);
+    EXPECT_EQ(WriteExportSize(m_exporter, X2Fix(100), X2Fix(-2)), paramErr);
 
     ScratchFolder folder;
     ClipSpec spec;
@@ -84,7 +85,7 @@ TEST_F(ExporterSettingsTest, ZeroSizeMeansTheSourceDisplaySize) {
     ComponentInstance exporter = OpenDefaultComponent('spit', 'VfW ');
     OSErr error = noErr;
     Movie movie = openMovie(source, error);
-    ASSERT_EQ(setExportSize(exporter, 0, 0), noErr);
+    ASSERT_EQ(WriteExportSize(exporter, X2Fix(0), X2Fix(0)), noErr);
     std::string output = source + ".zero.AVI";
     FSSpec outputSpec{};
     NativePathNameToFSSpec(output.data(), &outputSpec, 0);

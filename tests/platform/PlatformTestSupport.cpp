@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "app/ExportSize.h"
+
 namespace veltrano::platform::test {
 
 namespace {
@@ -11,16 +13,6 @@ std::vector<char> pathBuffer(const std::string &path) {
     std::vector<char> buffer(std::max<std::size_t>(1024, path.size() + 1), '\0');
     path.copy(buffer.data(), path.size());
     return buffer;
-}
-
-void setSide(QTAtomContainer settings, QTAtom video, QTAtomType type, double value) {
-    std::uint32_t data = __builtin_bswap32(static_cast<std::uint32_t>(X2Fix(value)));
-    const QTAtom atom = QTFindChildByID(settings, video, type, 1, nullptr);
-    if (atom != 0) {
-        QTSetAtomData(settings, atom, 4, &data);
-    } else {
-        QTInsertChild(settings, video, type, 1, 0, 4, &data, nullptr);
-    }
 }
 
 } // namespace
@@ -43,24 +35,6 @@ Movie openMovie(const std::string &path, OSErr &error) {
     return movie;
 }
 
-OSErr setExportSize(ComponentInstance exporter, double width, double height) {
-    QTAtomContainer settings = nullptr;
-    const auto got = static_cast<OSErr>(MovieExportGetSettingsAsAtomContainer(exporter, &settings));
-    if (settings == nullptr) {
-        return got;
-    }
-    QTAtom video = QTFindChildByID(settings, kParentAtomIsContainer, 'vide', 1, nullptr);
-    if (video == 0) {
-        QTInsertChild(settings, kParentAtomIsContainer, 'vide', 1, 0, 0, nullptr, &video);
-    }
-    setSide(settings, video, 'hegt', height);
-    setSide(settings, video, 'wdth', width);
-    const auto result =
-        static_cast<OSErr>(MovieExportSetSettingsFromAtomContainer(exporter, settings));
-    QTDisposeAtomContainer(settings);
-    return result;
-}
-
 ExportResult convertMovie(const std::string &source, const std::string &output, double width,
                           double height, MovieProgressUPP progress, long refcon) {
     ExportResult result;
@@ -68,7 +42,7 @@ ExportResult convertMovie(const std::string &source, const std::string &output, 
     MovieExportSetProgressProc(exporter, progress, refcon);
     Movie movie = openMovie(source, result.openError);
     if (movie != nullptr && width > 0) {
-        result.settingsError = setExportSize(exporter, width, height);
+        result.settingsError = WriteExportSize(exporter, X2Fix(height), X2Fix(width));
     }
     auto outputBuffer = pathBuffer(output);
     FSSpec outputSpec{};

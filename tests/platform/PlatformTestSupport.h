@@ -15,9 +15,6 @@ namespace veltrano::platform::test {
 // Opens a movie as the program does (file reference, open, new movie, close).
 Movie openMovie(const std::string &path, OSErr &error);
 
-// Writes width and height into the exporter's settings as the program does.
-OSErr setExportSize(ComponentInstance exporter, double width, double height);
-
 struct ExportResult {
     OSErr openError = noErr;     // opening the source
     OSErr settingsError = noErr; // applying the size

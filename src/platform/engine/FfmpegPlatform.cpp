@@ -182,50 +182,6 @@ void FfmpegPlatform::disposeMovie(Movie theMovie) {
     delete theMovie;
 }
 
-// ---- Fixed-point conversion and atom containers --------------------------------------------
-
-Fixed FfmpegPlatform::x2Fix(double x) {
-    return toFixed(x);
-}
-
-double FfmpegPlatform::fix2X(Fixed x) {
-    return fromFixed(x);
-}
-
-OSErr FfmpegPlatform::qtNewAtomContainer(QTAtomContainer *atomData) {
-    return newAtomContainer(atomData);
-}
-
-QTAtom FfmpegPlatform::qtFindChildByID(QTAtomContainer container, QTAtom parentAtom,
-                                       QTAtomType atomType, QTAtomID id, short *index) {
-    return findChildByID(container, parentAtom, atomType, id, index);
-}
-
-OSErr FfmpegPlatform::qtInsertChild(QTAtomContainer container, QTAtom parentAtom,
-                                    QTAtomType atomType, QTAtomID id, short index, long dataSize,
-                                    void *data, QTAtom *newAtom) {
-    return insertChild(container, parentAtom, atomType, id, index, dataSize, data, newAtom);
-}
-
-OSErr FfmpegPlatform::qtSetAtomData(QTAtomContainer container, QTAtom atom, long dataSize,
-                                    void *atomData) {
-    return setAtomData(container, atom, dataSize, atomData);
-}
-
-OSErr FfmpegPlatform::qtGetAtomDataPtr(QTAtomContainer container, QTAtom atom, long *dataSize,
-                                       char **atomData) {
-    return getAtomDataPtr(container, atom, dataSize, atomData);
-}
-
-short FfmpegPlatform::qtCountChildrenOfType(QTAtomContainer container, QTAtom parentAtom,
-                                            QTAtomType childType) {
-    return countChildrenOfType(container, parentAtom, childType);
-}
-
-OSErr FfmpegPlatform::qtDisposeAtomContainer(QTAtomContainer atomData) {
-    return disposeAtomContainer(atomData);
-}
-
 // ---- The AVI exporter ----------------------------------------------------------------------
 
 ComponentResult FfmpegPlatform::movieExportSetProgressProc(ComponentInstance ci,

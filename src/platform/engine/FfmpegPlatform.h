@@ -35,23 +35,6 @@ public:
     TimeValue getMovieDuration(Movie theMovie) override;
     void disposeMovie(Movie theMovie) override;
 
-    Fixed x2Fix(double x) override;
-    double fix2X(Fixed x) override;
-
-    OSErr qtNewAtomContainer(QTAtomContainer *atomData) override;
-    QTAtom qtFindChildByID(QTAtomContainer container, QTAtom parentAtom, QTAtomType atomType,
-                           QTAtomID id, short *index) override;
-    OSErr qtInsertChild(QTAtomContainer container, QTAtom parentAtom, QTAtomType atomType,
-                        QTAtomID id, short index, long dataSize, void *data,
-                        QTAtom *newAtom) override;
-    OSErr qtSetAtomData(QTAtomContainer container, QTAtom atom, long dataSize,
-                        void *atomData) override;
-    OSErr qtGetAtomDataPtr(QTAtomContainer container, QTAtom atom, long *dataSize,
-                           char **atomData) override;
-    short qtCountChildrenOfType(QTAtomContainer container, QTAtom parentAtom,
-                                QTAtomType childType) override;
-    OSErr qtDisposeAtomContainer(QTAtomContainer atomData) override;
-
     ComponentResult movieExportSetProgressProc(ComponentInstance ci, MovieProgressUPP proc,
                                                long refcon) override;
     ComponentResult movieExportGetSettingsAsAtomContainer(ComponentInstance ci,

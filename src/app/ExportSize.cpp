@@ -1,8 +1,7 @@
-// Writing the output picture size into the exporter's settings container.
+#include "app/ExportSize.h"
+
 #include <bit>
 #include <cstdint>
-
-#include "app/ConverterDlg.h"
 
 namespace {
 
@@ -31,7 +30,7 @@ void SetFixedChild(QTAtomContainer settings, QTAtom video, QTAtomType type, Fixe
 
 } // namespace
 
-OSErr CConverterDlg::SetExportSize(ComponentInstance exporter, Fixed height, Fixed width) {
+OSErr WriteExportSize(ComponentInstance exporter, Fixed height, Fixed width) {
     if (exporter == nullptr)
         return paramErr;
     QTAtomContainer settings = nullptr;
