@@ -24,6 +24,11 @@ void applyFilters(QFileDialog &dialog, const OPENFILENAME &ofn) {
     dialog.selectNameFilter(filters.value(index < filters.size() ? index : 0));
 }
 
+// The titles a Japanese Windows gives the dialogs that bring none of their own.
+const char *defaultTitle(QFileDialog::AcceptMode mode) {
+    return mode == QFileDialog::AcceptOpen ? "開く" : "名前を付けて保存";
+}
+
 void applyStart(QFileDialog &dialog, const OPENFILENAME &ofn) {
     QString folder = QString::fromUtf8(ofn.lpstrInitialDir ? ofn.lpstrInitialDir : "");
     dialog.setDirectory(folder.isEmpty() ? QDir::currentPath() : folder);
@@ -31,9 +36,8 @@ void applyStart(QFileDialog &dialog, const OPENFILENAME &ofn) {
         dialog.selectFile(QString::fromUtf8(ofn.lpstrFile));
     }
     dialog.setDefaultSuffix(defaultSuffix(ofn.lpstrDefExt));
-    if (ofn.lpstrTitle) {
-        dialog.setWindowTitle(QString::fromUtf8(ofn.lpstrTitle));
-    }
+    dialog.setWindowTitle(
+        QString::fromUtf8(ofn.lpstrTitle ? ofn.lpstrTitle : defaultTitle(dialog.acceptMode())));
 }
 
 BOOL runFileDialog(LPOPENFILENAME ofn, QFileDialog::AcceptMode mode) {

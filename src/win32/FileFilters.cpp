@@ -19,13 +19,22 @@ std::vector<FileFilter> readFilterPairs(const char *filters) {
     return pairs;
 }
 
+namespace {
+
+// Windows matches "*.*" against every name, with a dot or without; Qt's "*.*" wants a dot.
+QString qtPattern(const QString &pattern) {
+    return pattern == QLatin1String("*.*") ? QStringLiteral("*") : pattern;
+}
+
+} // namespace
+
 QStringList qtNameFilters(const std::vector<FileFilter> &filters) {
     QStringList names;
     for (const FileFilter &filter : filters) {
         QStringList patterns;
         for (const QString &pattern : QString::fromStdString(filter.patterns).split(u';')) {
             if (!pattern.trimmed().isEmpty()) {
-                patterns << pattern.trimmed();
+                patterns << qtPattern(pattern.trimmed());
             }
         }
         names << QString::fromStdString(filter.text) + QStringLiteral(" (") + patterns.join(u' ') +

@@ -17,6 +17,7 @@ struct FileFilter {
 
 // Reads NUL-separated pairs up to the empty text that ends them.
 std::vector<FileFilter> readFilterPairs(const char *filters);
+// "*.*" becomes "*": every file, as on Windows.
 QStringList qtNameFilters(const std::vector<FileFilter> &filters);
 // "*.mov" and ".mov" as Qt's default suffix "mov"; empty stays empty.
 QString defaultSuffix(const char *extension);

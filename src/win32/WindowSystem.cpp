@@ -8,8 +8,10 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QLibraryInfo>
 #include <QLoggingCategory>
 #include <QSettings>
+#include <QTranslator>
 #include <unistd.h>
 
 #include "win32/SystemMenu.h"
@@ -57,6 +59,19 @@ void keepQtSettingsNowhere() {
     for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
         QSettings::setPath(format, QSettings::UserScope, nowhere);
         QSettings::setPath(format, QSettings::SystemScope, nowhere);
+    }
+}
+
+// The program speaks Japanese whatever the locale, so the toolkit's own texts (the file dialog's
+// buttons and labels, the standard buttons) do too. Without the translations installed they stay
+// in English; the program works all the same.
+void loadToolkitTranslations(QCoreApplication &application) {
+    auto *translator = new QTranslator(&application);
+    if (translator->load(QStringLiteral("qtbase_ja"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(translator);
+    } else {
+        delete translator;
     }
 }
 
@@ -132,6 +147,7 @@ bool startWindowSystem(const char *programName) {
     if (!QApplication::instance()) {
         prepareQtArguments(current);
         current.application = new QApplication(current.argc, current.argv);
+        loadToolkitTranslations(*current.application);
     }
     if (auto *application = qobject_cast<QApplication *>(QCoreApplication::instance())) {
         catchSystemMenuKeys(*application);

@@ -3,9 +3,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -23,24 +29,66 @@ struct Seen {
     QString selectedFilter;
     QString suffix;
     QString folder;
+    QString title;
+    QStringList buttons;
+    bool listsNameWithoutDot; // under the last filter, "All Files"
 };
 
-// Looks at the file dialog once it is up, then chooses path (or cancels when it is empty).
+QStringList buttonTexts(const QFileDialog &dialog) {
+    QStringList texts;
+    for (const QPushButton *button :
+         dialog.findChild<QDialogButtonBox *>()->findChildren<QPushButton *>()) {
+        texts << button->text();
+    }
+    return texts;
+}
+
+// Whether the dialog lists the file without a dot under its current filter. Its model reads the
+// folder in a thread of its own, so this is asked again on later turns.
+bool listsNameWithoutDot(QFileDialog &dialog) {
+    auto *model = dialog.findChild<QFileSystemModel *>();
+    return model->index(dialog.directory().absoluteFilePath("CLIP0001")).isValid();
+}
+
+void record(Seen &seen, QFileDialog &dialog) {
+    seen = {dialog.nameFilters(),
+            dialog.selectedNameFilter(),
+            dialog.defaultSuffix(),
+            dialog.directory().absolutePath(),
+            dialog.windowTitle(),
+            buttonTexts(dialog),
+            false};
+}
+
+// Looks at the file dialog once it is up, shows its last filter ("All Files") until the file
+// without a dot is listed or a few seconds have passed, then chooses path (or cancels when it is
+// empty).
 void whenFileDialogAppears(Seen &seen, const QString &path) {
     auto *timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, &seen, path] {
+    auto deadline = std::make_shared<QDeadlineTimer>(QDeadlineTimer::Forever);
+    QObject::connect(timer, &QTimer::timeout, [timer, deadline, &seen, path] {
         auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
         if (!dialog) {
             return;
         }
+        if (deadline->isForever()) {
+            record(seen, *dialog);
+            dialog->selectNameFilter(dialog->nameFilters().back());
+            deadline->setRemainingTime(5000);
+        }
+        seen.listsNameWithoutDot = listsNameWithoutDot(*dialog);
+        if (!seen.listsNameWithoutDot && !deadline->hasExpired()) {
+            return;
+        }
         timer->stop();
+        fprintf(stderr, "finish %d %s\n", int(seen.listsNameWithoutDot), qPrintable(path));
         timer->deleteLater();
-        seen = {dialog->nameFilters(), dialog->selectedNameFilter(), dialog->defaultSuffix(),
-                dialog->directory().absolutePath()};
         if (path.isEmpty()) {
             dialog->reject();
         } else {
-            dialog->selectFile(path);
+            // As a person types it: once the dialog is shown, selectFile leaves a focused name
+            // field alone.
+            dialog->findChild<QLineEdit *>("fileNameEdit")->setText(path);
             QMetaObject::invokeMethod(dialog, "accept"); // the Open button
         }
     });
@@ -49,7 +97,10 @@ void whenFileDialogAppears(Seen &seen, const QString &path) {
 
 class FileDialog : public ::testing::Test {
 protected:
-    void SetUp() override { writeBytes(m_scratch.file("clip.3gp"), "movie"); }
+    void SetUp() override {
+        writeBytes(m_scratch.file("clip.3gp"), "movie");
+        writeBytes(m_scratch.file("CLIP0001"), "movie"); // phones and cameras write such names
+    }
     ScratchFolder m_scratch;
     fs::path m_folder = m_scratch.path();
 };
@@ -66,10 +117,11 @@ TEST_F(FileDialog, ShowsTheFiltersInTheirOrderAndGivesTheChosenPath) {
     whenFileDialogAppears(seen, chosen);
     ASSERT_EQ(dialog.DoModal(), IDOK);
     EXPECT_EQ(seen.filters, QStringList({"3GPPファイル(*.3gp) (*.3gp)",
-                                         "MPEG4ファイル(*.mp4) (*.mp4)", "All Files (*.*) (*.*)"}));
+                                         "MPEG4ファイル(*.mp4) (*.mp4)", "All Files (*.*) (*)"}));
     EXPECT_EQ(seen.selectedFilter, QString("3GPPファイル(*.3gp)")) << "the first, shown as given";
     EXPECT_EQ(seen.suffix, QString("mov"));
     EXPECT_EQ(seen.folder, QString::fromStdString(folder));
+    EXPECT_TRUE(seen.listsNameWithoutDot) << "every file, dot or not";
     EXPECT_EQ(std::string(dialog.GetPathName()), chosen.toStdString());
     EXPECT_EQ(dialog.GetFileName(), "clip.3gp");
 }
@@ -88,6 +140,20 @@ TEST_F(FileDialog, AnEmptyInitialFolderIsTheCurrentOneAndCancelGivesIdCancel) {
     EXPECT_EQ(dialog.GetPathName(), "");
     fs::path config = std::getenv("XDG_CONFIG_HOME");
     EXPECT_TRUE(fs::is_empty(config)) << "the dialogs leave no settings of Qt's behind";
+}
+
+TEST_F(FileDialog, SpeaksJapaneseWithoutATitleOfItsOwn) {
+    CFileDialog dialog(TRUE, "*.mov", "", OFN_HIDEREADONLY, kFilter, nullptr);
+    std::string folder = m_folder.string();
+    dialog.m_ofn.lpstrInitialDir = folder.c_str();
+    Seen seen;
+    whenFileDialogAppears(seen, {});
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(seen.title, QString("開く"));
+    EXPECT_TRUE(seen.buttons.contains(QString("開く(&O)")))
+        << seen.buttons.join(u',').toStdString();
+    EXPECT_TRUE(seen.buttons.contains(QString("キャンセル")))
+        << seen.buttons.join(u',').toStdString();
 }
 
 } // namespace
