@@ -148,14 +148,15 @@ TEST(ProgressEstimate, TheTimeLeftFollowsThePaceSinceTheFirstReport) {
     EXPECT_EQ(estimate.spent().count(), 45);
 }
 
+// "*.*" is every file on Windows, a name without a dot too.
 TEST(FileFilters, PairsBecomeQtFiltersInTheirOrder) {
     const char pairs[] = "3GPPファイル(*.3gp)\0*.3gp\0All Files (*.*)\0*.*\0Movies\0*.mp4;*.mov\0";
     std::vector<win32::FileFilter> filters = win32::readFilterPairs(pairs);
     ASSERT_EQ(filters.size(), 3u);
     EXPECT_EQ(filters[2].patterns, "*.mp4;*.mov");
     EXPECT_EQ(win32::qtNameFilters(filters),
-              QStringList({"3GPPファイル(*.3gp) (*.3gp)", "All Files (*.*) (*.*)",
-                           "Movies (*.mp4 *.mov)"}));
+              QStringList(
+                  {"3GPPファイル(*.3gp) (*.3gp)", "All Files (*.*) (*)", "Movies (*.mp4 *.mov)"}));
     EXPECT_TRUE(win32::readFilterPairs(nullptr).empty());
     EXPECT_EQ(win32::readFilterPairs("Odd\0").size(), 1u) << "a text without its pattern";
 }
