@@ -3,10 +3,6 @@
 include(${CMAKE_CURRENT_LIST_DIR}/PackageTools.cmake)
 require_program(shlibdeps dpkg-shlibdeps dpkg-dev)
 file(REMOVE_RECURSE ${DEB_DIR})
-execute_process(COMMAND ${CPACK} -G DEB --config ${BUILD_DIR}/CPackConfig.cmake -B ${DEB_DIR}
-                RESULT_VARIABLE status OUTPUT_VARIABLE said ERROR_VARIABLE said)
-if(NOT status EQUAL 0)
-    message(FATAL_ERROR "cpack failed (${status}):\n${said}")
-endif()
+run_checked("cpack failed" ${CPACK} -G DEB --config ${BUILD_DIR}/CPackConfig.cmake -B ${DEB_DIR})
 package_file(deb ${DEB_DIR})
 message(STATUS "made ${deb}")

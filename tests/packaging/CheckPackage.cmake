@@ -14,7 +14,7 @@ endif()
 file(REMOVE_RECURSE ${SCRATCH})
 set(root ${SCRATCH}/root)
 file(MAKE_DIRECTORY ${root})
-run_quietly("dpkg-deb -x failed" ${dpkg_deb} -x ${deb} ${root})
+run_checked("dpkg-deb -x failed" NO_STDERR ${dpkg_deb} -x ${deb} ${root})
 foreach(file ${veltrano_installed_files})
     if(NOT EXISTS ${root}/usr/${file})
         message(FATAL_ERROR "the package lacks /usr/${file}")
@@ -36,11 +36,7 @@ if(NOT changelog MATCHES "^veltrano \\(${VERSION}\\) ")
 endif()
 
 # The tree check also finds the desktop entry the metainfo names, and its icon.
-execute_process(COMMAND ${appstreamcli} validate-tree --no-net ${root}
-                RESULT_VARIABLE status OUTPUT_VARIABLE said ERROR_VARIABLE said)
-if(NOT status EQUAL 0)
-    message(FATAL_ERROR "appstreamcli validate-tree failed (${status}):\n${said}")
-endif()
+run_checked("appstreamcli validate-tree failed" ${appstreamcli} validate-tree --no-net ${root})
 
 # The unpacked program, on the system's libraries only, converts the sample without a display.
 file(COPY ${SAMPLE} DESTINATION ${SCRATCH})

@@ -21,11 +21,13 @@ function(package_file var dir)
     set(${var} ${debs} PARENT_SCOPE)
 endfunction()
 
-# run_quietly(WHAT COMMAND...): runs the command and fails with its output when it fails or
-# says anything on stderr.
-function(run_quietly what)
-    execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
-    if(NOT status EQUAL 0 OR NOT err STREQUAL "")
+# run_checked(WHAT [NO_STDERR] COMMAND...): runs the command and fails, showing what it said,
+# when it fails or, with NO_STDERR, when it says anything on stderr.
+function(run_checked what)
+    cmake_parse_arguments(ARG "NO_STDERR" "" "" ${ARGN})
+    execute_process(COMMAND ${ARG_UNPARSED_ARGUMENTS}
+                    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    if(NOT status EQUAL 0 OR (ARG_NO_STDERR AND NOT err STREQUAL ""))
         message(FATAL_ERROR "${what} (exit ${status}):\n${out}${err}")
     endif()
 endfunction()
