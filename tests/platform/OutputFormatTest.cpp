@@ -87,10 +87,15 @@ TEST(EvenSideTest, RoundsToAnEvenSideAndKeepsNoSizeAsNone) {
     const struct {
         std::int64_t pixels;
         int side;
-    } cases[] = {{0, 0},       {-4, 0},
-                 {1, 2},       {2, 2},
-                 {175, 176},   {174, 174},
-                 {8190, 8190}, {std::int64_t{1} << 40, std::numeric_limits<int>::max() - 1}};
+    } cases[] = {{0, 0},
+                 {-4, 0},
+                 {1, 2},
+                 {2, 2},
+                 {175, 176},
+                 {174, 174},
+                 {8190, 8190},
+                 {std::int64_t{1} << 40, std::numeric_limits<int>::max() - 1},
+                 {std::numeric_limits<std::int64_t>::max(), std::numeric_limits<int>::max() - 1}};
     for (const auto &c : cases) {
         EXPECT_EQ(evenSide(c.pixels), c.side) << c.pixels;
     }

@@ -230,6 +230,22 @@ TEST(RotationTest, PortraitClipIsTurnedClockwise) {
     EXPECT_GT(picture.at(0, 0), 100);                // the gradient
 }
 
+// One picture has no rate of its own: it is written at the default rate, held for its length.
+TEST(SinglePictureTest, IsHeldOnTheDefaultGridForItsLength) {
+    ScratchFolder folder;
+    ClipSpec spec = clip([](ClipSpec &s) { s.seconds = 1.0 / 15; });
+    const std::string source = makeClip(folder.file("still.3gp"), spec);
+    const MovieFacts in = readMovie(source);
+    ASSERT_EQ(in.video.frames, 1);
+    const std::string output = source + ".AVI";
+    ASSERT_EQ(convertMovie(source, output, 0, 0).exportError, noErr)
+        << currentMovieReport().failureReason;
+    const MovieFacts out = readMovie(output);
+    EXPECT_EQ(out.video.rateNum, 25);
+    EXPECT_EQ(out.video.rateDen, 1);
+    EXPECT_NEAR(out.video.frames / 25.0, in.video.seconds, 1.0 / 25);
+}
+
 TEST(UndecodableSoundTest, IsLeftOutWithAWarningAndTheVideoConverts) {
     ScratchFolder folder;
     ClipSpec spec = clip([](ClipSpec &s) {

@@ -82,8 +82,8 @@ int evenSide(std::int64_t pixels) {
     if (pixels <= 0) {
         return 0;
     }
-    const std::int64_t even = std::max<std::int64_t>(2, (pixels + 1) / 2 * 2);
-    return static_cast<int>(std::min<std::int64_t>(even, std::numeric_limits<int>::max() - 1));
+    const std::int64_t side = std::min<std::int64_t>(pixels, std::numeric_limits<int>::max() - 1);
+    return static_cast<int>(std::max<std::int64_t>(2, (side + 1) / 2 * 2));
 }
 
 EngineError chooseVideoSettings(int width, int height, AVRational frameRate,
