@@ -246,6 +246,21 @@ TEST(SinglePictureTest, IsHeldOnTheDefaultGridForItsLength) {
     EXPECT_NEAR(out.video.frames / 25.0, in.video.seconds, 1.0 / 25);
 }
 
+// AAC's lowest rate is below what a stock player takes for PCM: the sound is resampled, whole.
+TEST(SoundRateTest, ARateBelowWhatPlayersTakeIsResampledToTheLowestTheyDo) {
+    ScratchFolder folder;
+    ClipSpec spec = clip([](ClipSpec &s) { s.sampleRate = 7350; });
+    const std::string source = makeClip(folder.file("low.3gp"), spec);
+    const std::string output = source + ".AVI";
+    ASSERT_EQ(convertMovie(source, output, 0, 0).exportError, noErr)
+        << currentMovieReport().failureReason;
+    const MovieFacts in = readMovie(source);
+    const MovieFacts out = readMovie(output);
+    ASSERT_EQ(in.audio.sampleRate, 7350);
+    EXPECT_EQ(out.audio.sampleRate, 8000);
+    EXPECT_NEAR(static_cast<double>(out.audio.samples) / 8000, in.audio.seconds, 1024.0 / 7350);
+}
+
 TEST(UndecodableSoundTest, IsLeftOutWithAWarningAndTheVideoConverts) {
     ScratchFolder folder;
     ClipSpec spec = clip([](ClipSpec &s) {
