@@ -28,38 +28,38 @@ TEST(StripPathQuotes, RemovesAtMostOneQuoteAtEachEndLastFirst) {
 }
 
 TEST(ComputeExportSize, FollowsTheModeWithFractionsKept) {
+    // The fields (121 x 89) differ from every source size, the sides from each other, and a
+    // third of 320 and of 230 is one bit smaller as the reciprocal times the side than as the side
+    // divided by three: a wrong mode, swapped sides or another way of dividing all show.
     const struct {
         int mode;
         int sourceWidth, sourceHeight;
         double width, height;
     } cases[] = {
-        {0, 176, 144, 120, 90}, // the fields
-        {1, 176, 144, 176, 144},
-        {2, 176, 144, 88, 72},
-        {3, 176, 144, 176.0 * (1.0 / 3.0), 48},
-        {4, 176, 144, 44, 36},
-        {5, 176, 144, 120, 90}, // the fields, which the list's handler sets to 176 x 144
-        {6, 176, 144, 120, 90},
-        {7, 176, 144, 352, 288},
+        {0, 320, 230, 121, 89},
+        {1, 320, 230, 320, 230},
+        {2, 320, 230, 160, 115},
+        {3, 320, 230, 106.66666666666666, 76.66666666666666},
+        {4, 320, 230, 80, 57.5},
+        {5, 320, 230, 121, 89}, // the fields, which the list's handler sets to 176 x 144
+        {6, 320, 230, 121, 89}, // the fields, which the list's handler sets to 128 x 96
+        {7, 320, 230, 640, 460},
         {2, 175, 143, 87.5, 71.5},
+        {4, 175, 143, 43.75, 35.75},
+        {7, 175, 143, 350, 286},
         {1, 0, 0, 0, 0}, // sound only: an empty picture
+        {3, 0, 0, 0, 0},
         {7, 0, 0, 0, 0},
-        {0, 0, 0, 120, 90},
-        {8, 176, 144, 176, 144},  // outside the list: the source's own size
-        {-1, 176, 144, 176, 144}, // no selection in the list
-        {1000, 320, 240, 320, 240},
+        {0, 0, 0, 121, 89},
+        {8, 320, 230, 320, 230},  // outside the list: the source's own size
+        {-1, 320, 230, 320, 230}, // no selection in the list
+        {1000, 175, 143, 175, 143},
     };
     for (const auto &c : cases) {
-        const ExportSize size = ComputeExportSize(c.mode, c.sourceWidth, c.sourceHeight, 120, 90);
-        EXPECT_DOUBLE_EQ(size.width, c.width) << "mode " << c.mode << " width " << c.sourceWidth;
-        EXPECT_DOUBLE_EQ(size.height, c.height)
-            << "mode " << c.mode << " height " << c.sourceHeight;
+        const ExportSize size = ComputeExportSize(c.mode, c.sourceWidth, c.sourceHeight, 121, 89);
+        EXPECT_EQ(size.width, c.width) << "mode " << c.mode << " width " << c.sourceWidth;
+        EXPECT_EQ(size.height, c.height) << "mode " << c.mode << " height " << c.sourceHeight;
     }
-}
-
-TEST(ComputeExportSize, ThirdIsTheReciprocalTimesTheSide) {
-    // 1/3 * 176 and 176/3 differ in the last bit; the exporter receives the former.
-    EXPECT_EQ(ComputeExportSize(3, 176, 144, 0, 0).width, (1.0 / 3.0) * 176);
 }
 
 TEST(NormalizeSizeMode, KeepsTheListsEntriesAndMakesOthersSameSize) {
