@@ -291,6 +291,22 @@ TEST_F(ConvertCommand, CancelledOpenDialogEndsTheDialogWithoutConverting) {
     EXPECT_TRUE(platform.callsNamed(kSettingsCalls).empty());
 }
 
+// The framework's own last exchange fails on a width that is no number: the dialog stays open,
+// the conversion has run all the same.
+TEST_F(ConvertCommand, FailedFinalDataExchangeKeepsTheDialogOpen) {
+    constexpr INT_PTR kStillOpen = 4711;
+    const INT_PTR result = RunConverter(
+        "/clips/a.3gp",
+        [](ScriptedConverterDlg &dlg) {
+            dlg.GetDlgItem(IDC_WIDTH_EDIT)->SetWindowText("wide");
+            dlg.Convert();
+            dlg.Later([&dlg] { dlg.EndDialog(kStillOpen); });
+        },
+        /*holdConversion=*/true);
+    EXPECT_EQ(result, kStillOpen);
+    EXPECT_EQ(platform.callsNamed({"MovieExportToFile"}).size(), 1u);
+}
+
 TEST_F(ConvertCommand, EmptyCommandLinePostsNothing) {
     int requests = -1;
     RunConverter("", {}, true,

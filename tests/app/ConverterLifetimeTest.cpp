@@ -1,5 +1,7 @@
 // The converter dialog's start-up and teardown against the fake platform: the platform checks, the
 // exporter with its progress procedure, and the settings read and written.
+#include <map>
+
 #include <gtest/gtest.h>
 
 #include "app/ConverterExporter.h"
@@ -23,7 +25,9 @@ protected:
     FakeMoviePlatform platform;
 };
 
+// Teardown closes the exporter, then leaves the platform, and writes the settings last.
 TEST_F(ConverterLifetime, StartsThePlatformOpensTheExporterAndShutsDownInOrder) {
+    std::map<std::string, int> storedWidthAt;
     {
         ScriptedConverterDlg dlg;
         EXPECT_EQ(platform.calls, (Calls{"InitializeQTML(0)", "Gestalt('qtim')", "EnterMovies()",
@@ -32,8 +36,16 @@ TEST_F(ConverterLifetime, StartsThePlatformOpensTheExporterAndShutsDownInOrder) 
         EXPECT_EQ(platform.progressProc("exporter#1"), &ExportProgressProc);
         EXPECT_EQ(g_pConverterDlg, &dlg);
         platform.calls.clear();
+        dlg.m_nWidth = 64;
+        platform.onCall = [&](const std::string &call) {
+            storedWidthAt[call] = settings.stored("EXPORT_SIZE", "X");
+        };
     }
     EXPECT_EQ(platform.calls, (Calls{"CloseComponent(exporter#1)", "ExitMovies()"}));
+    EXPECT_EQ(storedWidthAt, (std::map<std::string, int>{{"CloseComponent(exporter#1)", 120},
+                                                         {"ExitMovies()", 120}}))
+        << "the settings are written after the platform is left";
+    EXPECT_EQ(settings.stored("EXPORT_SIZE", "X"), 64);
 }
 
 TEST_F(ConverterLifetime, WithoutSettingsStartsWithDefaultsAndWritesThemAtOnce) {

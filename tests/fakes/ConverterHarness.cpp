@@ -81,6 +81,8 @@ BOOL ScriptedConverterDlg::OnInitDialog() {
 LRESULT ScriptedConverterDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_ICONERASEBKGND)
         m_iconBackgroundErases.push_back(wParam);
+    if (message == WM_CLOSE)
+        ++m_nCloseRequests;
     return CConverterDlg::WindowProc(message, wParam, lParam);
 }
 

@@ -51,6 +51,8 @@ public:
     void Later(std::function<void()> step);
 
     int m_nConvertRequests = 0;
+    // WM_CLOSE messages the dialog received.
+    int m_nCloseRequests = 0;
     // WM_ICONERASEBKGND messages the dialog received, with the device context each carried.
     std::vector<WPARAM> m_iconBackgroundErases;
 

@@ -78,6 +78,8 @@ FakeMoviePlatform::callsNamed(const std::vector<std::string> &names) const {
 
 void FakeMoviePlatform::record(std::string line) {
     calls.push_back(std::move(line));
+    if (onCall)
+        onCall(calls.back());
 }
 
 FakeMoviePlatform::Exporter &FakeMoviePlatform::exporter(ComponentInstance ci) {

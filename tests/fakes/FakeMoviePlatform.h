@@ -60,6 +60,8 @@ public:
                                           {movieProgressClose, 1.0}};
     // Runs after each call of the progress procedure, so a test can look at the window then.
     std::function<void(const ProgressStep &)> afterProgressCall;
+    // Runs as each operation is recorded, so a test can look at the world at that moment.
+    std::function<void(const std::string &call)> onCall;
 
     // What happened.
     std::vector<std::string> calls;
