@@ -204,8 +204,7 @@ TEST_F(ExportFaultTest, PictureTheEncoderCannotTakeIsRefusedWithItsSize) {
     const ExportResult result = convertMovie(source, output, 0, 0);
     EXPECT_EQ(result.exportError, paramErr);
     EXPECT_EQ(currentMovieReport().failureReason,
-              "the picture 17600 x 144 is larger than the MPEG-4 encoder takes (at most 8190 x "
-              "8190)");
+              "the picture width 17600 is more than the MPEG-4 encoder takes (at most 8190)");
     EXPECT_EQ(readBytes(output), kOlderContents);
     EXPECT_EQ(m_outputs.entries(), std::vector<std::string>{"wide.3gp.AVI"});
 }

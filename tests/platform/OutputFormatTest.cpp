@@ -110,10 +110,8 @@ TEST(VideoSettingsTest, RefusesSizesTheEncoderCannotTakeWithAReason) {
         {2, 2, nullptr},
         {8190, 2, nullptr},
         {2, 8190, nullptr},
-        {8192, 144,
-         "the picture 8192 x 144 is larger than the MPEG-4 encoder takes (at most "
-         "8190 x 8190)"},
-        {176, 8192, "the picture 176 x 8192 is larger"},
+        {8192, 144, "the picture width 8192 is more than the MPEG-4 encoder takes (at most 8190)"},
+        {176, 8192, "the picture height 8192 is more than"},
         {0, 144, "the picture has no size (0 x 144)"},
         {176, 0, "the picture has no size"},
     };

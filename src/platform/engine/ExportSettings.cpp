@@ -34,14 +34,7 @@ EngineError readSide(AtomContainer &settings, QTAtom video, QTAtomType type, con
         return engineError(paramErr, std::string("the exporter's ") + name + " is negative");
     }
     side = evenPictureSide(fixed);
-    if (side > kMaxPictureSide) {
-        return engineError(paramErr, std::string("the picture ") + name + " " +
-                                         std::to_string(side) +
-                                         " is more than the MPEG-4 "
-                                         "encoder takes (" +
-                                         std::to_string(kMaxPictureSide) + ")");
-    }
-    return noError();
+    return checkPictureSide(name, side);
 }
 
 void insertValue(AtomContainer &settings, QTAtom parent, QTAtomType type, std::uint32_t value) {

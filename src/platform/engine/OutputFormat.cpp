@@ -59,10 +59,6 @@ AVRational fittingRate(double rate) {
     return av_d2q(rate, kMaxRateTerm);
 }
 
-std::string sizeText(int width, int height) {
-    return std::to_string(width) + " x " + std::to_string(height);
-}
-
 } // namespace
 
 AVRational outputFrameRate(const SourceTiming &timing) {
@@ -86,15 +82,26 @@ int evenSide(std::int64_t pixels) {
     return static_cast<int>(std::max<std::int64_t>(2, (side + 1) / 2 * 2));
 }
 
+EngineError checkPictureSide(const char *name, int side) {
+    if (side <= kMaxPictureSide) {
+        return noError();
+    }
+    return engineError(paramErr, std::string("the picture ") + name + " " + std::to_string(side) +
+                                     " is more than the MPEG-4 encoder takes (at most " +
+                                     std::to_string(kMaxPictureSide) + ")");
+}
+
 EngineError chooseVideoSettings(int width, int height, AVRational frameRate,
                                 VideoSettings &settings) {
     if (width <= 0 || height <= 0) {
-        return engineError(paramErr, "the picture has no size (" + sizeText(width, height) + ")");
+        return engineError(paramErr, "the picture has no size (" + std::to_string(width) + " x " +
+                                         std::to_string(height) + ")");
     }
-    if (width > kMaxPictureSide || height > kMaxPictureSide) {
-        return engineError(paramErr, "the picture " + sizeText(width, height) +
-                                         " is larger than the MPEG-4 encoder takes (at most " +
-                                         sizeText(kMaxPictureSide, kMaxPictureSide) + ")");
+    for (const EngineError &error :
+         {checkPictureSide("width", width), checkPictureSide("height", height)}) {
+        if (error.failed()) {
+            return error;
+        }
     }
     const double rate = av_q2d(frameRate);
     settings.width = width;

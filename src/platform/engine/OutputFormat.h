@@ -43,6 +43,10 @@ struct VideoSettings {
 // for a picture that has no size.
 int evenSide(std::int64_t pixels);
 
+// paramErr, with the reason, when a picture side (`name`: "width" or "height") is more than the
+// encoder takes.
+EngineError checkPictureSide(const char *name, int side);
+
 // The encoder's settings for a `width` x `height` picture on a grid of `frameRate` (as
 // outputFrameRate gives it). paramErr, with the reason, for a size the encoder cannot take.
 EngineError chooseVideoSettings(int width, int height, AVRational frameRate,
