@@ -194,7 +194,7 @@ EngineError writeClip(const std::string &path, const VideoSettings &settings, in
         return error;
     }
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    auto writer = AviWriter::open(fd, &encoder->context(), audio, error);
+    auto writer = AviWriter::open(fd, &encoder->context(), audio, {}, error);
     const VideoEncoder::PacketSink sink = [&](AVPacket &packet) {
         return writer->writeVideo(packet, encoder->context().time_base);
     };

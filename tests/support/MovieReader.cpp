@@ -90,6 +90,10 @@ MovieFacts readMovie(const std::string &path) {
         return facts;
     }
     facts.format = format->iformat->name;
+    for (const AVDictionaryEntry *tag = nullptr;
+         (tag = av_dict_get(format->metadata, "", tag, AV_DICT_IGNORE_SUFFIX)) != nullptr;) {
+        facts.tags[tag->key] = tag->value;
+    }
     const int video = av_find_best_stream(format.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     const int audio = av_find_best_stream(format.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
     if (video >= 0) {

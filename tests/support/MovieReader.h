@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,9 @@ struct MovieFacts {
     std::string format; // the demuxer's name ("avi"); empty when the file could not be read
     StreamFacts video;
     StreamFacts audio;
+    // The file's own tags as the libraries name them (AVI: IDIT "creation_time", ICRD "date",
+    // ISFT "software").
+    std::map<std::string, std::string> tags;
 };
 
 MovieFacts readMovie(const std::string &path);

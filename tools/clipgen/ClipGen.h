@@ -68,6 +68,9 @@ struct ClipSpec {
     double keepFraction = 1.0;
     // Put the index (moov) before the media data, as streaming files have it.
     bool indexFirst = false;
+    // The recording date the movie carries (creation_time), e.g. "2021-06-05T05:30:00Z";
+    // empty: none.
+    std::string creationTime;
 };
 
 struct ClipResult {

@@ -114,6 +114,9 @@ public:
         if (m_spec.trackClock > 0) {
             av_dict_set_int(&options, "video_track_timescale", m_spec.trackClock, 0);
         }
+        if (!m_spec.creationTime.empty()) {
+            av_dict_set(&m_format->metadata, "creation_time", m_spec.creationTime.c_str(), 0);
+        }
         const int result = avformat_write_header(m_format.get(), &options);
         av_dict_free(&options);
         check(result, "avformat_write_header");

@@ -23,7 +23,8 @@ AviWriter::~AviWriter() {
 }
 
 std::unique_ptr<AviWriter> AviWriter::open(int fd, const AVCodecContext *video,
-                                           const AudioFormat &audio, EngineError &error) {
+                                           const AudioFormat &audio, const AviTags &tags,
+                                           EngineError &error) {
     std::unique_ptr<AviWriter> writer(new AviWriter(fd));
     auto *buffer = static_cast<unsigned char *>(av_malloc(kWriteBufferSize));
     if (buffer != nullptr) {
@@ -46,10 +47,26 @@ std::unique_ptr<AviWriter> AviWriter::open(int fd, const AVCodecContext *video,
         error = writer->addAudio(audio);
     }
     if (!error.failed()) {
-        const int written = avformat_write_header(writer->m_format, nullptr);
-        error = written < 0 ? writer->failure("avformat_write_header", written) : noError();
+        error = writer->writeHeader(tags);
     }
     return error.failed() ? nullptr : std::move(writer);
+}
+
+// The muxer names itself as the writing software while it sets up, so ours goes in after that
+// and before the header is written.
+EngineError AviWriter::writeHeader(const AviTags &tags) {
+    int result = avformat_init_output(m_format, nullptr);
+    if (result < 0) {
+        return failure("avformat_init_output", result);
+    }
+    const std::string date = tags.recorded != 0 ? riffCreationDate(tags.recorded) : "";
+    if (av_dict_set(&m_format->metadata, "encoder", tags.software.c_str(), 0) < 0 ||
+        (!date.empty() && av_dict_set(&m_format->metadata, "date", date.c_str(), 0) < 0)) {
+        return engineError(memFullErr, "out of memory naming the AVI's software and date");
+    }
+    m_recorded = tags.recorded;
+    result = avformat_write_header(m_format, nullptr);
+    return result < 0 ? failure("avformat_write_header", result) : noError();
 }
 
 EngineError AviWriter::addVideo(const AVCodecContext &video) {
@@ -126,7 +143,10 @@ EngineError AviWriter::finish() {
         avio_flush(m_io);
         result = m_io->error;
     }
-    return result < 0 ? failure("av_write_trailer", result) : noError();
+    if (result < 0) {
+        return failure("av_write_trailer", result);
+    }
+    return m_recorded != 0 ? addDateTimeOriginal(m_fd, m_recorded) : noError();
 }
 
 EngineError AviWriter::failure(const char *call, int result) const {

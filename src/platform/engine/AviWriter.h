@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "platform/engine/AviDateTags.h"
 #include "platform/engine/Ffmpeg.h"
 #include "platform/engine/OutputFormat.h"
 
@@ -12,9 +13,10 @@ namespace veltrano::platform::engine {
 class AviWriter {
 public:
     // Sets up the streams (either may be absent: `video` null, `audio.channels` 0) and writes
-    // the header.
+    // the header with `tags`.
     static std::unique_ptr<AviWriter> open(int fd, const AVCodecContext *video,
-                                           const AudioFormat &audio, EngineError &error);
+                                           const AudioFormat &audio, const AviTags &tags,
+                                           EngineError &error);
     ~AviWriter();
     AviWriter(const AviWriter &) = delete;
     AviWriter &operator=(const AviWriter &) = delete;
@@ -25,19 +27,21 @@ public:
     // 16-bit interleaved samples starting at output sample `position`.
     EngineError writeAudio(const AVFrame &samples, std::int64_t position);
 
-    // Writes the index and trailer and flushes everything to the file.
+    // Writes the index and trailer, flushes everything to the file and dates it.
     EngineError finish();
 
 private:
     explicit AviWriter(int fd);
     EngineError addVideo(const AVCodecContext &video);
     EngineError addAudio(const AudioFormat &audio);
+    EngineError writeHeader(const AviTags &tags);
     EngineError write(AVPacket &packet, const char *call);
     EngineError failure(const char *call, int result) const;
     static int writeCallback(void *opaque, std::uint8_t *data, int size);
     static std::int64_t seekCallback(void *opaque, std::int64_t offset, int whence);
 
     int m_fd;
+    std::time_t m_recorded = 0;
     int m_writeErrno = 0;
     AVIOContext *m_io = nullptr;
     AVFormatContext *m_format = nullptr;

@@ -1,7 +1,10 @@
 #include "platform/engine/ExportJob.h"
 
 #include <algorithm>
+#include <optional>
 #include <thread>
+
+#include <sys/stat.h>
 
 #include "platform/engine/AviWriter.h"
 #include "platform/engine/OutputFile.h"
@@ -17,6 +20,39 @@ constexpr std::size_t kQueuedItems = 16;
 
 EngineError cancelled() {
     return engineError(userCanceledErr, "the export was cancelled");
+}
+
+// People sort their clips by date: the output keeps the source's modification time and carries
+// the date the recording was made (the movie's own, else the file's).
+struct SourceTimes {
+    std::optional<timespec> modified;
+    std::time_t recorded = 0;
+};
+
+SourceTimes sourceTimes(const MovieRecord &movie) {
+    SourceTimes times;
+    struct stat status {};
+    if (fstat(movie.fd, &status) == 0) {
+        times.modified = status.st_mtim;
+        times.recorded = status.st_mtim.tv_sec;
+    }
+    if (movie.info.creationTime > 0) {
+        times.recorded = static_cast<std::time_t>(movie.info.creationTime / AV_TIME_BASE);
+    }
+    return times;
+}
+
+AviTags aviTags(const SourceTimes &times) {
+    return {"VELTRANO " VELTRANO_VERSION, times.recorded};
+}
+
+// After the last write, which would set the time anew. A file system that refuses leaves the
+// output whole with the time of its writing: no reason to lose the conversion.
+void keepModificationTime(int fd, const SourceTimes &times) {
+    if (times.modified) {
+        const timespec both[2] = {{0, UTIME_OMIT}, *times.modified};
+        static_cast<void>(futimens(fd, both));
+    }
 }
 
 struct Window {
@@ -143,8 +179,9 @@ EngineError exportMovie(const ExportRequest &request) {
         }
     }
     const AudioFormat audio{reader->audioRate(), reader->audioChannels()};
+    const SourceTimes times = sourceTimes(request.movie);
     auto writer = AviWriter::open(output->descriptor(), encoder ? &encoder->context() : nullptr,
-                                  audio, error);
+                                  audio, aviTags(times), error);
     if (error.failed()) {
         return error;
     }
@@ -155,6 +192,7 @@ EngineError exportMovie(const ExportRequest &request) {
     if (progress.complete()) {
         return cancelled();
     }
+    keepModificationTime(output->descriptor(), times);
     error = output->commit();
     if (!error.failed()) {
         progress.close();

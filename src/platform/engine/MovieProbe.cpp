@@ -7,6 +7,7 @@
 
 extern "C" {
 #include <libavutil/display.h>
+#include <libavutil/parseutils.h>
 }
 
 namespace veltrano::platform::engine {
@@ -104,6 +105,16 @@ bool cutShort(Demuxer &demuxer, int index) {
     return last != nullptr && size >= 0 && last->pos + last->size > size;
 }
 
+std::int64_t readCreationTime(const AVFormatContext &format) {
+    const AVDictionaryEntry *entry = av_dict_get(format.metadata, "creation_time", nullptr, 0);
+    std::int64_t time = 0;
+    // A date the libraries cannot read counts as none: the file's own time stands in.
+    if (entry == nullptr || av_parse_time(&time, entry->value, 0) < 0 || time <= 0) {
+        return 0;
+    }
+    return time;
+}
+
 } // namespace
 
 EngineError checkMovieWhole(Demuxer &demuxer, const MovieInfo &info) {
@@ -129,6 +140,7 @@ EngineError probeMovie(Demuxer &demuxer, MovieInfo &info) {
         readVideo(format, info);
     }
     readTiming(format, info);
+    info.creationTime = readCreationTime(format);
     return noError();
 }
 

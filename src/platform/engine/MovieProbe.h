@@ -20,6 +20,9 @@ struct MovieInfo {
     AVRational frameRate{0, 1}; // the output grid's, chosen from the video's timing
     std::int64_t startTime = 0; // AV_TIME_BASE units
     std::int64_t duration = 0;  // AV_TIME_BASE units
+    // When the movie says it was recorded (its creation_time), in microseconds since the epoch;
+    // 0 when it does not say.
+    std::int64_t creationTime = 0;
 };
 
 // Chooses the tracks and reads their properties. A movie without audio or video fails with
