@@ -1,9 +1,13 @@
 #include "win32/profile/AtomicFileWriter.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <random>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,17 +18,48 @@ namespace {
 
 constexpr int kNameAttempts = 32;
 constexpr std::size_t kLongestKeptName = 200; // leaves room within NAME_MAX for the decoration
+constexpr std::size_t kSuffixLength = 8;
+
+std::string temporaryPrefix(const std::string &name) {
+    return "." + name.substr(0, kLongestKeptName) + ".";
+}
 
 // A hidden name next to the target, so a file left by a crash is recognisable and out of sight.
 std::string temporaryName(const std::string &name) {
     static constexpr std::string_view kAlphabet =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     std::random_device entropy;
-    std::string suffix(8, ' ');
+    std::string suffix(kSuffixLength, ' ');
     for (char &c : suffix)
         c = kAlphabet[entropy() % kAlphabet.size()];
-    return "." + name.substr(0, kLongestKeptName) + "." + suffix;
+    return temporaryPrefix(name) + suffix;
 }
+
+bool isTemporaryName(const std::string &entry, const std::string &prefix) {
+    return entry.size() == prefix.size() + kSuffixLength && entry.starts_with(prefix) &&
+           std::all_of(entry.begin() + static_cast<std::ptrdiff_t>(prefix.size()), entry.end(),
+                       [](unsigned char c) { return std::isalnum(c) != 0; });
+}
+
+// A signal between making the temporary file and renaming it would leave the file behind, so
+// the few calls of a write hold the signals that end a process back; one that came meanwhile is
+// delivered as soon as the write is done.
+class EndingSignalsHeldBack {
+public:
+    EndingSignalsHeldBack() {
+        sigset_t ending;
+        sigemptyset(&ending);
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+            sigaddset(&ending, signal);
+        pthread_sigmask(SIG_BLOCK, &ending, &m_previous);
+    }
+    EndingSignalsHeldBack(const EndingSignalsHeldBack &) = delete;
+    EndingSignalsHeldBack &operator=(const EndingSignalsHeldBack &) = delete;
+    ~EndingSignalsHeldBack() { pthread_sigmask(SIG_SETMASK, &m_previous, nullptr); }
+
+private:
+    sigset_t m_previous;
+};
 
 bool writeAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
@@ -81,6 +116,7 @@ private:
 
 bool replaceFileAtomically(int folderFd, const std::string &name, std::string_view bytes,
                            std::optional<mode_t> mode) {
+    const EndingSignalsHeldBack heldBack;
     TemporaryFile temporary(folderFd, name);
     if (!temporary.fill(bytes, mode) || !temporary.renameOver(name))
         return false;
@@ -88,6 +124,26 @@ bool replaceFileAtomically(int folderFd, const std::string &name, std::string_vi
     // file system, and the key does hold its new value, so it is not reported as a failure.
     ::fsync(folderFd);
     return true;
+}
+
+void removeLeftoverTemporaries(int folderFd, const std::string &name) {
+    const int listFd = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR *folder = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
+    if (folder == nullptr) {
+        if (listFd >= 0)
+            ::close(listFd);
+        return;
+    }
+    const std::string prefix = temporaryPrefix(name);
+    while (const dirent *entry = ::readdir(folder)) {
+        struct stat status {};
+        // Only our own regular files: never a folder, a link or another user's file.
+        if (isTemporaryName(entry->d_name, prefix) &&
+            ::fstatat(folderFd, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(status.st_mode) && status.st_uid == ::geteuid())
+            ::unlinkat(folderFd, entry->d_name, 0);
+    }
+    ::closedir(folder);
 }
 
 } // namespace veltrano::win32::profile

@@ -16,4 +16,9 @@ namespace veltrano::win32::profile {
 bool replaceFileAtomically(int folderFd, const std::string &name, std::string_view bytes,
                            std::optional<mode_t> mode);
 
+// Removes the temporary files that writers killed before their rename (SIGKILL, a power loss)
+// left beside `name`. Call only under the folder's lock: every writer makes and renames its
+// temporary file under it, so any such file found then belongs to no running writer.
+void removeLeftoverTemporaries(int folderFd, const std::string &name);
+
 } // namespace veltrano::win32::profile

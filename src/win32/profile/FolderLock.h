@@ -26,6 +26,9 @@ public:
     FolderLock &operator=(const FolderLock &) = delete;
     ~FolderLock();
 
+    // False where the file system could not lock the folder and the writer goes on unlocked.
+    bool held() const { return m_folderFd >= 0; }
+
 private:
     explicit FolderLock(int folderFd) : m_folderFd(folderFd) {}
 

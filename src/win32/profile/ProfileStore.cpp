@@ -48,11 +48,13 @@ std::optional<FolderAndName> splitPath(const std::string &path) {
     return FolderAndName{slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
 }
 
-bool mayReplace(int folderFd, const std::string &name, bool exists) {
+// Only the running user's own file, with its owner's write bit set, is replaced: a rename
+// would replace even a read-only file, and root passes every access check, so neither a
+// read-only file nor another user's file that a symlink leads to is ever written.
+bool mayReplace(int folderFd, const FileSnapshot &file) {
     if (::faccessat(folderFd, ".", W_OK | X_OK, AT_EACCESS) != 0)
         return false;
-    // Renaming would replace even a read-only file; Windows refuses to write one, and so do we.
-    return !exists || ::faccessat(folderFd, name.c_str(), W_OK, AT_EACCESS) == 0;
+    return !file.exists || (file.owner == ::geteuid() && (file.mode & S_IWUSR) != 0);
 }
 
 } // namespace
@@ -91,8 +93,10 @@ bool writeProfileValue(const std::string &path, std::string_view section, std::s
     const auto lock = FolderLock::acquire(folder.get(), kLockPatience);
     if (!lock)
         return false;
+    if (lock->held())
+        removeLeftoverTemporaries(folder.get(), location->name);
     auto file = readRegularFile(folder.get(), location->name);
-    if (!file || !mayReplace(folder.get(), location->name, file->exists))
+    if (!file || !mayReplace(folder.get(), *file))
         return false;
     IniDocument document(file->bytes);
     if (!document.setValue(section, key, value))

@@ -33,7 +33,7 @@ std::optional<FileSnapshot> readRegularFile(int folderFd, const std::string &pat
     struct stat status {};
     if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode))
         return std::nullopt;
-    FileSnapshot snapshot{true, {}, status.st_mode & 07777};
+    FileSnapshot snapshot{true, {}, status.st_mode & 07777, status.st_uid};
     if (!readAll(fd.get(), snapshot.bytes))
         return std::nullopt;
     return snapshot;

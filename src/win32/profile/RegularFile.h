@@ -12,6 +12,7 @@ struct FileSnapshot {
     bool exists = false;
     std::string bytes; // empty when the file does not exist
     mode_t mode = 0;   // permission bits of an existing file
+    uid_t owner = 0;   // owner of an existing file
 };
 
 // Reads the file at `path` relative to `folderFd` (AT_FDCWD for the working folder). Nothing when

@@ -68,5 +68,23 @@ TEST(WriteBehaviour, WritesThroughASymbolicLinkAndKeepsTheLink) {
     EXPECT_EQ(folderEntries(scratch.file("dotfiles")), std::vector<std::string>{"p.ini"});
 }
 
+// A writer killed before its rename leaves its temporary file; the next write removes it, and
+// only it: look-alikes, folders and other files of the user stay.
+TEST(WriteBehaviour, RemovesTemporaryFilesThatAKilledWriterLeft) {
+    ScratchFolder scratch;
+    const std::string file = scratch.file("p.ini");
+    writeBytes(file, "[A]\nX=1\n");
+    writeBytes(scratch.file(".p.ini.Xk3Qa9Zt"), "[A]\nX=");
+    for (const char *kept :
+         {".p.ini.Xk3Qa9Z", ".p.ini.Xk3Qa9Ztu", ".p.ini.Xk3-a9Zt", ".q.ini.Xk3Qa9Zt"})
+        writeBytes(scratch.file(kept), "mine");
+    ASSERT_EQ(::mkdir(scratch.file(".p.ini.Folder12").c_str(), 0700), 0);
+
+    ASSERT_EQ(WritePrivateProfileStringA("A", "X", "2", file.c_str()), TRUE);
+    EXPECT_EQ(folderEntries(scratch.path()),
+              (std::vector<std::string>{".p.ini.Folder12", ".p.ini.Xk3-a9Zt", ".p.ini.Xk3Qa9Z",
+                                        ".p.ini.Xk3Qa9Ztu", ".q.ini.Xk3Qa9Zt", "p.ini"}));
+}
+
 } // namespace
 } // namespace veltrano::test

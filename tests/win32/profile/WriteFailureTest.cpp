@@ -3,6 +3,7 @@
 #include <functional>
 
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -22,6 +23,7 @@ struct FailingWrite {
     std::function<std::string(const ScratchFolder &)> arrange;
     bool unprivileged = false;                  // root would pass every permission check
     std::function<void()> limitChild = nullptr; // applied in the writing process only
+    bool asRoot = false;                        // root's own write must be refused too
 };
 
 void PrintTo(const FailingWrite &write, std::ostream *out) {
@@ -35,8 +37,20 @@ std::string storedFile(const ScratchFolder &scratch, mode_t mode) {
     return file;
 }
 
+// The symlink's target lies in the test's own folder but belongs to another user.
+std::string linkToOthersFile(const ScratchFolder &scratch) {
+    const std::string target = storedFile(scratch, 0644);
+    const struct passwd *nobody = ::getpwnam("nobody");
+    if (nobody == nullptr || ::chown(target.c_str(), nobody->pw_uid, nobody->pw_gid) != 0)
+        return {};
+    ::symlink("p.ini", scratch.file("link.ini").c_str());
+    return scratch.file("link.ini");
+}
+
 const FailingWrite kFailingWrites[] = {
     {"ReadOnlyFile", [](const auto &s) { return storedFile(s, 0444); }, true},
+    {"ReadOnlyFileOfRoot", [](const auto &s) { return storedFile(s, 0444); }, false, nullptr, true},
+    {"SymbolicLinkToAnotherUsersFile", linkToOthersFile, false, nullptr, true},
     {"ReadOnlyFolder",
      [](const auto &s) {
          const std::string file = storedFile(s, 0644);
@@ -76,8 +90,11 @@ const FailingWrite kFailingWrites[] = {
 class FailingWriteTest : public testing::TestWithParam<FailingWrite> {};
 
 TEST_P(FailingWriteTest, ReturnsFalseAndChangesNothing) {
+    if (GetParam().asRoot && ::geteuid() != 0)
+        GTEST_SKIP() << "only root passes every permission check";
     ScratchFolder scratch;
     const std::string path = GetParam().arrange(scratch);
+    ASSERT_FALSE(path.empty()) << "cannot prepare the case";
     const auto entriesBefore = folderEntries(scratch.path());
     const auto bytesBefore = readBytes(path);
 
