@@ -1,7 +1,9 @@
 #include <filesystem>
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include "PlatformTestSupport.h"
@@ -20,6 +22,17 @@ ClipSpec shortClip() {
     ClipSpec spec;
     spec.seconds = 1.0;
     return spec;
+}
+
+// A listening socket's name in the file system; it stays after the socket is closed.
+std::string makeSocket(const std::string &path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    path.copy(address.sun_path, sizeof address.sun_path - 1);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0) << path;
+    ::close(fd);
+    return path;
 }
 
 struct OpenFailure {
@@ -57,6 +70,10 @@ INSTANTIATE_TEST_SUITE_P(
                         return f.file("clip.3gp");
                     },
                     notAFileErr, "folder"},
+        OpenFailure{"Device", [](const ScratchFolder &) { return std::string("/dev/null"); },
+                    notAFileErr, "a device"},
+        OpenFailure{"Socket", [](const ScratchFolder &f) { return makeSocket(f.file("clip.3gp")); },
+                    notAFileErr, "a socket"},
         OpenFailure{"NotAMovie",
                     [](const ScratchFolder &f) {
                         writeBytes(f.file("notes.3gp"), "These are notes, not a movie.\n");

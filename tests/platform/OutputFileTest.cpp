@@ -1,6 +1,11 @@
 #include "platform/engine/OutputFile.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "PlatformTestSupport.h"
@@ -53,6 +58,110 @@ TEST_P(OutputFileTest, MissingFolderIsDirNotFound) {
     EngineError error;
     EXPECT_EQ(OutputFile::create(m_folder.file("none/movie.AVI"), error, GetParam()), nullptr);
     EXPECT_EQ(error.code, dirNFErr);
+}
+
+TEST_P(OutputFileTest, ReplacedFileKeepsItsPermissions) {
+    for (const mode_t mode : {0600, 0640, 0755}) {
+        writeBytes(m_folder.file("movie.AVI"), "older");
+        ::chmod(m_folder.file("movie.AVI").c_str(), mode);
+        auto file = writeTemporary("newer");
+        ASSERT_TRUE(file);
+        EXPECT_FALSE(file->commit().failed());
+        struct stat status {};
+        ASSERT_EQ(::stat(m_folder.file("movie.AVI").c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, mode);
+    }
+}
+
+// Hidden names are the program's own and short: a name that fits fits with its temporary file.
+TEST_P(OutputFileTest, NameNearTheLimitIsWritten) {
+    const std::string target = m_folder.file(std::string(251, 'n') + ".AVI");
+    EngineError error;
+    auto file = OutputFile::create(target, error, GetParam());
+    ASSERT_TRUE(file) << error.reason;
+    EXPECT_FALSE(file->commit().failed());
+    EXPECT_EQ(readBytes(target), "");
+}
+
+struct Obstacle {
+    const char *name;
+    void (*place)(const std::string &path);
+    const char *reasonPart;
+};
+
+void expectRefused(const std::string &target, const char *reasonPart) {
+    EngineError error;
+    EXPECT_EQ(OutputFile::create(target, error, OutputFile::Temporary::Unnamed), nullptr);
+    EXPECT_EQ(error.code, permErr);
+    EXPECT_NE(error.reason.find(reasonPart), std::string::npos) << error.reason;
+}
+
+TEST(OutputFileObstacle, FailsBeforeAnythingIsWritten) {
+    const Obstacle obstacles[] = {
+        {"ReadOnlyOlderFile",
+         [](const std::string &path) {
+             writeBytes(path, "older");
+             ::chmod(path.c_str(), 0444);
+         },
+         "read-only"},
+        {"Folder", [](const std::string &path) { ::mkdir(path.c_str(), 0755); }, "folder"},
+    };
+    for (const Obstacle &obstacle : obstacles) {
+        SCOPED_TRACE(obstacle.name);
+        ScratchFolder folder;
+        obstacle.place(folder.file("movie.AVI"));
+        expectRefused(folder.file("movie.AVI"), obstacle.reasonPart);
+        EXPECT_EQ(folder.entries(), std::vector<std::string>{"movie.AVI"});
+    }
+}
+
+TEST(OutputFileObstacle, AnotherUsersFileIsNotReplacedEvenByRoot) {
+    const struct passwd *nobody = ::getpwnam("nobody");
+    if (::geteuid() != 0 || nobody == nullptr)
+        GTEST_SKIP() << "needs root and the user nobody to give a file to another user";
+    ScratchFolder folder;
+    writeBytes(folder.file("movie.AVI"), "older");
+    ASSERT_EQ(::chown(folder.file("movie.AVI").c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    expectRefused(folder.file("movie.AVI"), "another user");
+    EXPECT_EQ(readBytes(folder.file("movie.AVI")), "older");
+    EXPECT_EQ(folder.entries(), std::vector<std::string>{"movie.AVI"});
+}
+
+// The id of a process that has ended.
+long endedProcess() {
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+// Hidden files that killed exports left are removed; a running export's never: its process is
+// alive, or (in another pid namespace) it holds the file's lock.
+TEST_P(OutputFileTest, RemovesWhatKilledExportsLeftAndNothingElse) {
+    const std::string ended = std::to_string(endedProcess());
+    const std::string stale = ".veltrano-" + ended + "-k3qa9zt0.tmp";
+    const std::string running = ".veltrano-" + std::to_string(::getppid()) + "-k3qa9zt1.tmp";
+    const std::string locked = ".veltrano-" + ended + "-k3qa9zt2.tmp";
+    const std::vector<std::string> kept = {
+        ".veltrano-" + ended + "-k3qa9zt.tmp", ".veltrano-" + ended + "-K3QA9ZT3.tmp",
+        ".veltrano-x-k3qa9zt4.tmp", ".veltrano-" + ended + ".tmp"};
+    for (const std::string &name : kept)
+        writeBytes(m_folder.file(name), "mine");
+    writeBytes(m_folder.file(stale), "partial");
+    writeBytes(m_folder.file(running), "partial");
+    writeBytes(m_folder.file(locked), "partial");
+    const int lockedFd = ::open(m_folder.file(locked).c_str(), O_RDWR);
+    ASSERT_EQ(::flock(lockedFd, LOCK_EX), 0);
+
+    auto file = writeTemporary("newer");
+    ASSERT_TRUE(file);
+    ::close(lockedFd);
+    EXPECT_FALSE(file->commit().failed());
+    std::vector<std::string> expected = kept;
+    expected.insert(expected.end(), {running, locked, "movie.AVI"});
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(m_folder.entries(), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, OutputFileTest,

@@ -33,7 +33,34 @@ std::string absolutePath(const char *path) {
     return folder + (folder.back() == '/' ? "" : "/") + path;
 }
 
-EngineError openFailure(int error) {
+// What a path names when it is no regular file, for the reason.
+const char *kindOf(mode_t mode) {
+    if (S_ISDIR(mode)) {
+        return "a folder";
+    }
+    if (S_ISFIFO(mode)) {
+        return "a FIFO";
+    }
+    if (S_ISSOCK(mode)) {
+        return "a socket";
+    }
+    if (S_ISCHR(mode) || S_ISBLK(mode)) {
+        return "a device";
+    }
+    return "no regular file";
+}
+
+EngineError notAFile(mode_t mode) {
+    return engineError(notAFileErr,
+                       std::string("the path names ") + kindOf(mode) + ", not a movie file");
+}
+
+EngineError openFailure(const std::string &path, int error) {
+    struct stat status {};
+    // A socket cannot be opened at all; say what it is rather than "no such device".
+    if (error == ENXIO && ::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+        return notAFile(status.st_mode);
+    }
     const OSErr code = error == ENOENT ? OSErr{fnfErr} : osErrFromErrno(error, ioErr);
     return engineError(code, std::string("cannot open the file: ") + std::strerror(error));
 }
@@ -74,15 +101,17 @@ EngineError MovieFiles::open(const std::string &path, short &refNum) {
     if (m_files.size() >= 32000) {
         return engineError(ioErr, "too many movie files are open");
     }
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without blocking, so that a FIFO or a device is refused at once instead of waited on.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
-        return openFailure(errno);
+        return openFailure(path, errno);
     }
     struct stat status {};
-    if (fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         ::close(fd);
-        return engineError(notAFileErr, "the path names a folder, not a movie file");
+        return notAFile(status.st_mode);
     }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     refNum = unusedRefNum();
     m_files.emplace(refNum, OpenFile{fd, path});
     return noError();

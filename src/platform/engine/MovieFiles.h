@@ -21,7 +21,8 @@ public:
     MovieFiles &operator=(const MovieFiles &) = delete;
 
     // Opens the file read-only: fnfErr when it is missing, permErr when it cannot be read,
-    // notAFileErr for a folder.
+    // notAFileErr for anything but a regular file (a folder, FIFO, device or socket), which is
+    // never waited on.
     EngineError open(const std::string &path, short &refNum);
     EngineError close(short refNum);
 

@@ -2,11 +2,12 @@
 
 #include <cerrno>
 #include <cstring>
-#include <random>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/engine/HiddenFiles.h"
 
 namespace veltrano::platform::engine {
 namespace {
@@ -65,8 +66,52 @@ std::unique_ptr<OutputFile> OutputFile::create(const std::string &target, Engine
         return nullptr;
     }
     std::unique_ptr<OutputFile> file(new OutputFile(name, folderFd));
-    error = temporary == Temporary::Unnamed ? file->openUnnamed() : file->openHidden();
+    removeStaleTemporaryFiles(folderFd);
+    error = file->checkOlderFile();
+    if (!error.failed()) {
+        error = temporary == Temporary::Unnamed ? file->openUnnamed() : file->openHidden();
+    }
+    if (!error.failed()) {
+        error = file->prepareOpened();
+    }
     return error.failed() ? nullptr : std::move(file);
+}
+
+// What stands at the output name is looked at before any work: a rename would replace a
+// read-only file or another user's file without asking, and a folder would fail only at the end.
+EngineError OutputFile::checkOlderFile() {
+    struct stat status {};
+    if (fstatat(m_folderFd, m_name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno == ENAMETOOLONG) {
+            return engineError(bdNamErr, "the output file's name is too long");
+        }
+        return errno == ENOENT ? noError()
+                               : systemError("cannot look at the output name", errno, permErr);
+    }
+    if (S_ISDIR(status.st_mode)) {
+        return engineError(permErr, "a folder has the output file's name");
+    }
+    if (status.st_uid != geteuid()) {
+        return engineError(permErr, "the file of the output's name belongs to another user");
+    }
+    if (S_ISREG(status.st_mode) && (status.st_mode & S_IWUSR) == 0) {
+        return engineError(permErr, "the older output file is read-only");
+    }
+    m_olderMode = S_ISREG(status.st_mode) ? status.st_mode & 07777 : 0;
+    return noError();
+}
+
+// The new file keeps an older output's permissions, and is locked so that no later export takes
+// it for a killed one's.
+EngineError OutputFile::prepareOpened() {
+    if (m_olderMode != 0 && fchmod(m_fd, m_olderMode) != 0) {
+        return systemError("cannot give the output file the older one's permissions", errno,
+                           permErr);
+    }
+    if (!lockTemporaryFile(m_fd)) {
+        return systemError("cannot lock the temporary output file", errno, ioErr);
+    }
+    return noError();
 }
 
 EngineError OutputFile::openUnnamed() {
@@ -80,15 +125,9 @@ EngineError OutputFile::openUnnamed() {
     return systemError("cannot write in the output folder", errno, permErr);
 }
 
-std::string OutputFile::temporaryName(const char *tag) const {
-    static std::random_device seed;
-    std::mt19937_64 generator(seed());
-    return "." + m_name + "." + tag + "-" + std::to_string(generator() % 100000000);
-}
-
 EngineError OutputFile::openHidden() {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string name = temporaryName("partial");
+        const std::string name = hiddenTemporaryName();
         m_fd = openat(m_folderFd, name.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC,
                       kFileMode & ~currentUmask());
         if (m_fd >= 0) {
@@ -117,7 +156,7 @@ EngineError OutputFile::commit() {
     if (m_hiddenName.empty()) {
         // A link cannot replace a file, so the unnamed file gets a hidden name first and that
         // name is renamed over the target in one step.
-        const std::string name = temporaryName("done");
+        const std::string name = hiddenTemporaryName();
         if (EngineError error = linkUnnamed(name); error.failed()) {
             return error;
         }

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include <sys/types.h>
+
 #include "platform/engine/Ffmpeg.h"
 
 namespace veltrano::platform::engine {
@@ -18,7 +20,9 @@ public:
         HiddenName // always a hidden name (the fallback, also for tests)
     };
 
-    // dirNFErr when the folder is missing, permErr when it cannot be written.
+    // dirNFErr when the folder is missing, permErr when it cannot be written or when the older
+    // file of that name may not be replaced (read-only, another user's, a folder), bdNamErr for a
+    // name too long. Stale temporary files of killed exports in the folder are removed first.
     static std::unique_ptr<OutputFile> create(const std::string &target, EngineError &error,
                                               Temporary temporary = Temporary::Unnamed);
 
@@ -33,15 +37,17 @@ public:
 
 private:
     OutputFile(std::string name, int folderFd);
+    EngineError checkOlderFile();
     EngineError openUnnamed();
     EngineError openHidden();
+    EngineError prepareOpened();
     EngineError linkUnnamed(const std::string &name);
-    std::string temporaryName(const char *tag) const;
 
     std::string m_name; // the target's name within its folder
     int m_folderFd;
     int m_fd = -1;
     std::string m_hiddenName; // set while a hidden temporary file exists
+    mode_t m_olderMode = 0;   // permission bits of the file being replaced, 0 when none
     bool m_committed = false;
 };
 
