@@ -1,11 +1,17 @@
 #include "app/RunOutcome.h"
 
 #include "app/NotConvertedNotice.h"
+#include "platform/PrintableText.h"
 
 namespace {
 
+using veltrano::platform::escapeControlCharacters;
+
+// One line whatever the path holds: its control characters are escaped.
 std::string StderrLine(const std::string &path, const std::string &reason) {
-    return path.empty() ? "veltrano: " + reason : "veltrano: " + path + ": " + reason;
+    const std::string text = escapeControlCharacters(reason);
+    return path.empty() ? "veltrano: " + text
+                        : "veltrano: " + escapeControlCharacters(path) + ": " + text;
 }
 
 } // namespace
@@ -13,6 +19,13 @@ std::string StderrLine(const std::string &path, const std::string &reason) {
 RunOutcome DescribeRunOutcome(const veltrano::platform::MovieReport &report) {
     if (report.exportWritten)
         return {kExitConverted, {}, {}, report.writtenPath};
+    // A shell expects 128 plus the signal of a program that a signal stopped; the person sent
+    // it, so no message box tells them.
+    if (report.interruptedBy != 0)
+        return {128 + report.interruptedBy,
+                StderrLine(report.failedPath, report.failureReason),
+                {},
+                {}};
     if (!report.failureReason.empty())
         return {kExitNotConverted,
                 StderrLine(report.failedPath, report.failureReason),

@@ -7,7 +7,8 @@
 #include "platform/MovieReport.h"
 
 struct RunOutcome {
-    int exitCode;        // 0: the output was written; 1: the run ended without one
+    int exitCode;        // 0: the output was written; 1: the run ended without one; 128 plus
+                         // the signal when a signal stopped the export
     std::string message; // the line for stderr, empty when there is nothing to say
     // The text of the message box a person at a display gets; empty when the output was written
     // or the person ended the run (no file chosen, window closed).

@@ -27,6 +27,11 @@ void reportFileNamed(const std::string &path) {
     }
 }
 
+void reportInterruption(int signal) {
+    std::lock_guard lock(g_reportMutex);
+    g_report.interruptedBy = signal;
+}
+
 void reportExportWritten(const std::string &path) {
     std::lock_guard lock(g_reportMutex);
     g_report.exportWritten = true;

@@ -16,6 +16,7 @@ struct MovieReport {
     std::string failedPath;     // the file the last failure concerned, empty when none
     std::string failureReason;  // e.g. "not a movie the platform can open", empty when none
     OSErr failureCode = noErr;  // the error the last failure answered
+    int interruptedBy = 0;      // the signal that stopped an export, 0 when none did
 };
 
 // Records a failure where it happens: the path it concerns, the error answered and a short
@@ -24,6 +25,9 @@ void reportMovieFailure(const std::string &path, OSErr code, const std::string &
 
 // Records that `path` was named to the platform; the first one named is kept.
 void reportFileNamed(const std::string &path);
+
+// Records that a signal stopped the export (SIGINT, SIGTERM, SIGHUP).
+void reportInterruption(int signal);
 
 // Records that an export wrote `path` completely.
 void reportExportWritten(const std::string &path);

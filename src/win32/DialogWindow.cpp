@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "win32/MessageLoop.h"
+#include "win32/TerminalView.h"
 
 namespace veltrano::win32 {
 namespace {
@@ -43,6 +44,12 @@ DialogWindow::DialogWindow(const WindowCreation &creation, DLGPROC dialogProc, c
     widget->setAttribute(Qt::WA_DeleteOnClose, false);
     if (isTopLevel() && !(style() & WS_THICKFRAME)) {
         widget->setFixedSize(creation.rect.size());
+    }
+    if (isTopLevel() && terminalView() != nullptr) {
+        // Nobody sees a window without a display, and painting one takes the toolkit's painter
+        // threads, which a process at its thread limit cannot start: it would wait for ever. The
+        // controls made inside inherit this.
+        widget->setUpdatesEnabled(false);
     }
     setWidget(widget);
 }

@@ -31,16 +31,14 @@ void TerminalView::showProgress(const std::string &title, int percent) {
         // Blanks over what a longer line before left behind.
         const std::size_t blanks =
             m_lineOpen && m_shownLine.size() > line.size() ? m_shownLine.size() - line.size() : 0;
-        std::fprintf(m_out, "\r%s%s", line.c_str(), std::string(blanks, ' ').c_str());
-        std::fflush(m_out);
+        write("\r" + line + std::string(blanks, ' '));
         m_lineOpen = true;
         m_shownLine = line;
         return;
     }
     int step = percent / kPlainStep * kPlainStep;
     if (step > 0 && step > m_shownPercent) {
-        std::fprintf(m_out, "%s: %d%%\n", title.c_str(), step);
-        std::fflush(m_out);
+        write(title + ": " + std::to_string(step) + "%\n");
         m_shownPercent = step;
     }
 }
@@ -64,7 +62,7 @@ void TerminalView::endProgress() {
 
 void TerminalView::finishLine(const std::string &note) {
     if (m_lineOpen && !note.empty())
-        std::fprintf(m_out, "  → %s", note.c_str());
+        write("  → " + note);
     breakLine();
     m_barGone = false;
     m_estimate = {};
@@ -72,8 +70,7 @@ void TerminalView::finishLine(const std::string &note) {
 
 void TerminalView::breakLine() {
     if (m_lineOpen) {
-        std::fputc('\n', m_out);
-        std::fflush(m_out);
+        write("\n");
     }
     m_lineOpen = false;
     m_shownLine.clear();
@@ -89,8 +86,14 @@ void TerminalView::showLine(const std::string &text) {
         finishLine({});
     else
         breakLine();
-    std::fprintf(m_out, "%s\n", text.c_str());
-    std::fflush(m_out);
+    write(text + "\n");
+}
+
+void TerminalView::write(const std::string &text) {
+    if (m_broken)
+        return;
+    std::fputs(text.c_str(), m_out);
+    m_broken = std::fflush(m_out) != 0 || std::ferror(m_out) != 0;
 }
 
 TerminalView *terminalView() {

@@ -34,12 +34,16 @@ public:
 private:
     std::string terminalLine(const std::string &title, int percent) const;
     void breakLine();
+    // Writes and flushes; a stream that failed (a pipe whose reader is gone) gets nothing more,
+    // and the work goes on.
+    void write(const std::string &text);
 
     std::FILE *m_out;
     bool m_isTerminal;
     Clock m_clock;
     bool m_lineOpen = false;
     bool m_barGone = false;
+    bool m_broken = false;
     int m_shownPercent = -1;
     std::string m_shownLine;
     ProgressEstimate m_estimate;

@@ -1,5 +1,6 @@
 #include "win32/WindowSystem.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -120,6 +121,13 @@ const char *platformsToTry(const char *waylandDisplay) {
     return isSet(waylandDisplay) ? "wayland;xcb;offscreen" : "xcb;offscreen";
 }
 
+// stderr may be a pipe whose reader has gone (`veltrano clip 2>&1 | head -1`), and a file size
+// limit may stop a write: either must fail that write, not kill the program in mid-export.
+void ignoreOutputLimitSignals() {
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
 void startTerminalView(State &current) {
     current.terminal = std::make_unique<TerminalView>(stderr, isatty(STDERR_FILENO) == 1);
     setTerminalView(current.terminal.get());
@@ -143,6 +151,7 @@ bool startWindowSystem(const char *programName) {
         current.platform = platformsToTry(std::getenv("WAYLAND_DISPLAY"));
     }
     current.programName = programName && *programName ? programName : "veltrano";
+    ignoreOutputLimitSignals();
     quietQtLogging();
     if (!QApplication::instance()) {
         prepareQtArguments(current);

@@ -1,5 +1,7 @@
 #include "faults/FaultRuns.h"
 
+#include <cstdlib>
+
 namespace veltrano::faults {
 
 using namespace veltrano::test;
@@ -13,6 +15,16 @@ RunOptions conversion(const ScratchFolder &scratch, std::optional<uid_t> user) {
 RunResult convert(const ScratchFolder &scratch, const std::string &source,
                   std::optional<uid_t> user) {
     return runProgram(programPath(), {source}, conversion(scratch, user));
+}
+
+void preloadSystemShim(RunOptions &options, const std::map<std::string, std::string> &settings) {
+    options.environment["LD_PRELOAD"] = VELTRANO_SYSTEM_SHIM;
+    // A sanitized program wants its runtime first; the shim only forwards to what follows it.
+    const char *asan = std::getenv("ASAN_OPTIONS");
+    options.environment["ASAN_OPTIONS"] =
+        std::string(asan != nullptr ? asan : "") + ":verify_asan_link_order=0";
+    for (const auto &[name, value] : settings)
+        options.environment[name] = value;
 }
 
 clipgen::ClipSpec smallClip() {

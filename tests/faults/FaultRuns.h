@@ -2,6 +2,7 @@
 // the scratch folder's settings home.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 
@@ -23,6 +24,11 @@ test::RunOptions conversion(const test::ScratchFolder &scratch,
 // The built program converting `source` to its end.
 test::RunResult convert(const test::ScratchFolder &scratch, const std::string &source,
                         std::optional<uid_t> user = std::nullopt);
+
+// Preloads the tests' stand-in for the system (SystemShim.cpp) into the run, with the given
+// settings of it (VELTRANO_SHIM_...).
+void preloadSystemShim(test::RunOptions &options,
+                       const std::map<std::string, std::string> &settings);
 
 // A short, small clip: quick to convert, its output far larger than a few kilobytes.
 clipgen::ClipSpec smallClip();

@@ -3,7 +3,9 @@
 // exit code must tell it: 0 with a finished file, 1 with none, no partial file, no stray file.
 #include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <thread>
 
@@ -79,6 +81,78 @@ TEST_F(Interruption, KillDuringExportLeavesTheOlderOutputAndTheNextRunConverts) 
     EXPECT_EQ(aviProblem(m_output), "");
     EXPECT_EQ(folderEntries(m_work), (std::vector<std::string>{"clip.3gp", "clip.3gp.AVI"}));
     EXPECT_EQ(settingsProblems(m_scratch.settingsFile()), std::vector<std::string>{});
+}
+
+// Where the export keeps its temporary file: unnamed (ext4, tmpfs) or, as on file systems
+// without unnamed files (FUSE, vfat, NFS, SMB), under a hidden name; the shim stands in for them.
+enum class Temporary { Unnamed, HiddenName };
+
+bool hasHiddenTemporary(const std::string &folder) {
+    const auto names = folderEntries(folder);
+    return std::any_of(names.begin(), names.end(),
+                       [](const std::string &name) { return name.starts_with(".veltrano-"); });
+}
+
+class Signalled : public Interruption {
+protected:
+    // Starts the conversion, waits until it is well under way and checks that the temporary
+    // file is kept where `temporary` says.
+    void startExporting(Temporary temporary) {
+        RunOptions options = conversion(m_scratch);
+        if (temporary == Temporary::HiddenName)
+            preloadSystemShim(options, {{"VELTRANO_SHIM_NO_UNNAMED_FILES", "1"}});
+        m_program.emplace(programPath(), std::vector<std::string>{m_source}, options);
+        ASSERT_TRUE(waitUntilExporting(*m_program)) << "the conversion ended before the signal";
+        EXPECT_EQ(hasHiddenTemporary(m_work), temporary == Temporary::HiddenName);
+    }
+
+    std::optional<RunningProgram> m_program;
+};
+
+class EndingSignal : public Signalled,
+                     public testing::WithParamInterface<std::tuple<int, Temporary>> {};
+
+// SIGINT, SIGTERM and SIGHUP stop the export as its cancel does: nothing left, the older output
+// kept, the settings whole, and the status a shell gives a program ended by that signal.
+TEST_P(EndingSignal, CancelsTheExportAndLeavesNothing) {
+    const auto [signal, temporary] = GetParam();
+    writeBytes(m_output, kOlderOutput);
+    ASSERT_NO_FATAL_FAILURE(startExporting(temporary));
+    m_program->kill(signal);
+    const RunResult outcome = m_program->wait(60);
+
+    EXPECT_TRUE(outcome.exited && outcome.exitCode == 128 + signal) << describe(outcome);
+    EXPECT_NE(outcome.standardError.find(std::string("interrupted by SIG") + sigabbrev_np(signal)),
+              std::string::npos)
+        << outcome.standardError;
+    EXPECT_TRUE(readBytes(m_output) == kOlderOutput) << "the older output was changed";
+    EXPECT_EQ(folderEntries(m_work), (std::vector<std::string>{"clip.3gp", "clip.3gp.AVI"}));
+    EXPECT_EQ(folderEntries(m_scratch.settingsHome()), std::vector<std::string>{"VELTRANODlg.ini"});
+    EXPECT_EQ(settingsProblems(m_scratch.settingsFile()), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal,
+                         testing::Combine(testing::Values(SIGINT, SIGTERM, SIGHUP),
+                                          testing::Values(Temporary::Unnamed,
+                                                          Temporary::HiddenName)),
+                         [](const testing::TestParamInfo<std::tuple<int, Temporary>> &param) {
+                             return std::string("SIG") + sigabbrev_np(std::get<0>(param.param)) +
+                                    (std::get<1>(param.param) == Temporary::Unnamed ? "Unnamed"
+                                                                                    : "HiddenName");
+                         });
+
+// SIGKILL leaves the hidden file behind; the next run in that folder knows it for a killed
+// run's and removes it.
+TEST_F(Signalled, HiddenFileOfAKilledRunIsRemovedByTheNextRun) {
+    ASSERT_NO_FATAL_FAILURE(startExporting(Temporary::HiddenName));
+    m_program->kill(SIGKILL);
+    ASSERT_EQ(m_program->wait().signal, SIGKILL);
+    ASSERT_TRUE(hasHiddenTemporary(m_work)) << "nothing was left to remove";
+
+    writeBytes(m_scratch.settingsFile(), "");
+    const RunResult next = convert(m_scratch, m_source);
+    EXPECT_TRUE(next.exited && next.exitCode == 0) << describe(next);
+    EXPECT_EQ(folderEntries(m_work), (std::vector<std::string>{"clip.3gp", "clip.3gp.AVI"}));
 }
 
 // The fixture's frames: 10 seconds at 15 frames a second.

@@ -44,13 +44,19 @@ std::vector<char *> pointers(std::vector<std::string> &texts) {
 }
 
 // Only async-signal-safe calls between fork and exec.
-[[noreturn]] void becomeProgram(int output, int error, const char *folder,
-                                const std::optional<uid_t> &user, gid_t group, char *const *argv,
-                                char *const *envp) {
+[[noreturn]] void becomeProgram(int output, int error, const RunOptions &options, gid_t group,
+                                char *const *argv, char *const *envp) {
     const int null = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     if (null < 0 || ::dup2(null, STDIN_FILENO) < 0 || ::dup2(output, STDOUT_FILENO) < 0 ||
-        ::dup2(error, STDERR_FILENO) < 0 || ::chdir(folder) != 0)
+        ::dup2(error, STDERR_FILENO) < 0 || ::chdir(options.workingFolder.c_str()) != 0)
         ::_exit(126);
+    for (const int signal : {SIGPIPE, SIGXFSZ, SIGINT, SIGTERM, SIGHUP})
+        ::signal(signal, SIG_DFL);
+    const rlim_t fileSize = options.fileSizeLimit.value_or(RLIM_INFINITY);
+    const rlimit limit{fileSize, fileSize};
+    if (options.fileSizeLimit && ::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+        ::_exit(126);
+    const std::optional<uid_t> &user = options.user;
     if (user && (::setgroups(0, nullptr) != 0 || ::setgid(group) != 0 || ::setuid(*user) != 0))
         ::_exit(126);
     ::execve(argv[0], argv, envp);
@@ -89,14 +95,18 @@ RunningProgram::RunningProgram(const std::string &program,
     }
     m_pid = ::fork();
     if (m_pid == 0)
-        becomeProgram(outputPipe[1], errorPipe[1], options.workingFolder.c_str(), options.user,
-                      group, argPointers.data(), envPointers.data());
+        becomeProgram(outputPipe[1], errorPipe[1], options, group, argPointers.data(),
+                      envPointers.data());
     if (m_pid < 0)
         ADD_FAILURE() << "fork: " << std::strerror(errno);
     ::close(outputPipe[1]);
     ::close(errorPipe[1]);
     m_output = outputPipe[0];
     m_error = errorPipe[0];
+    if (options.stderrUnread) {
+        ::close(m_error); // every write to stderr now fails with EPIPE, or raises SIGPIPE
+        m_error = -1;
+    }
 }
 
 RunningProgram::~RunningProgram() {

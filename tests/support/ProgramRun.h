@@ -10,7 +10,8 @@
 //     program.kill(SIGKILL);                       // or suspend()/resume() to look at it
 //     RunResult killed = program.wait();
 //
-// Stdin is /dev/null; stdout and stderr are collected apart. Fails the calling test when the
+// Stdin is /dev/null; stdout and stderr are collected apart. Signals start at their defaults, as
+// from a shell, whatever the test runner ignores. Fails the calling test when the
 // child cannot be started.
 #pragma once
 
@@ -20,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
 #include <sys/types.h>
 
 namespace veltrano::test {
@@ -39,7 +41,9 @@ struct RunOptions {
     std::map<std::string, std::optional<std::string>> environment;
     // Run as this user and its group; the caller's XDG_RUNTIME_DIR is then left out.
     std::optional<uid_t> user;
-    int timeoutSeconds = 120; // for runProgram
+    int timeoutSeconds = 120;            // for runProgram
+    std::optional<rlim_t> fileSizeLimit; // bytes, as `ulimit -f` sets it
+    bool stderrUnread = false; // stderr is a pipe whose reader has gone (`2>&1 | head -1`)
 };
 
 // The built program.

@@ -1,12 +1,14 @@
 #include "platform/engine/ExportJob.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <thread>
 
 #include <sys/stat.h>
 
 #include "platform/engine/AviWriter.h"
+#include "platform/engine/Interruption.h"
 #include "platform/engine/OutputFile.h"
 #include "platform/engine/SourceReader.h"
 #include "platform/engine/ThreadPlan.h"
@@ -19,6 +21,10 @@ namespace {
 constexpr std::size_t kQueuedItems = 16;
 
 EngineError cancelled() {
+    if (const int signal = interruptingSignal(); signal != 0) {
+        return engineError(userCanceledErr,
+                           std::string("the export was interrupted by SIG") + sigabbrev_np(signal));
+    }
     return engineError(userCanceledErr, "the export was cancelled");
 }
 

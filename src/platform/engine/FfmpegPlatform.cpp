@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <system_error>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include "platform/MovieReport.h"
 #include "platform/engine/ExportJob.h"
 #include "platform/engine/Exporter.h"
+#include "platform/engine/Interruption.h"
 #include "platform/engine/LibraryCheck.h"
 #include "platform/engine/MovieRecord.h"
 
@@ -230,6 +232,13 @@ ComponentResult FfmpegPlatform::movieExportToFile(ComponentInstance ci, const FS
     if (ci->settingsError.failed()) {
         return fail(theFile->path, ci->settingsError);
     }
+    if (theFile->path[0] == '\0') {
+        // A reference that could not be made has its reason, naming the path, recorded already.
+        if (currentMovieReport().failureReason.empty()) {
+            reportMovieFailure("", bdNamErr, "the output file reference names no file");
+        }
+        return bdNamErr;
+    }
     const ExportRequest request{*theMovie,
                                 theMovie,
                                 theFile->path,
@@ -238,10 +247,20 @@ ComponentResult FfmpegPlatform::movieExportToFile(ComponentInstance ci, const FS
                                 av_rescale(startTime, AV_TIME_BASE, kMovieTimeScale),
                                 av_rescale(duration, AV_TIME_BASE, kMovieTimeScale)};
     EngineError error;
-    try {
-        error = exportMovie(request);
-    } catch (const std::bad_alloc &) {
-        error = engineError(memFullErr, "out of memory during the export");
+    {
+        const InterruptionScope interruption;
+        try {
+            error = exportMovie(request);
+        } catch (const std::bad_alloc &) {
+            error = engineError(memFullErr, "out of memory during the export");
+        } catch (const std::system_error &failure) {
+            // std::thread's way of saying that no thread could be started (a process limit).
+            error = engineError(memFullErr, std::string("cannot start a thread for the export: ") +
+                                                failure.code().message());
+        }
+    }
+    if (error.code == userCanceledErr && interruptingSignal() != 0) {
+        reportInterruption(interruptingSignal());
     }
     if (error.failed()) {
         return fail(theFile->path, error);

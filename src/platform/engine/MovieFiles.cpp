@@ -68,6 +68,7 @@ EngineError openFailure(const std::string &path, int error) {
 } // namespace
 
 EngineError makeFileSpec(const char *path, FSSpec &spec) {
+    spec.path[0] = '\0'; // a reference that cannot be made names no file at all
     if (path[0] == '\0') {
         return engineError(bdNamErr, "the path is empty");
     }

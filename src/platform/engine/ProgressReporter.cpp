@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/FixedPoint.h"
+#include "platform/engine/Interruption.h"
 
 namespace veltrano::platform::engine {
 namespace {
@@ -24,14 +25,22 @@ bool ProgressReporter::call(short message, Fixed fraction) {
            0;
 }
 
+bool ProgressReporter::stopRequested() const {
+    // A signal that ends the process stops the export as the procedure's own cancel would.
+    return interruptingSignal() != 0;
+}
+
 bool ProgressReporter::open() {
     // The first 1 % is reported at once; the interval counts between reports.
     m_reportedAt = std::chrono::steady_clock::now() - kInterval;
-    return call(movieProgressOpen, 0);
+    return stopRequested() || call(movieProgressOpen, 0);
 }
 
 bool ProgressReporter::update(double fraction) {
     // Below 1.0: the exact 1.0 is kept for the end.
+    if (stopRequested()) {
+        return true;
+    }
     const Fixed value = std::clamp(toFixed(fraction), 0, kOne - 1);
     const auto now = std::chrono::steady_clock::now();
     // Both limits hold, so neither a quick export floods the caller nor a slow one repaints
@@ -46,7 +55,7 @@ bool ProgressReporter::update(double fraction) {
 
 bool ProgressReporter::complete() {
     m_reported = kOne;
-    return call(movieProgressUpdatePercent, kOne);
+    return stopRequested() || call(movieProgressUpdatePercent, kOne);
 }
 
 void ProgressReporter::close() {

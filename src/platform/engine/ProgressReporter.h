@@ -18,7 +18,7 @@ class ProgressReporter {
 public:
     ProgressReporter(ProgressTarget target, Movie movie);
 
-    // Each answers true when the procedure asked to stop.
+    // Each answers true when the procedure asked to stop, or a signal did (see Interruption.h).
     bool open();
     bool update(double fraction);
     bool complete(); // the fraction 1.0
@@ -26,6 +26,7 @@ public:
 
 private:
     bool call(short message, Fixed fraction);
+    bool stopRequested() const;
 
     ProgressTarget m_target;
     Movie m_movie;

@@ -5,13 +5,15 @@
 #include <new>
 #include <utility>
 
+#include "platform/PrintableText.h"
 #include "platform/engine/ThreadPlan.h"
 
 namespace veltrano::platform::engine {
 namespace {
 
 void warn(const std::string &path, const std::string &text) {
-    std::fprintf(stderr, "%s: %s: %s\n", program_invocation_short_name, path.c_str(), text.c_str());
+    std::fprintf(stderr, "%s: %s: %s\n", program_invocation_short_name,
+                 escapeControlCharacters(path).c_str(), text.c_str());
 }
 
 EngineError stopped() {

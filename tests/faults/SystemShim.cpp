@@ -1,0 +1,73 @@
+// Preloaded into the program to stand in for systems the test machine is not: a file system
+// without unnamed temporary files (FUSE, vfat, NFS, SMB) and a process that may start only a few
+// threads (`ulimit -u`, a container's PID limit). Each is off unless its variable is set.
+#include <atomic>
+#include <cerrno>
+#include <cstdarg>
+#include <cstdlib>
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <pthread.h>
+
+namespace {
+
+bool noUnnamedFiles() {
+    static const bool set = std::getenv("VELTRANO_SHIM_NO_UNNAMED_FILES") != nullptr;
+    return set;
+}
+
+// How many more threads may start; negative for no limit.
+std::atomic<long> &threadsLeft() {
+    static std::atomic<long> left = [] {
+        const char *value = std::getenv("VELTRANO_SHIM_THREADS_ALLOWED");
+        return value != nullptr ? std::atol(value) : -1L;
+    }();
+    return left;
+}
+
+template <typename Function> Function next(const char *name) {
+    return reinterpret_cast<Function>(::dlsym(RTLD_NEXT, name));
+}
+
+int openAt(const char *name, int folder, const char *path, int flags, mode_t mode) {
+    using OpenAt = int (*)(int, const char *, int, ...);
+    if ((flags & O_TMPFILE) == O_TMPFILE && noUnnamedFiles()) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    static const OpenAt real = next<OpenAt>(name);
+    return real(folder, path, flags, mode);
+}
+
+} // namespace
+
+extern "C" {
+
+int openat(int folder, const char *path, int flags, ...) {
+    va_list arguments;
+    va_start(arguments, flags);
+    const mode_t mode = (flags & (O_CREAT | O_TMPFILE)) != 0 ? va_arg(arguments, mode_t) : 0;
+    va_end(arguments);
+    return openAt("openat", folder, path, flags, mode);
+}
+
+int openat64(int folder, const char *path, int flags, ...) {
+    va_list arguments;
+    va_start(arguments, flags);
+    const mode_t mode = (flags & (O_CREAT | O_TMPFILE)) != 0 ? va_arg(arguments, mode_t) : 0;
+    va_end(arguments);
+    return openAt("openat64", folder, path, flags, mode);
+}
+
+int pthread_create(pthread_t *thread, const pthread_attr_t *attributes, void *(*body)(void *),
+                   void *argument) {
+    using Create = int (*)(pthread_t *, const pthread_attr_t *, void *(*)(void *), void *);
+    static const Create real = next<Create>("pthread_create");
+    std::atomic<long> &left = threadsLeft();
+    if (left.load() >= 0 && left.fetch_sub(1) <= 0)
+        return EAGAIN;
+    return real(thread, attributes, body, argument);
+}
+
+} // extern "C"
