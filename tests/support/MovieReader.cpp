@@ -161,4 +161,46 @@ Picture firstPicture(const std::string &path) {
     return picture;
 }
 
+std::vector<std::int16_t> pcmSamples(const std::string &path) {
+    std::vector<std::int16_t> samples;
+    AVFormatContext *raw = nullptr;
+    if (avformat_open_input(&raw, path.c_str(), nullptr, nullptr) < 0) {
+        return samples;
+    }
+    std::unique_ptr<AVFormatContext, InputCloser> format(raw);
+    avformat_find_stream_info(format.get(), nullptr);
+    const int index = av_find_best_stream(format.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    if (index < 0 || format->streams[index]->codecpar->codec_id != AV_CODEC_ID_PCM_S16LE) {
+        return samples;
+    }
+    const AVCodecParameters &parameters = *format->streams[index]->codecpar;
+    const AVCodec *codec = avcodec_find_decoder(parameters.codec_id);
+    std::unique_ptr<AVCodecContext, CodecCloser> context(avcodec_alloc_context3(codec));
+    avcodec_parameters_to_context(context.get(), &parameters);
+    if (avcodec_open2(context.get(), codec, nullptr) < 0) {
+        return samples;
+    }
+    AVPacket *packet = av_packet_alloc();
+    AVFrame *frame = av_frame_alloc();
+    const auto drain = [&] {
+        while (avcodec_receive_frame(context.get(), frame) == 0) {
+            const auto *data = reinterpret_cast<const std::int16_t *>(frame->data[0]);
+            samples.insert(samples.end(), data,
+                           data + frame->nb_samples * frame->ch_layout.nb_channels);
+        }
+    };
+    while (av_read_frame(format.get(), packet) >= 0) {
+        if (packet->stream_index == index) {
+            avcodec_send_packet(context.get(), packet);
+            drain();
+        }
+        av_packet_unref(packet);
+    }
+    avcodec_send_packet(context.get(), nullptr);
+    drain();
+    av_frame_free(&frame);
+    av_packet_free(&packet);
+    return samples;
+}
+
 } // namespace veltrano::test

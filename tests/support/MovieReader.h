@@ -58,4 +58,8 @@ struct Picture {
 
 Picture firstPicture(const std::string &path);
 
+// Every sample of a movie's first sound stream as decoded, channels interleaved, when it is
+// 16-bit PCM (what the AVI exporter writes); empty otherwise.
+std::vector<std::int16_t> pcmSamples(const std::string &path);
+
 } // namespace veltrano::test
