@@ -95,6 +95,24 @@ TEST(DescribeRunOutcome, NoticeGivesTheCommonCausesInPlainJapanese) {
     }
 }
 
+// The status a shell gives a program that the signal ended; the person sent it, so no notice.
+TEST(DescribeRunOutcome, ASignalThatStoppedTheExportGivesItsShellStatus) {
+    for (const int signal : {1, 2, 15}) {
+        MovieReport report = Failed("/clips/a.3gp.AVI", userCanceledErr, "interrupted");
+        report.interruptedBy = signal;
+        const RunOutcome outcome = DescribeRunOutcome(report);
+        EXPECT_EQ(outcome.exitCode, 128 + signal);
+        EXPECT_EQ(outcome.message, "veltrano: /clips/a.3gp.AVI: interrupted");
+        EXPECT_EQ(outcome.notice, "");
+    }
+}
+
+TEST(DescribeRunOutcome, ControlCharactersInTheLineAreEscaped) {
+    const RunOutcome outcome = DescribeRunOutcome(
+        Failed("/clips/two\nlines\t\x1b[2J\x7f.3gp", invalidMovie, "not a movie\r"));
+    EXPECT_EQ(outcome.message, "veltrano: /clips/two\\nlines\\t\\x1b[2J\\x7f.3gp: not a movie\\r");
+}
+
 TEST(DescribeStartUpFailure, TheRecordedReasonElseTheFallback) {
     EXPECT_EQ(DescribeStartUpFailure(Failed("", qtmlUnavailableErr, "the libraries lack X"), "?"),
               "veltrano: the libraries lack X");

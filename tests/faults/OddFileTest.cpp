@@ -105,5 +105,35 @@ TEST_F(OddFile, ControlCharactersInThePathAreEscaped) {
     expectRefused(convert(m_scratch, source), "/two\\nlines\\x1b[2J.txt: ");
 }
 
+// Zeroes the middle third of a clip's bytes, as a bad card sector does: the demuxer still finds
+// every sample, but their data is gone.
+void damageTheMiddle(const std::string &path) {
+    std::string bytes = readBytes(path).value_or("");
+    const std::size_t third = bytes.size() / 3;
+    bytes.replace(third, third, third, '\0');
+    writeBytes(path, bytes);
+}
+
+// A damaged source converts (what could be read is worth having), but never without a word.
+TEST_F(OddFile, DamagedSourceConvertsWithAWarning) {
+    for (const bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged ? "damaged" : "whole");
+        const std::string source = m_work + (damaged ? "/damaged.3gp" : "/whole.3gp");
+        clipgen::ClipSpec spec = smallClip();
+        spec.seconds = 10;
+        spec.videoBitRate = 400000;
+        ASSERT_FALSE(makeClip(source, spec).empty());
+        if (damaged)
+            damageTheMiddle(source);
+        const RunResult outcome = convert(m_scratch, source);
+        EXPECT_TRUE(outcome.exited && outcome.exitCode == 0) << describe(outcome);
+        EXPECT_EQ(aviProblem(source + ".AVI"), "");
+        EXPECT_EQ(outcome.standardError.find(source + ": the movie is damaged") !=
+                      std::string::npos,
+                  damaged)
+            << outcome.standardError;
+    }
+}
+
 } // namespace
 } // namespace veltrano::faults

@@ -80,7 +80,11 @@ EngineError AudioDecoder::decodeWhole(const AVPacket &packet, const Sink &sink) 
         return libraryError("avcodec_send_packet (sound)", result, memFullErr);
     }
     if (result < 0) {
-        return sink.silence(packetSamples(packet), packet.pts);
+        const int samples = packetSamples(packet);
+        if (!m_parser) {
+            m_damagedSamples += samples;
+        }
+        return sink.silence(samples, packet.pts);
     }
     return receiveFrames(sink);
 }

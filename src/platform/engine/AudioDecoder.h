@@ -28,6 +28,10 @@ public:
 
     const AVCodecContext &context() const { return *m_context; }
 
+    // Samples of silence put in place of frames the decoder refused as damaged. AMR's silence
+    // descriptors and no-data frames are refused by design and do not count.
+    std::int64_t damagedSamples() const { return m_damagedSamples; }
+
 private:
     AudioDecoder(CodecContextPtr context, ParserPtr parser, AVRational timeBase);
     EngineError decodeWhole(const AVPacket &packet, const Sink &sink);
@@ -40,6 +44,7 @@ private:
     AVRational m_timeBase;
     FramePtr m_frame;
     PacketPtr m_part;
+    std::int64_t m_damagedSamples = 0;
 };
 
 } // namespace veltrano::platform::engine

@@ -1,5 +1,6 @@
 #include "platform/engine/SourceReader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <new>
@@ -149,7 +150,25 @@ EngineError SourceReader::readAll() {
             }
         }
     }
+    warnOfDamage();
     return hasVideo() ? finishVideo() : noError();
+}
+
+// The export still succeeds, but a person must learn that part of it stands in for what could
+// not be read.
+void SourceReader::warnOfDamage() const {
+    const int pictures = hasVideo() ? m_videoDecoder->damagedPictures() : 0;
+    if (pictures > 0) {
+        warn(m_request.path, "the movie is damaged: " + std::to_string(pictures) +
+                                 " pictures could not be read, and the picture stands still or "
+                                 "is patched up in their place");
+    }
+    const std::int64_t samples = hasAudio() ? m_audioDecoder->damagedSamples() : 0;
+    if (samples > 0) {
+        const int rate = std::max(1, m_audioDecoder->context().sample_rate);
+        warn(m_request.path, "the movie is damaged: " + std::to_string(samples * 1000 / rate) +
+                                 " ms of sound could not be read and are silence");
+    }
 }
 
 std::int64_t SourceReader::exportTime(std::int64_t timestamp, AVRational timeBase) const {

@@ -65,6 +65,7 @@ private:
     void openAudio();
     EngineError readAll();
     EngineError finishVideo();
+    void warnOfDamage() const;
     EngineError takePicture(AVFrame &picture);
     EngineError takeSound(AVFrame &sound);
     EngineError takeSilence(int decoderSamples, std::int64_t pts);

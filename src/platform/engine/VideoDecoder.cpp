@@ -40,6 +40,9 @@ EngineError VideoDecoder::decode(const AVPacket *packet, const FrameSink &sink) 
     if (result < 0 && result != AVERROR_INVALIDDATA && result != AVERROR_EOF) {
         return libraryError("avcodec_send_packet (video)", result, ioErr);
     }
+    if (result == AVERROR_INVALIDDATA) {
+        ++m_damagedPictures;
+    }
     return receiveFrames(sink);
 }
 
@@ -50,10 +53,14 @@ EngineError VideoDecoder::receiveFrames(const FrameSink &sink) {
             return noError();
         }
         if (result == AVERROR_INVALIDDATA) {
+            ++m_damagedPictures;
             continue; // a damaged picture: the grid repeats its neighbour in its place
         }
         if (result < 0) {
             return libraryError("avcodec_receive_frame (video)", result, ioErr);
+        }
+        if (m_frame->decode_error_flags != 0 || (m_frame->flags & AV_FRAME_FLAG_CORRUPT) != 0) {
+            ++m_damagedPictures;
         }
         EngineError error = sink(*m_frame);
         av_frame_unref(m_frame.get());

@@ -21,12 +21,16 @@ public:
     // decoder refuses as damaged is skipped; the pictures around it still come.
     EngineError decode(const AVPacket *packet, const FrameSink &sink);
 
+    // Pictures that were refused as damaged or came out patched up by the decoder.
+    int damagedPictures() const { return m_damagedPictures; }
+
 private:
     explicit VideoDecoder(CodecContextPtr context);
     EngineError receiveFrames(const FrameSink &sink);
 
     CodecContextPtr m_context;
     FramePtr m_frame;
+    int m_damagedPictures = 0;
 };
 
 } // namespace veltrano::platform::engine
