@@ -356,9 +356,11 @@ int GetSystemMetrics(int index) {
     case SM_CYSCREEN:
         return screen ? screen->geometry().height() : 0;
     case SM_CMONITORS:
-        // Windows drawn offscreen for the terminal view are on no monitor a person looks at.
-        return veltrano::win32::hasDisplay() ? static_cast<int>(QGuiApplication::screens().size())
-                                             : 0;
+        // Windows drawn offscreen (the terminal view, or the platform chosen) are on no monitor
+        // a person looks at.
+        return veltrano::win32::hasDisplay() && QGuiApplication::platformName() != "offscreen"
+                   ? static_cast<int>(QGuiApplication::screens().size())
+                   : 0;
     default:
         return 0;
     }

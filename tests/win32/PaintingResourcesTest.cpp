@@ -22,6 +22,11 @@ TEST(Resources, IconsLoadAtTheLargeIconSizeOncePerResource) {
     EXPECT_EQ(LoadIcon(nullptr, MAKEINTRESOURCE(77)), nullptr);
 }
 
+TEST(Resources, OffscreenWindowsAreOnNoMonitor) {
+    EXPECT_GT(GetSystemMetrics(SM_CXSCREEN), 0) << "the offscreen platform has a screen";
+    EXPECT_EQ(GetSystemMetrics(SM_CMONITORS), 0) << "but no person looks at it";
+}
+
 TEST(Resources, StringsAreCopiedWholeOrCutAtACharacter) {
     char text[64];
     EXPECT_EQ(LoadString(nullptr, kTextString, text, sizeof text), 18);

@@ -49,6 +49,7 @@ TEST_F(XvfbDialog, IsCentredOnTheScreenWithItsTextsInIpaPGothic) {
     QWidget *label = win32::Window::fromHandle(GetDlgItem(m_dialog, 70))->widget();
     EXPECT_EQ(QFontInfo(label->font()).family(), QString("IPAPGothic"));
     EXPECT_EQ(widget()->windowTitle(), QString("小さいダイアログ"));
+    EXPECT_EQ(GetSystemMetrics(SM_CMONITORS), 1) << "the X server's one screen";
 
     QPixmap shot = widget()->screen()->grabWindow(0);
     EXPECT_TRUE(shot.save(QStringLiteral(VELTRANO_BINARY_DIR "/xvfb-dialog.png")));
