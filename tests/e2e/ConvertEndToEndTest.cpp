@@ -294,6 +294,33 @@ TEST_F(EndToEnd, StandardErrorHoldsOnlyTheProgramsOwnLines) {
     }
 }
 
+// In a person's shell the bar is one line rewritten in place, ending with the file written; a
+// failure's reason then stands on a line of its own.
+TEST_F(EndToEnd, OnATerminalTheProgressLineEndsWithTheFileWritten) {
+    const std::string clip = makeClip(scratch.file("clip.3gp"), phoneClip());
+    ASSERT_FALSE(clip.empty());
+    RunOptions options = headless(scratch.settingsHome());
+    options.workingFolder = scratch.path();
+    options.standardErrorOnTerminal = true;
+
+    const RunResult converted = runProgram(programPath(), {clip}, options);
+    EXPECT_EQ(converted.exitCode, 0) << converted.standardError;
+    const std::string &line = converted.standardError;
+    EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
+    const std::string last = line.substr(line.rfind('\r') + 1);
+    EXPECT_NE(last.find("] 100%  経過 "), std::string::npos) << last;
+    EXPECT_TRUE(last.ends_with("  → " + clip + ".AVI\n")) << last;
+
+    const std::string missing = scratch.file("missing.3gp");
+    const RunResult failed = runProgram(programPath(), {missing}, options);
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_TRUE(failed.standardError.ends_with("\nveltrano: " + missing +
+                                               ": cannot open the file: No such file or "
+                                               "directory\n"))
+        << failed.standardError;
+    EXPECT_EQ(failed.standardError.find("→"), std::string::npos) << "no file was written";
+}
+
 // The real phone clips, when they are there.
 class RealClips : public EndToEnd {
 protected:

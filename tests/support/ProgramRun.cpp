@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include "support/Users.h"
@@ -63,6 +64,31 @@ std::vector<char *> pointers(std::vector<std::string> &texts) {
     ::_exit(127);
 }
 
+// A pseudo-terminal for the child's stderr: its reading end and the end the child writes to.
+bool openTerminal(int ends[2]) {
+    const int reading = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    char name[128];
+    if (reading < 0 || ::grantpt(reading) != 0 || ::unlockpt(reading) != 0 ||
+        ::ptsname_r(reading, name, sizeof name) != 0) {
+        if (reading >= 0)
+            ::close(reading);
+        return false;
+    }
+    const int writing = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    termios mode{};
+    if (writing < 0 || ::tcgetattr(writing, &mode) != 0) {
+        ::close(reading);
+        if (writing >= 0)
+            ::close(writing);
+        return false;
+    }
+    ::cfmakeraw(&mode);
+    ::tcsetattr(writing, TCSANOW, &mode);
+    ends[0] = reading;
+    ends[1] = writing;
+    return true;
+}
+
 } // namespace
 
 std::string programPath() {
@@ -89,8 +115,10 @@ RunningProgram::RunningProgram(const std::string &program,
     const gid_t group = options.user ? groupOf(*options.user) : ::getgid();
 
     int outputPipe[2], errorPipe[2];
-    if (::pipe2(outputPipe, O_CLOEXEC) != 0 || ::pipe2(errorPipe, O_CLOEXEC) != 0) {
-        ADD_FAILURE() << "pipe: " << std::strerror(errno);
+    if (::pipe2(outputPipe, O_CLOEXEC) != 0 ||
+        (options.standardErrorOnTerminal ? !openTerminal(errorPipe)
+                                         : ::pipe2(errorPipe, O_CLOEXEC) != 0)) {
+        ADD_FAILURE() << "pipe or terminal: " << std::strerror(errno);
         return;
     }
     m_pid = ::fork();

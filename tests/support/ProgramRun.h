@@ -10,9 +10,9 @@
 //     program.kill(SIGKILL);                       // or suspend()/resume() to look at it
 //     RunResult killed = program.wait();
 //
-// Stdin is /dev/null; stdout and stderr are collected apart. Signals start at their defaults, as
-// from a shell, whatever the test runner ignores. Fails the calling test when the
-// child cannot be started.
+// Stdin is /dev/null; stdout and stderr (a pipe, or a terminal) are collected apart. Signals
+// start at their defaults, as from a shell, whatever the test runner ignores. Fails the calling
+// test when the child cannot be started.
 #pragma once
 
 #include <functional>
@@ -44,6 +44,9 @@ struct RunOptions {
     int timeoutSeconds = 120;            // for runProgram
     std::optional<rlim_t> fileSizeLimit; // bytes, as `ulimit -f` sets it
     bool stderrUnread = false; // stderr is a pipe whose reader has gone (`2>&1 | head -1`)
+    // Stderr is a terminal (a pseudo-terminal in raw mode, so line ends arrive as written), as
+    // when a person runs the program in a shell.
+    bool standardErrorOnTerminal = false;
 };
 
 // The built program.
