@@ -91,16 +91,14 @@ ClipSpec clip(void (*change)(ClipSpec &) = nullptr) {
     return spec;
 }
 
-// Converts a fixture made from `spec` at `scale` of its movie box and checks the copy;
-// `checkSource` first checks what the fixture is meant to show.
-void expectRoundTrip(const ClipSpec &spec, double scale,
-                     const std::function<void(const MovieFacts &)> &checkSource = {}) {
+using ExtraCheck = std::function<void(const std::string &source, const std::string &output)>;
+
+// Converts a fixture made from `spec` at `scale` of its movie box and checks the copy, and
+// with `alsoCheck` whatever else the case is about.
+void expectRoundTrip(const ClipSpec &spec, double scale, const ExtraCheck &alsoCheck = {}) {
     ScratchFolder folder;
     const std::string source =
         makeClip(folder.file(std::string("source") + extensionOf(spec.container)), spec);
-    if (checkSource) {
-        checkSource(readMovie(source));
-    }
     const std::string output = source + ".AVI";
     const Size size = requestedSize(source, scale);
     resetMovieReport();
@@ -110,6 +108,49 @@ void expectRoundTrip(const ClipSpec &spec, double scale,
     EXPECT_TRUE(currentMovieReport().exportWritten);
     expectFaithfulCopy(source, output, size);
     EXPECT_EQ(folder.entries().size(), 2u) << "no temporary file is left";
+    if (alsoCheck) {
+        alsoCheck(source, output);
+    }
+}
+
+// The source's pictures' times, by the frame number drawn in them.
+std::vector<double> pictureTimes(const std::string &source, const ClipSpec &spec) {
+    std::vector<double> times;
+    readPictures(source, [&](const Picture &picture, double seconds) {
+        EXPECT_EQ(drawnFrameNumber(picture, spec.width, spec.height),
+                  static_cast<int>(times.size()));
+        times.push_back(seconds);
+        return !testing::Test::HasFailure();
+    });
+    return times;
+}
+
+// Each output picture is the one the source shows at its time: none due more than half a tick
+// later, none more than a tick behind the one due.
+void expectPicturesInSync(const std::string &source, const std::string &output,
+                          const ClipSpec &spec) {
+    const std::vector<double> times = pictureTimes(source, spec);
+    ASSERT_FALSE(times.empty());
+    const double tick = 1.0 / readMovie(output).video.frameRate;
+    constexpr double kSlack = 1e-3; // the track clocks' rounding
+    int previous = 0;
+    std::int64_t checked = 0;
+    readPictures(output, [&](const Picture &picture, double seconds) {
+        ++checked;
+        const int number = drawnFrameNumber(picture, spec.width, spec.height);
+        EXPECT_TRUE(number >= previous && number < static_cast<int>(times.size()))
+            << number << " at " << seconds << " s";
+        if (!testing::Test::HasFailure()) {
+            const double shownFrom = times[static_cast<std::size_t>(number)];
+            const auto due =
+                std::upper_bound(times.begin(), times.end(), seconds + tick / 2 - kSlack) - 1;
+            EXPECT_LE(shownFrom, seconds + tick / 2 + kSlack) << number << " at " << seconds;
+            EXPECT_LT(*due - shownFrom, tick + kSlack) << number << " at " << seconds;
+        }
+        previous = number;
+        return !testing::Test::HasFailure();
+    });
+    EXPECT_EQ(checked, readMovie(output).video.frames);
 }
 
 class RoundTripTest : public testing::TestWithParam<RoundTripCase> {};
@@ -185,11 +226,15 @@ ClipSpec phoneClockClip(VideoCodec video, AudioCodec audio, int clock,
 class PhoneClockTest : public testing::TestWithParam<RoundTripCase> {};
 
 TEST_P(PhoneClockTest, AwkwardAverageRateConvertsInSync) {
-    expectRoundTrip(GetParam().spec, GetParam().scale, [](const MovieFacts &source) {
-        EXPECT_GT(std::max(source.video.rateNum, source.video.rateDen), 65535)
-            << "the fixture no longer shows the fault: " << source.video.rateNum << "/"
-            << source.video.rateDen;
-    });
+    const ClipSpec &spec = GetParam().spec;
+    expectRoundTrip(spec, GetParam().scale,
+                    [&](const std::string &source, const std::string &output) {
+                        const MovieFacts in = readMovie(source);
+                        EXPECT_GT(std::max(in.video.rateNum, in.video.rateDen), 65535)
+                            << "the fixture no longer shows the fault: " << in.video.rateNum << "/"
+                            << in.video.rateDen;
+                        expectPicturesInSync(source, output, spec);
+                    });
 }
 
 INSTANTIATE_TEST_SUITE_P(

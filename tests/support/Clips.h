@@ -7,11 +7,16 @@
 #include <string>
 
 #include "clipgen/ClipGen.h"
+#include "support/MovieReader.h"
 
 namespace veltrano::test {
 
 // Makes the clip at `path` and returns the path; fails the calling test and returns an empty
 // path when the fixture maker cannot.
 std::string makeClip(const std::string &path, const clipgen::ClipSpec &spec);
+
+// The frame number the fixture maker drew at the top left of a picture of a clip made at
+// `clipWidth` x `clipHeight` (the picture may be scaled, not turned), or -1 when it cannot be read.
+int drawnFrameNumber(const Picture &picture, int clipWidth, int clipHeight);
 
 } // namespace veltrano::test

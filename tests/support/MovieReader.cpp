@@ -123,42 +123,69 @@ MovieFacts readMovie(const std::string &path) {
     return facts;
 }
 
-Picture firstPicture(const std::string &path) {
+namespace {
+
+Picture lumaOf(const AVFrame &frame) {
     Picture picture;
+    picture.width = frame.width;
+    picture.height = frame.height;
+    for (int row = 0; row < frame.height; ++row) {
+        const std::uint8_t *line = frame.data[0] + row * frame.linesize[0];
+        picture.luma.insert(picture.luma.end(), line, line + frame.width);
+    }
+    return picture;
+}
+
+} // namespace
+
+void readPictures(const std::string &path,
+                  const std::function<bool(const Picture &, double seconds)> &take) {
     AVFormatContext *raw = nullptr;
     if (avformat_open_input(&raw, path.c_str(), nullptr, nullptr) < 0) {
-        return picture;
+        return;
     }
     std::unique_ptr<AVFormatContext, InputCloser> format(raw);
     avformat_find_stream_info(format.get(), nullptr);
     const int index = av_find_best_stream(format.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     if (index < 0) {
-        return picture;
+        return;
     }
-    const AVCodecParameters &parameters = *format->streams[index]->codecpar;
-    const AVCodec *codec = avcodec_find_decoder(parameters.codec_id);
+    const AVStream &stream = *format->streams[index];
+    const AVCodec *codec = avcodec_find_decoder(stream.codecpar->codec_id);
     std::unique_ptr<AVCodecContext, CodecCloser> context(avcodec_alloc_context3(codec));
-    avcodec_parameters_to_context(context.get(), &parameters);
+    avcodec_parameters_to_context(context.get(), stream.codecpar);
     avcodec_open2(context.get(), codec, nullptr);
+    const std::int64_t start = stream.start_time == AV_NOPTS_VALUE ? 0 : stream.start_time;
     AVPacket *packet = av_packet_alloc();
     AVFrame *frame = av_frame_alloc();
-    bool done = false;
-    while (!done && av_read_frame(format.get(), packet) >= 0) {
-        if (packet->stream_index == index && avcodec_send_packet(context.get(), packet) >= 0 &&
-            avcodec_receive_frame(context.get(), frame) == 0) {
-            picture.width = frame->width;
-            picture.height = frame->height;
-            for (int row = 0; row < frame->height; ++row) {
-                const std::uint8_t *line = frame->data[0] + row * frame->linesize[0];
-                picture.luma.insert(picture.luma.end(), line, line + frame->width);
-            }
-            done = true;
+    bool reading = true;
+    bool more = true;
+    while (more) {
+        more = reading && av_read_frame(format.get(), packet) >= 0;
+        if (more && packet->stream_index != index) {
+            av_packet_unref(packet);
+            continue;
         }
+        // At the end an empty packet drains the decoder.
+        avcodec_send_packet(context.get(), more ? packet : nullptr);
         av_packet_unref(packet);
+        while (reading && avcodec_receive_frame(context.get(), frame) == 0) {
+            const double seconds = static_cast<double>(frame->best_effort_timestamp - start) *
+                                   av_q2d(stream.time_base);
+            reading = take(lumaOf(*frame), seconds);
+        }
     }
     av_frame_free(&frame);
     av_packet_free(&packet);
-    return picture;
+}
+
+Picture firstPicture(const std::string &path) {
+    Picture first;
+    readPictures(path, [&](const Picture &picture, double) {
+        first = picture;
+        return false;
+    });
+    return first;
 }
 
 std::vector<std::int16_t> pcmSamples(const std::string &path) {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -61,5 +62,10 @@ Picture firstPicture(const std::string &path);
 // Every sample of a movie's first sound stream as decoded, channels interleaved, when it is
 // 16-bit PCM (what the AVI exporter writes); empty otherwise.
 std::vector<std::int16_t> pcmSamples(const std::string &path);
+
+// Hands each decoded picture of the movie's video to `take`, in presentation order, with its time
+// in seconds from the stream's start; `take` answers false to stop.
+void readPictures(const std::string &path,
+                  const std::function<bool(const Picture &, double seconds)> &take);
 
 } // namespace veltrano::test
