@@ -65,6 +65,20 @@ TEST_F(OddFile, ReplacedOutputKeepsItsPermissions) {
               fs::perms::owner_read | fs::perms::owner_write);
 }
 
+// An SD card's FAT: no unnamed temporary files, and no modes to give the new file.
+TEST_F(OddFile, OlderOutputIsReplacedWhereFilesHaveNoModes) {
+    const std::string source = m_work + "/clip.3gp";
+    ASSERT_FALSE(makeClip(source, smallClip()).empty());
+    writeBytes(source + ".AVI", "older");
+    RunOptions options = conversion(m_scratch);
+    preloadSystemShim(options,
+                      {{"VELTRANO_SHIM_NO_UNNAMED_FILES", "1"}, {"VELTRANO_SHIM_NO_MODES", "1"}});
+    const RunResult outcome = runProgram(programPath(), {source}, options);
+    EXPECT_TRUE(outcome.exited && outcome.exitCode == 0) << describe(outcome);
+    EXPECT_EQ(aviProblem(source + ".AVI"), "");
+    EXPECT_EQ(folderEntries(m_work), (std::vector<std::string>{"clip.3gp", "clip.3gp.AVI"}));
+}
+
 // Up to the longest name the file system takes, less the ".AVI": the temporary file never needs
 // more room than the output itself.
 TEST_F(OddFile, SourceNamesUpToTheLimitConvert) {

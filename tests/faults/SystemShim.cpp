@@ -1,6 +1,7 @@
 // Preloaded into the program to stand in for systems the test machine is not: a file system
-// without unnamed temporary files (FUSE, vfat, NFS, SMB) and a process that may start only a few
-// threads (`ulimit -u`, a container's PID limit). Each is off unless its variable is set.
+// without unnamed temporary files (FUSE, vfat, NFS, SMB), one without Unix modes (vfat refuses
+// chmod) and a process that may start only a few threads (`ulimit -u`, a container's PID limit).
+// Each is off unless its variable is set.
 #include <atomic>
 #include <cerrno>
 #include <cstdarg>
@@ -9,11 +10,17 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <pthread.h>
+#include <sys/stat.h>
 
 namespace {
 
 bool noUnnamedFiles() {
     static const bool set = std::getenv("VELTRANO_SHIM_NO_UNNAMED_FILES") != nullptr;
+    return set;
+}
+
+bool noModes() {
+    static const bool set = std::getenv("VELTRANO_SHIM_NO_MODES") != nullptr;
     return set;
 }
 
@@ -58,6 +65,16 @@ int openat64(int folder, const char *path, int flags, ...) {
     const mode_t mode = (flags & (O_CREAT | O_TMPFILE)) != 0 ? va_arg(arguments, mode_t) : 0;
     va_end(arguments);
     return openAt("openat64", folder, path, flags, mode);
+}
+
+int fchmod(int fd, mode_t mode) {
+    using Chmod = int (*)(int, mode_t);
+    if (noModes()) {
+        errno = EPERM;
+        return -1;
+    }
+    static const Chmod real = next<Chmod>("fchmod");
+    return real(fd, mode);
 }
 
 int pthread_create(pthread_t *thread, const pthread_attr_t *attributes, void *(*body)(void *),

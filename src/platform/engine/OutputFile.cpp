@@ -104,9 +104,10 @@ EngineError OutputFile::checkOlderFile() {
 // The new file keeps an older output's permissions, and is locked so that no later export takes
 // it for a killed one's.
 EngineError OutputFile::prepareOpened() {
-    if (m_olderMode != 0 && fchmod(m_fd, m_olderMode) != 0) {
-        return systemError("cannot give the output file the older one's permissions", errno,
-                           permErr);
+    if (m_olderMode != 0) {
+        // A file system without Unix modes (an SD card's FAT) refuses this; the file then has
+        // the modes that file system gives every file, as the older one had.
+        fchmod(m_fd, m_olderMode);
     }
     if (!lockTemporaryFile(m_fd)) {
         return systemError("cannot lock the temporary output file", errno, ioErr);
