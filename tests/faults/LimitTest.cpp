@@ -40,12 +40,24 @@ TEST_F(Limit, FileSizeLimitFailsTheExportWithAReason) {
     EXPECT_EQ(folderEntries(m_work), std::vector<std::string>{"clip.3gp"});
 }
 
-class ThreadLimit : public Limit, public testing::WithParamInterface<int> {};
+enum class Picture { Small, Large };
 
-// However few threads may start, the run ends: converted, or with a reason and nothing written.
+class ThreadLimit : public Limit, public testing::WithParamInterface<std::tuple<Picture, int>> {};
+
+// However few threads may start (the export's own, the codecs', the toolkit's), the run ends:
+// converted, or with a reason and nothing written. A large picture wants codec threads.
 TEST_P(ThreadLimit, EndsTheRunWithAReasonOrTheOutput) {
+    const auto [picture, allowed] = GetParam();
+    if (picture == Picture::Large) {
+        clipgen::ClipSpec spec = smallClip();
+        spec.video = clipgen::VideoCodec::H264;
+        spec.width = 1280;
+        spec.height = 720;
+        ASSERT_FALSE(makeClip(m_source, spec).empty());
+        writeBytes(m_scratch.settingsFile(), "[EXPORT_SIZE]\nSIZE_INDEX=1\n");
+    }
     RunOptions options = conversion(m_scratch);
-    preloadSystemShim(options, {{"VELTRANO_SHIM_THREADS_ALLOWED", std::to_string(GetParam())}});
+    preloadSystemShim(options, {{"VELTRANO_SHIM_THREADS_ALLOWED", std::to_string(allowed)}});
     options.timeoutSeconds = 60;
     const RunResult outcome = runProgram(programPath(), {m_source}, options);
     ASSERT_FALSE(outcome.timedOut) << "the program hung without threads";
@@ -59,7 +71,15 @@ TEST_P(ThreadLimit, EndsTheRunWithAReasonOrTheOutput) {
     EXPECT_EQ(folderEntries(m_work), std::vector<std::string>{"clip.3gp"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Allowed, ThreadLimit, testing::Values(0, 1, 2, 3, 5, 8));
+INSTANTIATE_TEST_SUITE_P(Allowed, ThreadLimit,
+                         testing::Combine(testing::Values(Picture::Small, Picture::Large),
+                                          testing::Values(0, 1, 2, 3, 5, 8)),
+                         [](const testing::TestParamInfo<std::tuple<Picture, int>> &param) {
+                             return std::string(std::get<0>(param.param) == Picture::Small
+                                                    ? "Small"
+                                                    : "Large") +
+                                    std::to_string(std::get<1>(param.param));
+                         });
 
 } // namespace
 } // namespace veltrano::faults

@@ -65,7 +65,12 @@ OSErr osErrFromErrno(int error, OSErr fallback) {
 
 EngineError libraryError(const char *call, int error, OSErr fallback) {
     const OSErr code = error < 0 && error > -4096 ? osErrFromErrno(-error, fallback) : fallback;
-    return {code, std::string(call) + " failed: " + avErrorText(error)};
+    std::string reason = std::string(call) + " failed: " + avErrorText(error);
+    if (error == AVERROR(EAGAIN)) {
+        // What the libraries answer when a codec's threads cannot be started (`ulimit -u`).
+        reason += " (no more threads could be started)";
+    }
+    return {code, reason};
 }
 
 } // namespace veltrano::platform::engine
