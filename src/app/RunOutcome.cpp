@@ -18,7 +18,7 @@ std::string StderrLine(const std::string &path, const std::string &reason) {
 
 RunOutcome DescribeRunOutcome(const veltrano::platform::MovieReport &report) {
     if (report.exportWritten)
-        return {kExitConverted, {}, {}, report.writtenPath};
+        return {kExitConverted, {}, {}, escapeControlCharacters(report.writtenPath)};
     // A shell expects 128 plus the signal of a program that a signal stopped; the person sent
     // it, so no message box tells them.
     if (report.interruptedBy != 0)

@@ -75,6 +75,8 @@ int showOnScreen(HWND owner, const QString &text, const QString &caption, UINT t
     QMessageBox box(iconFor(type), caption, text, QMessageBox::NoButton,
                     ownerWindow ? ownerWindow->topLevel()->widget() : nullptr);
     box.setWindowModality(Qt::ApplicationModal);
+    // Win32 shows the text as it is: a file name that looks like markup must not become markup.
+    box.setTextFormat(Qt::PlainText);
     const ButtonSet &set = buttonsFor(type);
     std::size_t defaultIndex = ((type & MB_DEFMASK) >> 8);
     for (std::size_t i = 0; i < set.ids.size() && set.ids[i]; ++i) {

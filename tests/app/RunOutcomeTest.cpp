@@ -111,6 +111,11 @@ TEST(DescribeRunOutcome, ControlCharactersInTheLineAreEscaped) {
     const RunOutcome outcome = DescribeRunOutcome(
         Failed("/clips/two\nlines\t\x1b[2J\x7f.3gp", invalidMovie, "not a movie\r"));
     EXPECT_EQ(outcome.message, "veltrano: /clips/two\\nlines\\t\\x1b[2J\\x7f.3gp: not a movie\\r");
+
+    MovieReport written = Written(Named("/clips/\x1b[2J.3gp"));
+    written.writtenPath = "/clips/\x1b[2J.3gp.AVI";
+    EXPECT_EQ(DescribeRunOutcome(written).written, "/clips/\\x1b[2J.3gp.AVI")
+        << "the terminal line's file name cannot move the cursor either";
 }
 
 TEST(DescribeStartUpFailure, TheRecordedReasonElseTheFallback) {
