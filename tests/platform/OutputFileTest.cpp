@@ -5,10 +5,10 @@
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "PlatformTestSupport.h"
+#include "support/ProgramRun.h"
 
 namespace {
 
@@ -129,11 +129,9 @@ TEST(OutputFileObstacle, AnotherUsersFileIsNotReplacedEvenByRoot) {
 
 // The id of a process that has ended.
 long endedProcess() {
-    const pid_t child = ::fork();
-    if (child == 0)
-        ::_exit(0);
-    ::waitpid(child, nullptr, 0);
-    return child;
+    ChildProcess child([] { return 0; });
+    child.wait();
+    return child.pid();
 }
 
 // Hidden files that killed exports left are removed; a running export's never: its process is

@@ -241,6 +241,34 @@ std::string describe(const RunResult &result) {
     return text + "; stderr:\n" + result.standardError;
 }
 
+ChildProcess::ChildProcess(const std::function<int()> &body, std::optional<uid_t> user) {
+    const gid_t group = user ? groupOf(*user) : ::getgid();
+    m_pid = ::fork();
+    if (m_pid == 0) {
+        if (user && (::setgroups(0, nullptr) != 0 || ::setgid(group) != 0 || ::setuid(*user) != 0))
+            ::_exit(125);
+        ::_exit(body());
+    }
+    if (m_pid < 0)
+        ADD_FAILURE() << "fork: " << std::strerror(errno);
+}
+
+ChildProcess::~ChildProcess() {
+    if (m_pid > 0 && !m_status) {
+        ::kill(m_pid, SIGKILL);
+        ::waitpid(m_pid, nullptr, 0);
+    }
+}
+
+int ChildProcess::wait() {
+    if (m_pid > 0 && !m_status) {
+        int status = 0;
+        if (::waitpid(m_pid, &status, 0) == m_pid)
+            m_status = status;
+    }
+    return m_status && WIFEXITED(*m_status) ? WEXITSTATUS(*m_status) : -1;
+}
+
 int runInChild(const std::function<int()> &body, bool unprivileged,
                const std::string &folderForChild) {
     const std::optional<uid_t> user =
@@ -249,20 +277,12 @@ int runInChild(const std::function<int()> &body, bool unprivileged,
         ADD_FAILURE() << "no unprivileged user to run the child as";
         return -1;
     }
-    const gid_t group = user ? groupOf(*user) : ::getgid();
     if (user && !folderForChild.empty())
         giveTo(folderForChild, *user);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (user && (::setgroups(0, nullptr) != 0 || ::setgid(group) != 0 || ::setuid(*user) != 0))
-            ::_exit(125);
-        ::_exit(body());
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
+    const int status = ChildProcess(body, user).wait();
     if (user && !folderForChild.empty())
         giveTo(folderForChild, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return status;
 }
 
 } // namespace veltrano::test

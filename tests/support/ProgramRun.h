@@ -92,6 +92,28 @@ RunResult runProgram(const std::string &program, const std::vector<std::string> 
 // How the run ended and what it said on stderr, for failure messages.
 std::string describe(const RunResult &result);
 
+// A function run in a forked child, for tests that need several processes at once.
+//
+//     ChildProcess writer([&] { return write(file) ? 0 : 1; });
+//     ...
+//     EXPECT_EQ(writer.wait(), 0);
+class ChildProcess {
+public:
+    explicit ChildProcess(const std::function<int()> &body,
+                          std::optional<uid_t> user = std::nullopt);
+    ~ChildProcess(); // kills and reaps a child that still runs
+    ChildProcess(const ChildProcess &) = delete;
+    ChildProcess &operator=(const ChildProcess &) = delete;
+
+    pid_t pid() const { return m_pid; }
+    // Its exit status; -1 when it did not exit by itself (125: it could not become `user`).
+    int wait();
+
+private:
+    pid_t m_pid = -1;
+    std::optional<int> m_status;
+};
+
 // Runs `body` in a forked child and returns its exit status (-1 when it did not exit). With
 // `unprivileged`, a root child first becomes unprivilegedUser() and `folderForChild` is handed
 // to it for the run, so permission checks apply as they do to every user.

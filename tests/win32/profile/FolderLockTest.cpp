@@ -7,7 +7,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "win32/profile/ProfileTestSupport.h"
@@ -55,16 +54,13 @@ TEST(FolderLock, WriterWaitsForTheHolderThenWrites) {
     const UniqueFd holder = openFolder(scratch.path());
     ASSERT_EQ(::flock(holder.get(), LOCK_EX), 0);
 
-    const pid_t child = ::fork();
-    if (child == 0)
-        ::_exit(WritePrivateProfileStringA("A", "X", "2", file.c_str()) == TRUE ? 0 : 1);
+    ChildProcess writer(
+        [&] { return WritePrivateProfileStringA("A", "X", "2", file.c_str()) == TRUE ? 0 : 1; });
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(readBytes(file), "[A]\nX=1\n") << "no write while another holds the lock";
     ASSERT_EQ(::flock(holder.get(), LOCK_UN), 0);
 
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(writer.wait(), 0);
     EXPECT_EQ(readBytes(file), "[A]\nX=2\n");
 }
 
