@@ -104,4 +104,19 @@ TEST_F(RecordingDate, TheDateChunkLiesInsideTheHeaderList) {
     EXPECT_EQ(bytes.substr(idit + 8, 26), std::string("Sat Jun 05 14:30:00 2021\n", 25) + '\0');
 }
 
+// The date goes only where the muxer left room for it; anything else is left as it was.
+TEST_F(RecordingDate, AFileLaidOutOtherwiseIsLeftAsItIsAndAFailedReadFails) {
+    for (const std::string &content : {std::string("not an AVI at all"),
+                                       std::string("RIFF\x10\0\0\0AVI LIST\x04\0\0\0hdrl", 24)}) {
+        const std::string path = folder.file("other.avi");
+        writeBytes(path, content);
+        const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        EXPECT_FALSE(engine::addDateTimeOriginal(fd, kSourceFileTime).failed());
+        ::close(fd);
+        EXPECT_EQ(readBytes(path), content);
+    }
+    EXPECT_EQ(engine::addDateTimeOriginal(-1, kSourceFileTime).code, ioErr);
+}
+
 } // namespace
