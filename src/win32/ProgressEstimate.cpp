@@ -11,26 +11,29 @@ constexpr int kLeastPercentForAGuess = 2;
 } // namespace
 
 void ProgressEstimate::report(int percent, Clock::time_point now) {
-    if (!m_start) {
-        m_start = now;
-        m_firstPercent = percent;
+    m_last = {now, percent};
+    if (!m_first) {
+        m_first = m_last;
+    } else if (!m_paceFrom && percent != m_first->percent) {
+        m_paceFrom = m_last;
     }
-    m_now = now;
-    m_percent = percent;
 }
 
 std::chrono::seconds ProgressEstimate::spent() const {
-    return m_start ? std::chrono::duration_cast<std::chrono::seconds>(m_now - *m_start)
+    return m_first ? std::chrono::duration_cast<std::chrono::seconds>(m_last.time - m_first->time)
                    : std::chrono::seconds(0);
 }
 
 std::optional<std::chrono::seconds> ProgressEstimate::left() const {
-    const int done = m_percent - m_firstPercent;
-    if (!m_start || done < kLeastPercentForAGuess || m_now - *m_start < kLeastTimeForAGuess)
+    if (!m_paceFrom) {
         return std::nullopt;
-    const auto elapsed = m_now - *m_start;
-    const auto remaining = elapsed * (100 - m_percent) / done;
-    return std::chrono::ceil<std::chrono::seconds>(remaining);
+    }
+    const int done = m_last.percent - m_paceFrom->percent;
+    const auto elapsed = m_last.time - m_paceFrom->time;
+    if (done < kLeastPercentForAGuess || elapsed < kLeastTimeForAGuess) {
+        return std::nullopt;
+    }
+    return std::chrono::ceil<std::chrono::seconds>(elapsed * (100 - m_last.percent) / done);
 }
 
 std::string formatDuration(std::chrono::seconds duration) {

@@ -12,19 +12,25 @@ class ProgressEstimate {
 public:
     using Clock = std::chrono::steady_clock;
 
-    // The first report starts the clock; the percentage then is the work done before it.
+    // The first report starts the clock.
     void report(int percent, Clock::time_point now);
 
     std::chrono::seconds spent() const;
-    // Nothing until a few seconds and a few percent have passed: a guess from less would
+    // The pace is judged from the first time the percentage moved, not from the first report: a
+    // bar may stand still while work is set up, or jump to a floor it shows at the start.
+    // Nothing until a few seconds and a few percent have passed since: a guess from less would
     // jump about.
     std::optional<std::chrono::seconds> left() const;
 
 private:
-    std::optional<Clock::time_point> m_start;
-    Clock::time_point m_now;
-    int m_firstPercent = 0;
-    int m_percent = 0;
+    struct Mark {
+        Clock::time_point time;
+        int percent = 0;
+    };
+
+    std::optional<Mark> m_first;
+    std::optional<Mark> m_paceFrom;
+    Mark m_last;
 };
 
 // "0:07", "12:30", "1:02:03".

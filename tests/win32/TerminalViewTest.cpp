@@ -72,8 +72,8 @@ TEST(TerminalView, OnATerminalOneLineShowsBarTimeSpentTimeLeftAndAtTheEndTheFile
         view.showProgress("変換", 5); // unchanged: nothing more
         time.advance(1);
         view.showProgress("変換", 6); // too soon to judge the pace
-        time.advance(19);
-        view.showProgress("変換", 7); // 2 points in 20 s: 93 more take 930 s
+        time.advance(20);
+        view.showProgress("変換", 8); // 2 points in 20 s since it moved: 92 more take 920 s
         time.advance(20);
         view.showProgress("変換", 100);
         view.endProgress();
@@ -81,8 +81,8 @@ TEST(TerminalView, OnATerminalOneLineShowsBarTimeSpentTimeLeftAndAtTheEndTheFile
     }
     EXPECT_EQ(out.text(), "\r変換 [#.............................]   5%  経過 0:00"
                           "\r変換 [#.............................]   6%  経過 0:01"
-                          "\r変換 [##............................]   7%  経過 0:20  残り 15:30"
-                          "\r変換 [##############################] 100%  経過 0:40  残り 0:00"
+                          "\r変換 [##............................]   8%  経過 0:21  残り 15:20"
+                          "\r変換 [##############################] 100%  経過 0:41  残り 0:00"
                           " " // a blank over the longer line before
                           "  → /clips/a.3gp.AVI\n");
 }
@@ -135,17 +135,18 @@ TEST(ProgressEstimate, DurationsReadAsMinutesOrHours) {
     EXPECT_EQ(win32::formatDuration(seconds(-3)), "0:00");
 }
 
-TEST(ProgressEstimate, TheTimeLeftFollowsThePaceSinceTheFirstReport) {
+TEST(ProgressEstimate, TheTimeLeftFollowsThePaceSinceTheBarFirstMoved) {
     win32::ProgressEstimate estimate;
     const auto start = win32::ProgressEstimate::Clock::time_point{};
-    estimate.report(10, start);
+    estimate.report(5, start);
+    estimate.report(5, start + std::chrono::seconds(30)); // set up, not moving: no guess
     EXPECT_FALSE(estimate.left());
-    estimate.report(10, start + std::chrono::seconds(30)); // no progress: no guess
+    estimate.report(10, start + std::chrono::seconds(31)); // the jump to the bar's floor
     EXPECT_FALSE(estimate.left());
-    estimate.report(55, start + std::chrono::seconds(45)); // 45 points in 45 s
+    estimate.report(55, start + std::chrono::seconds(76)); // 45 points in 45 s
     ASSERT_TRUE(estimate.left());
     EXPECT_EQ(estimate.left()->count(), 45);
-    EXPECT_EQ(estimate.spent().count(), 45);
+    EXPECT_EQ(estimate.spent().count(), 76);
 }
 
 // "*.*" is every file on Windows, a name without a dot too.
