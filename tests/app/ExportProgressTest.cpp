@@ -16,8 +16,6 @@ using veltrano::fakes::RunConverter;
 using veltrano::fakes::ScriptedConverterDlg;
 using veltrano::fakes::TempSettingsFolder;
 
-// A command line keeps the dialog up without a display; the convert command it starts is held.
-constexpr char kCommandLine[] = "/clips/a.3gp";
 constexpr bool kHold = true;
 // What the dialog ends with when nothing closed it first.
 constexpr INT_PTR kStillOpen = 4711;
@@ -35,7 +33,7 @@ struct Outcome {
 Outcome runMessages(const std::vector<short> &messages, bool published) {
     Outcome outcome;
     outcome.result = RunConverter(
-        kCommandLine,
+        veltrano::fakes::kHeldCommandLine,
         [&](ScriptedConverterDlg &dlg) {
             dlg.m_progress.SetPos(42);
             CConverterDlg *const dialog = g_pConverterDlg;

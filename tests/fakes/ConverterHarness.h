@@ -73,6 +73,9 @@ private:
     std::vector<std::function<void()>> m_later;
 };
 
+// A command line keeps the dialog up without a display; tests hold the convert command it starts.
+inline constexpr char kHeldCommandLine[] = "/clips/a.3gp";
+
 // Constructs a dialog with `commandLine` as the program's arguments, runs it modally and destroys
 // it, as the application object does; `inspect` sees the dialog after its modal run.
 INT_PTR RunConverter(const std::string &commandLine, ScriptedConverterDlg::Script script = {},
