@@ -189,7 +189,7 @@ FramePtr greyPicture(int width, int height) {
 EngineError writeClip(const std::string &path, const VideoSettings &settings, int frames,
                       const AudioFormat &audio = {}) {
     EngineError error;
-    auto encoder = VideoEncoder::open({settings, 1}, error);
+    auto encoder = VideoEncoder::open(settings, error);
     if (error.failed()) {
         return error;
     }
@@ -258,7 +258,7 @@ TEST(EncoderTakesTheRuleTest, ARefusedRateIsNamedInTheReason) {
     settings.frameRate = {614657, 20728};
     settings.timeBase = av_inv_q(settings.frameRate);
     EngineError error;
-    EXPECT_EQ(VideoEncoder::open({settings, 1}, error), nullptr);
+    EXPECT_EQ(VideoEncoder::open(settings, error), nullptr);
     EXPECT_EQ(error.code, paramErr);
     EXPECT_EQ(error.reason, "the MPEG-4 encoder refused a 176 x 144 picture at 614657/20728 "
                             "frames a second (avcodec_open2 failed: Invalid argument)");

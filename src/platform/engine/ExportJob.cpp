@@ -8,11 +8,12 @@
 #include <sys/stat.h>
 
 #include "platform/engine/AviWriter.h"
+#include "platform/engine/EncoderPool.h"
 #include "platform/engine/Interruption.h"
 #include "platform/engine/OutputFile.h"
+#include "platform/engine/PictureConverter.h"
 #include "platform/engine/SourceReader.h"
 #include "platform/engine/ThreadPlan.h"
-#include "platform/engine/VideoEncoder.h"
 
 namespace veltrano::platform::engine {
 namespace {
@@ -82,13 +83,19 @@ EngineError videoSettings(const ExportRequest &request, VideoSettings &settings)
     return chooseVideoSettings(width, height, info.frameRate, settings);
 }
 
+// The video's stages after the reader: both absent when the movie has no video.
+struct VideoStages {
+    std::unique_ptr<PictureConverter> pictures;
+    std::unique_ptr<EncoderPool> encoder;
+};
+
 // The calling thread's side of a running export.
 class ExportRun {
 public:
-    ExportRun(SourceReader &reader, VideoEncoder *encoder, AviWriter &writer,
+    ExportRun(SourceReader &reader, const VideoStages &video, AviWriter &writer,
               ProgressReporter &progress, std::int64_t length)
-        : m_reader(reader), m_encoder(encoder), m_writer(writer), m_progress(progress),
-          m_length(length), m_queue(kQueuedItems) {}
+        : m_reader(reader), m_pictures(video.pictures.get()), m_encoder(video.encoder.get()),
+          m_writer(writer), m_progress(progress), m_length(length), m_queue(kQueuedItems) {}
 
     EngineError run() {
         std::thread worker([this] { m_reader.run(m_queue); });
@@ -96,7 +103,7 @@ public:
         m_queue.abandon();
         worker.join();
         if (!error.failed() && m_encoder != nullptr) {
-            error = m_encoder->encode(nullptr, 0, videoSink());
+            error = m_encoder->finish(videoSink());
         }
         return error.failed() ? error : m_writer.finish();
     }
@@ -122,12 +129,16 @@ private:
     }
 
     EngineError encode(SourceItem &item) {
-        AVFrame &picture = *item.frame;
-        picture.sample_aspect_ratio = AVRational{1, 1};
+        EngineError error;
+        FramePtr converted = m_pictures->convert(*item.frame, error);
+        item.frame.reset(); // the decoder's picture goes back to it at once
+        if (!converted) {
+            return error;
+        }
+        converted->sample_aspect_ratio = AVRational{1, 1};
         for (std::int64_t tick = item.span.firstTick;
              tick < item.span.firstTick + item.span.tickCount; ++tick) {
-            if (EngineError error = m_encoder->encode(&picture, tick, videoSink());
-                error.failed()) {
+            if (error = m_encoder->encode(*converted, tick, videoSink()); error.failed()) {
                 return error;
             }
         }
@@ -141,12 +152,25 @@ private:
     }
 
     SourceReader &m_reader;
-    VideoEncoder *m_encoder;
+    PictureConverter *m_pictures;
+    EncoderPool *m_encoder;
     AviWriter &m_writer;
     ProgressReporter &m_progress;
     std::int64_t m_length;
     SourceQueue m_queue;
 };
+
+// The scaler and the encoder contexts, sized to the work by the thread plan.
+EngineError openVideoStages(const SourceReader &reader, const VideoSettings &video,
+                            VideoStages &stages) {
+    const ThreadPlan plan =
+        planThreads(reader.sourceWidth(), reader.sourceHeight(), video.width, video.height);
+    stages.pictures = std::make_unique<PictureConverter>(video.width, video.height,
+                                                         reader.rotation(), plan.scalerThreads);
+    EngineError error;
+    stages.encoder = EncoderPool::open(video, plan.encoderContexts, error);
+    return error;
+}
 
 } // namespace
 
@@ -175,23 +199,22 @@ EngineError exportMovie(const ExportRequest &request) {
     if (error.failed()) {
         return error;
     }
-    std::unique_ptr<VideoEncoder> encoder;
+    VideoStages stages;
     if (reader->hasVideo()) {
-        const ThreadPlan plan =
-            planThreads(reader->sourceWidth(), reader->sourceHeight(), video.width, video.height);
-        encoder = VideoEncoder::open({video, plan.encoderThreads}, error);
+        error = openVideoStages(*reader, video, stages);
         if (error.failed()) {
             return error;
         }
     }
     const AudioFormat audio{reader->audioRate(), reader->audioChannels()};
     const SourceTimes times = sourceTimes(request.movie);
-    auto writer = AviWriter::open(output->descriptor(), encoder ? &encoder->context() : nullptr,
-                                  audio, aviTags(times), error);
+    auto writer =
+        AviWriter::open(output->descriptor(), stages.encoder ? &stages.encoder->context() : nullptr,
+                        audio, aviTags(times), error);
     if (error.failed()) {
         return error;
     }
-    error = ExportRun(*reader, encoder.get(), *writer, progress, window.length).run();
+    error = ExportRun(*reader, stages, *writer, progress, window.length).run();
     if (error.failed()) {
         return error;
     }

@@ -47,8 +47,6 @@ EngineError SourceReader::openTracks() {
         if (error.failed()) {
             return error;
         }
-        m_pictures = std::make_unique<PictureConverter>(
-            m_request.outputWidth, m_request.outputHeight, m_info.rotation, plan.scalerThreads);
         m_grid.emplace(m_request.frameRate);
     }
     openAudio();
@@ -196,13 +194,12 @@ EngineError SourceReader::takePicture(AVFrame &picture) {
     if (!m_grid->place(time, previous)) {
         return noError();
     }
-    EngineError error;
-    FramePtr converted = m_pictures->convert(picture, error);
-    if (!converted) {
-        return error;
+    FramePtr kept = referenceFrame(picture);
+    if (!kept) {
+        return engineError(memFullErr, "out of memory keeping a decoded picture");
     }
     m_sawPicture = true;
-    FramePtr shown = std::exchange(m_pendingPicture, std::move(converted));
+    FramePtr shown = std::exchange(m_pendingPicture, std::move(kept));
     if (!previous) {
         return noError();
     }

@@ -1,6 +1,7 @@
 // The export's reading stage, run on a helper thread: demuxes the source, decodes both tracks,
-// places the pictures on the output's frame grid (converting only those it keeps) and the sound
-// on its timeline, and hands the results to the calling thread through a bounded queue.
+// places the pictures on the output's frame grid (passing on only those it keeps, as decoded:
+// scaling is left to the next stage so it never holds up the decoder) and the sound on its
+// timeline, and hands the results to the calling thread through a bounded queue.
 #pragma once
 
 #include <atomic>
@@ -14,7 +15,6 @@
 #include "platform/engine/Demuxer.h"
 #include "platform/engine/FrameGrid.h"
 #include "platform/engine/MovieProbe.h"
-#include "platform/engine/PictureConverter.h"
 #include "platform/engine/VideoDecoder.h"
 
 namespace veltrano::platform::engine {
@@ -23,8 +23,8 @@ struct SourceItem {
     enum class Kind { Video, Audio, End };
 
     Kind kind = Kind::End;
-    FramePtr frame;                  // Video: the output picture; Audio: 16-bit interleaved samples
-    GridSpan span;                   // Video: the ticks the picture fills
+    FramePtr frame; // Video: the decoded picture; Audio: 16-bit interleaved samples
+    GridSpan span;  // Video: the ticks the picture fills
     std::int64_t samplePosition = 0; // Audio: the block's first sample on the output
     std::int64_t reachedTime = 0;    // microseconds of the output this item completes
     EngineError error;               // End: why reading stopped early, if it did
@@ -52,6 +52,7 @@ public:
     bool hasAudio() const { return m_audioDecoder != nullptr; }
     int sourceWidth() const { return m_info.codedWidth; }
     int sourceHeight() const { return m_info.codedHeight; }
+    int rotation() const { return m_info.rotation; }
     int audioRate() const { return m_audio ? m_audio->sampleRate() : 0; }
     int audioChannels() const { return m_audio ? m_audio->channels() : 0; }
 
@@ -78,7 +79,6 @@ private:
     std::unique_ptr<Demuxer> m_demuxer;
     MovieInfo m_info;
     std::unique_ptr<VideoDecoder> m_videoDecoder;
-    std::unique_ptr<PictureConverter> m_pictures;
     std::optional<FrameGrid> m_grid;
     FramePtr m_pendingPicture;
     std::int64_t m_videoEnd = 0;

@@ -14,6 +14,10 @@ constexpr long kThreadedDecodeArea = 640L * 360L;
 constexpr long kThreadedEncodeArea = 320L * 240L;
 constexpr long kThreadedScaleArea = 1280L * 720L;
 constexpr int kMaxThreads = 8;
+// The decoder needs most of the processors: one encoder context for every two keeps pace with
+// it (bench/run-export-bench).
+constexpr int kCoresPerEncoder = 2;
+constexpr int kMaxEncoderContexts = 4;
 
 // The processors this process may run on (its affinity), not all the machine has.
 int cores() {
@@ -38,8 +42,7 @@ ThreadPlan planThreads(int sourceWidth, int sourceHeight, int outputWidth, int o
         plan.frameThreadedDecoding = true;
     }
     if (outputArea >= kThreadedEncodeArea) {
-        // The MPEG-4 encoder gives each thread whole macroblock rows.
-        plan.encoderThreads = std::min(cores(), std::max(1, outputHeight / 16));
+        plan.encoderContexts = std::clamp(cores() / kCoresPerEncoder, 1, kMaxEncoderContexts);
     }
     if (sourceArea >= kThreadedScaleArea) {
         plan.scalerThreads = std::min(cores(), 4);

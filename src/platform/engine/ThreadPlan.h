@@ -1,6 +1,6 @@
 // Threads sized to the work. Small pictures decode and encode fastest on one thread (thread
 // start-up and hand-over cost more than the frame itself); large ones want frame-threaded
-// decoding, sliced encoding and a threaded scaler.
+// decoding, several encoder contexts taking turns at the key-frame groups and a threaded scaler.
 #pragma once
 
 namespace veltrano::platform::engine {
@@ -8,7 +8,7 @@ namespace veltrano::platform::engine {
 struct ThreadPlan {
     int decoderThreads = 1;
     bool frameThreadedDecoding = false;
-    int encoderThreads = 1;
+    int encoderContexts = 1;
     int scalerThreads = 1;
 };
 

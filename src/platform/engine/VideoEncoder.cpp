@@ -15,7 +15,7 @@ std::uint32_t fourCC(OSType code) {
 VideoEncoder::VideoEncoder(CodecContextPtr context)
     : m_context(std::move(context)), m_packet(makePacket()) {}
 
-std::unique_ptr<VideoEncoder> VideoEncoder::open(const VideoFormat &format, EngineError &error) {
+std::unique_ptr<VideoEncoder> VideoEncoder::open(const VideoSettings &format, EngineError &error) {
     const AVCodec *codec = avcodec_find_encoder(AV_CODEC_ID_MPEG4);
     CodecContextPtr context(codec == nullptr ? nullptr : avcodec_alloc_context3(codec));
     if (!context) {
@@ -33,8 +33,9 @@ std::unique_ptr<VideoEncoder> VideoEncoder::open(const VideoFormat &format, Engi
     context->gop_size = format.keyFrameInterval;
     context->bit_rate = format.bitRate;
     context->codec_tag = fourCC(kVideoFourCC);
-    context->thread_count = format.threads;
-    context->thread_type = FF_THREAD_SLICE;
+    // One thread and one slice: slices cost picture per byte, and the export runs several
+    // contexts side by side instead.
+    context->thread_count = 1;
     const int result = avcodec_open2(context.get(), codec, nullptr);
     if (result < 0) {
         const EngineError failure = libraryError("avcodec_open2", result, paramErr);
@@ -53,7 +54,8 @@ std::unique_ptr<VideoEncoder> VideoEncoder::open(const VideoFormat &format, Engi
 EngineError VideoEncoder::encode(AVFrame *picture, std::int64_t tick, const PacketSink &sink) {
     if (picture != nullptr) {
         picture->pts = tick;
-        picture->pict_type = AV_PICTURE_TYPE_NONE;
+        picture->pict_type =
+            tick % m_context->gop_size == 0 ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
     }
     int result = avcodec_send_frame(m_context.get(), picture);
     if (result < 0 && result != AVERROR_EOF) {

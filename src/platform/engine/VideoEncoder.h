@@ -10,19 +10,17 @@
 
 namespace veltrano::platform::engine {
 
-struct VideoFormat : VideoSettings {
-    int threads = 1;
-};
-
 class VideoEncoder {
 public:
     using PacketSink = std::function<EngineError(AVPacket &)>;
 
     // paramErr, naming the settings, when the encoder will not take them.
-    static std::unique_ptr<VideoEncoder> open(const VideoFormat &format, EngineError &error);
+    static std::unique_ptr<VideoEncoder> open(const VideoSettings &format, EngineError &error);
 
     // Encodes `picture` at output frame number `tick` (nullptr: the end, drain) and hands each
-    // finished packet, in the output's time base, to `sink`.
+    // finished packet, in the output's time base, to `sink`. A tick that starts a key-frame group
+    // (a multiple of the context's gop size) is always a key frame, whatever the context has seen
+    // before, so contexts can take turns at the groups.
     EngineError encode(AVFrame *picture, std::int64_t tick, const PacketSink &sink);
 
     const AVCodecContext &context() const { return *m_context; }

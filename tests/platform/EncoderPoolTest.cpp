@@ -1,0 +1,172 @@
+#include "platform/engine/EncoderPool.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using veltrano::platform::engine::EncoderPool;
+using veltrano::platform::engine::EngineError;
+using veltrano::platform::engine::engineError;
+using veltrano::platform::engine::FramePtr;
+using veltrano::platform::engine::makeFrame;
+using veltrano::platform::engine::makePacket;
+using veltrano::platform::engine::noError;
+using veltrano::platform::engine::VideoSettings;
+
+constexpr int kWidth = 64;
+constexpr int kHeight = 48;
+constexpr int kGroupLength = 10;
+const VideoSettings kFormat{kWidth, kHeight, {5, 1}, {1, 5}, 64000, kGroupLength};
+
+// A picture of frame `index`: a bright square moving over a gradient; from `cut` on, over a
+// still pattern of noise instead (a scene change the encoder answers with an extra key frame).
+FramePtr testPicture(int index, int cut) {
+    FramePtr picture = makeFrame();
+    picture->width = kWidth;
+    picture->height = kHeight;
+    picture->format = AV_PIX_FMT_YUV420P;
+    EXPECT_GE(av_frame_get_buffer(picture.get(), 0), 0);
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const bool square = std::abs(x - 2 * index % kWidth) < 6 && std::abs(y - 24) < 6;
+            const int gradient = index < cut ? 2 * x + y : (x * 7919 + y * 104729) % 200;
+            picture->data[0][y * picture->linesize[0] + x] =
+                static_cast<std::uint8_t>(square ? 235 : 16 + gradient);
+        }
+    }
+    for (int plane = 1; plane < 3; ++plane) {
+        for (int y = 0; y < kHeight / 2; ++y) {
+            std::fill_n(picture->data[plane] + y * picture->linesize[plane], kWidth / 2, 128);
+        }
+    }
+    return picture;
+}
+
+struct Packet {
+    std::int64_t pts;
+    bool key;
+    std::vector<std::uint8_t> data;
+};
+
+struct PoolCase {
+    const char *name;
+    int contexts;
+    int frames;
+    int cut; // frame index of the scene change (frames: none)
+};
+
+class EncoderPoolTest : public testing::TestWithParam<PoolCase> {};
+
+std::vector<Packet> encodeClip(const PoolCase &clip, std::vector<FramePtr> &pictures) {
+    EngineError error;
+    auto pool = EncoderPool::open(kFormat, clip.contexts, error);
+    EXPECT_FALSE(error.failed()) << error.reason;
+    std::vector<Packet> packets;
+    const auto keep = [&](AVPacket &packet) {
+        packets.push_back({packet.pts, (packet.flags & AV_PKT_FLAG_KEY) != 0,
+                           std::vector<std::uint8_t>(packet.data, packet.data + packet.size)});
+        return noError();
+    };
+    for (int index = 0; index < clip.frames; ++index) {
+        pictures.push_back(testPicture(index, clip.cut));
+        EXPECT_FALSE(pool->encode(*pictures.back(), index, keep).failed());
+    }
+    EXPECT_FALSE(pool->finish(keep).failed());
+    return packets;
+}
+
+// Mean absolute luma difference of each decoded picture to its source.
+std::vector<double> decodedErrors(const std::vector<Packet> &packets,
+                                  const std::vector<FramePtr> &pictures) {
+    const AVCodec *codec = avcodec_find_decoder(AV_CODEC_ID_MPEG4);
+    AVCodecContext *decoder = avcodec_alloc_context3(codec);
+    EXPECT_EQ(avcodec_open2(decoder, codec, nullptr), 0);
+    auto packet = makePacket();
+    FramePtr decoded = makeFrame();
+    std::vector<double> errors;
+    const auto receive = [&] {
+        while (avcodec_receive_frame(decoder, decoded.get()) == 0) {
+            const AVFrame &source = *pictures[errors.size()];
+            double sum = 0;
+            for (int y = 0; y < kHeight; ++y) {
+                for (int x = 0; x < kWidth; ++x) {
+                    sum += std::abs(decoded->data[0][y * decoded->linesize[0] + x] -
+                                    source.data[0][y * source.linesize[0] + x]);
+                }
+            }
+            errors.push_back(sum / (kWidth * kHeight));
+            av_frame_unref(decoded.get());
+        }
+    };
+    for (const Packet &coded : packets) {
+        av_new_packet(packet.get(), static_cast<int>(coded.data.size()));
+        std::copy(coded.data.begin(), coded.data.end(), packet->data);
+        EXPECT_EQ(avcodec_send_packet(decoder, packet.get()), 0);
+        av_packet_unref(packet.get());
+        receive();
+    }
+    avcodec_send_packet(decoder, nullptr);
+    receive();
+    avcodec_free_context(&decoder);
+    return errors;
+}
+
+TEST_P(EncoderPoolTest, PacketsComeInOrderWithAKeyFrameStartingEveryGroup) {
+    const PoolCase &clip = GetParam();
+    std::vector<FramePtr> pictures;
+    const std::vector<Packet> packets = encodeClip(clip, pictures);
+    ASSERT_EQ(packets.size(), static_cast<std::size_t>(clip.frames));
+    for (std::size_t index = 0; index < packets.size(); ++index) {
+        EXPECT_EQ(packets[index].pts, static_cast<std::int64_t>(index));
+        if (index % kGroupLength == 0) {
+            EXPECT_TRUE(packets[index].key) << "frame " << index;
+        }
+    }
+}
+
+TEST_P(EncoderPoolTest, EveryPictureDecodesFromTheStreamAsWritten) {
+    // A group encoded against another context's pictures would decode to garbage here.
+    const PoolCase &clip = GetParam();
+    std::vector<FramePtr> pictures;
+    const std::vector<double> errors = decodedErrors(encodeClip(clip, pictures), pictures);
+    ASSERT_EQ(errors.size(), static_cast<std::size_t>(clip.frames));
+    for (std::size_t index = 0; index < errors.size(); ++index) {
+        EXPECT_LT(errors[index], 4.0) << "frame " << index;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Contexts, EncoderPoolTest,
+                         testing::Values(PoolCase{"OneContext", 1, 35, 35},
+                                         PoolCase{"ThreeContexts", 3, 35, 35},
+                                         PoolCase{"MoreContextsThanGroups", 6, 25, 25},
+                                         PoolCase{"SceneChangeInsideAGroup", 3, 35, 14}),
+                         [](const testing::TestParamInfo<PoolCase> &poolCase) {
+                             return std::string(poolCase.param.name);
+                         });
+
+TEST(EncoderPoolFailureTest, AFailingSinkStopsTheEncodingWithItsError) {
+    for (const int contexts : {1, 3}) {
+        EngineError error;
+        auto pool = EncoderPool::open(kFormat, contexts, error);
+        ASSERT_FALSE(error.failed());
+        int written = 0;
+        const auto diskFull = [&](AVPacket &) {
+            return ++written > 12 ? engineError(dskFulErr, "the disk is full") : noError();
+        };
+        EngineError result;
+        for (int index = 0; index < 40 && !result.failed(); ++index) {
+            FramePtr picture = testPicture(index, 40);
+            result = pool->encode(*picture, index, diskFull);
+        }
+        if (!result.failed()) {
+            result = pool->finish(diskFull);
+        }
+        EXPECT_EQ(result.code, dskFulErr) << contexts << " contexts";
+        EXPECT_EQ(written, 13);
+    } // the pool stops its threads without waiting for work that nobody takes
+}
+
+} // namespace
