@@ -11,9 +11,21 @@ PictureConverter::PictureConverter(int outputWidth, int outputHeight, int rotati
       m_scaledHeight(rotation % 180 == 0 ? outputHeight : outputWidth), m_rotation(rotation),
       m_threads(threads) {}
 
+namespace {
+
+// Phones often record full-range ("JPEG") pictures; the encoder takes the video range, so the
+// scaler maps one onto the other instead of passing full-range values on as if they were not.
+bool fullRange(const AVFrame &picture) {
+    return picture.color_range == AVCOL_RANGE_JPEG || picture.format == AV_PIX_FMT_YUVJ420P ||
+           picture.format == AV_PIX_FMT_YUVJ422P || picture.format == AV_PIX_FMT_YUVJ444P ||
+           picture.format == AV_PIX_FMT_YUVJ440P || picture.format == AV_PIX_FMT_YUVJ411P;
+}
+
+} // namespace
+
 bool PictureConverter::fits(const AVFrame &picture) const {
-    return picture.format == AV_PIX_FMT_YUV420P && picture.width == m_scaledWidth &&
-           picture.height == m_scaledHeight;
+    return picture.format == AV_PIX_FMT_YUV420P && !fullRange(picture) &&
+           picture.width == m_scaledWidth && picture.height == m_scaledHeight;
 }
 
 FramePtr PictureConverter::convert(const AVFrame &picture, EngineError &error) {
@@ -31,8 +43,9 @@ FramePtr PictureConverter::convert(const AVFrame &picture, EngineError &error) {
 }
 
 EngineError PictureConverter::prepareScaler(const AVFrame &picture) {
+    const bool sourceFullRange = fullRange(picture);
     if (m_scaler && picture.width == m_sourceWidth && picture.height == m_sourceHeight &&
-        picture.format == m_sourceFormat) {
+        picture.format == m_sourceFormat && sourceFullRange == m_sourceFullRange) {
         return noError();
     }
     m_scaler.reset(sws_alloc_context());
@@ -43,9 +56,11 @@ EngineError PictureConverter::prepareScaler(const AVFrame &picture) {
     av_opt_set_int(scaler, "srcw", picture.width, 0);
     av_opt_set_int(scaler, "srch", picture.height, 0);
     av_opt_set_int(scaler, "src_format", picture.format, 0);
+    av_opt_set_int(scaler, "src_range", sourceFullRange ? 1 : 0, 0);
     av_opt_set_int(scaler, "dstw", m_scaledWidth, 0);
     av_opt_set_int(scaler, "dsth", m_scaledHeight, 0);
     av_opt_set_int(scaler, "dst_format", AV_PIX_FMT_YUV420P, 0);
+    av_opt_set_int(scaler, "dst_range", 0, 0);
     av_opt_set_int(scaler, "sws_flags", SWS_BICUBIC, 0);
     av_opt_set_int(scaler, "threads", m_threads, 0);
     const int result = sws_init_context(scaler, nullptr, nullptr);
@@ -56,6 +71,7 @@ EngineError PictureConverter::prepareScaler(const AVFrame &picture) {
     m_sourceWidth = picture.width;
     m_sourceHeight = picture.height;
     m_sourceFormat = picture.format;
+    m_sourceFullRange = sourceFullRange;
     return noError();
 }
 
@@ -71,6 +87,7 @@ FramePtr PictureConverter::scale(const AVFrame &picture, EngineError &error) {
     scaled->width = m_scaledWidth;
     scaled->height = m_scaledHeight;
     scaled->format = AV_PIX_FMT_YUV420P;
+    scaled->color_range = AVCOL_RANGE_MPEG;
     const int result = sws_scale_frame(m_scaler.get(), scaled.get(), &picture);
     if (result < 0) {
         error = libraryError("sws_scale_frame", result, ioErr);

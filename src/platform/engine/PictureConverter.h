@@ -1,6 +1,6 @@
-// Scaling: turns decoded pictures into the output's: 4:2:0 planar, the output size, square
-// pixels, upright (the display rotation applied). A picture that already fits is passed on by
-// reference.
+// Scaling: turns decoded pictures into the output's: 4:2:0 planar in the video range, the output
+// size, square pixels, upright (the display rotation applied). A picture that already fits is
+// passed on by reference.
 #pragma once
 
 #include "platform/engine/Ffmpeg.h"
@@ -27,6 +27,7 @@ private:
     int m_sourceWidth = 0;
     int m_sourceHeight = 0;
     int m_sourceFormat = AV_PIX_FMT_NONE;
+    bool m_sourceFullRange = false;
 };
 
 // A new picture: `picture` (4:2:0 planar, even sides) turned clockwise by 90, 180 or 270
