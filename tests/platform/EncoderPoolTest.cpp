@@ -169,4 +169,18 @@ TEST(EncoderPoolFailureTest, AFailingSinkStopsTheEncodingWithItsError) {
     } // the pool stops its threads without waiting for work that nobody takes
 }
 
+TEST(EncoderPoolFailureTest, APoolLeftWithWorkQueuedStopsItsThreads) {
+    // A failed export drops the pool with pictures still queued; the workers must stop before
+    // anything they use goes: a worker writing into a freed store hung or crashed the export.
+    EngineError error;
+    auto pool = EncoderPool::open(kFormat, 3, error);
+    ASSERT_FALSE(error.failed());
+    const auto ignore = [](AVPacket &) { return noError(); };
+    for (int index = 0; index < 30; ++index) {
+        FramePtr picture = testPicture(index, 30);
+        ASSERT_FALSE(pool->encode(*picture, index, ignore).failed());
+    }
+    pool.reset();
+}
+
 } // namespace

@@ -39,8 +39,8 @@ private:
     EngineError handOn(const VideoEncoder::PacketSink &sink, bool all);
 
     std::unique_ptr<VideoEncoder> m_inline; // the one context, when no worker runs
-    std::vector<std::unique_ptr<EncoderWorker>> m_workers;
     std::unique_ptr<PacketStore> m_store;
+    std::vector<std::unique_ptr<EncoderWorker>> m_workers; // after the store: they stop first
     const AVCodecContext *m_context = nullptr;
     std::int64_t m_groupLength = 1;
     std::int64_t m_nextTick = 0; // the next packet to hand on
