@@ -141,8 +141,11 @@ std::unique_ptr<EncoderPool> EncoderPool::open(const VideoSettings &format, int 
         return pool;
     }
     pool->m_store = std::make_unique<PacketStore>();
-    // A whole group queued per context, so feeding one context never starves the others.
-    const auto capacity = static_cast<std::size_t>(pool->m_groupLength);
+    // Pictures come in order, so while one context takes in its group the others live on what
+    // they have queued: (N-1)/N of a group each keeps all N busy, and no more is held.
+    const std::int64_t contextsInUse = static_cast<std::int64_t>(encoders.size());
+    const auto capacity =
+        static_cast<std::size_t>(pool->m_groupLength - pool->m_groupLength / contextsInUse);
     for (auto &encoder : encoders) {
         pool->m_workers.push_back(
             std::make_unique<EncoderWorker>(std::move(encoder), *pool->m_store, capacity));

@@ -14,10 +14,11 @@ constexpr long kThreadedDecodeArea = 640L * 360L;
 constexpr long kThreadedEncodeArea = 320L * 240L;
 constexpr long kThreadedScaleArea = 1280L * 720L;
 constexpr int kMaxThreads = 8;
-// The decoder needs most of the processors: one encoder context for every two keeps pace with
-// it (bench/run-export-bench).
+// Encoder contexts take turns at the key-frame groups, and each more context holds nearly a
+// group of pictures more in memory: two, with the decoder on the other processors, keep pace
+// with decoding (bench/run-export-bench).
 constexpr int kCoresPerEncoder = 2;
-constexpr int kMaxEncoderContexts = 4;
+constexpr int kMaxEncoderContexts = 2;
 
 // The processors this process may run on (its affinity), not all the machine has.
 int cores() {

@@ -33,10 +33,10 @@ std::unique_ptr<VideoEncoder> VideoEncoder::open(const VideoSettings &format, En
     context->gop_size = format.keyFrameInterval;
     context->bit_rate = format.bitRate;
     context->codec_tag = fourCC(kVideoFourCC);
-    // Rate-distortion macroblock decisions and four motion vectors a macroblock (both Simple
-    // Profile): on phone footage 6 % fewer bytes for a slightly better picture. Trellis
-    // quantisation was measured too and cost more time than it paid for.
-    context->mb_decision = FF_MB_DECISION_RD;
+    // Four motion vectors a macroblock (Simple Profile): on phone footage 5 % fewer bytes for the
+    // same picture, at almost no cost. Rate-distortion macroblock decisions and trellis
+    // quantisation were measured too: they tripled the encoder's time for a picture barely
+    // better.
     context->flags |= AV_CODEC_FLAG_4MV;
     // One thread and one slice: slices cost picture per byte, and the export runs several
     // contexts side by side instead.
