@@ -5,6 +5,7 @@
 #include "app/ConverterRules.h"
 #include "app/ExportSize.h"
 #include "app/MovieFiles.h"
+#include "app/RunOutcome.h"
 
 namespace {
 
@@ -18,12 +19,29 @@ OSErr CConverterDlg::SetExportSize(ComponentInstance exporter, Fixed height, Fix
     return WriteExportSize(exporter, height, width);
 }
 
+std::vector<RunOutcome> g_droppedOutcomes;
+
 void CConverterDlg::OnOK() {
     UpdateData(TRUE);
-    const CString chosen = ChooseSource();
+    ConvertChosenSource(ChooseSource());
+    CDialog::OnOK();
+}
+
+// Each file converts as if chosen in the Open dialog, one after another in this window. The
+// platform's record is started afresh for each, so every file keeps its own outcome.
+void CConverterDlg::ConvertDroppedFiles(const std::vector<CString> &sources) {
+    UpdateData(TRUE);
+    for (const CString &source : sources) {
+        veltrano::platform::resetMovieReport();
+        ConvertChosenSource(source);
+        g_droppedOutcomes.push_back(DescribeRunOutcome(veltrano::platform::currentMovieReport()));
+    }
+    CDialog::OnOK();
+}
+
+void CConverterDlg::ConvertChosenSource(const CString &chosen) {
     if (!chosen.IsEmpty())
         ConvertSource(CString(StripPathQuotes(static_cast<LPCTSTR>(chosen))));
-    CDialog::OnOK();
 }
 
 // The command line, or else a file chosen in the Open dialog; empty when it was cancelled.
@@ -40,6 +58,7 @@ CString CConverterDlg::ChooseSource() {
 
 void CConverterDlg::ConvertSource(const CString &source) {
     m_btnOpen.EnableWindow(FALSE);
+    DragAcceptFiles(FALSE); // one conversion at a time
 
     const Movie probe = OpenMovieAt(source);
     if (probe != nullptr) {

@@ -28,7 +28,9 @@ BOOL CConverterApp::InitInstance() {
 // The dialog has ended and the settings are written. A failure must never look like a success,
 // so a person at the screen is told in one box; the terminal has its stderr line.
 int CConverterApp::ExitInstance() {
-    const RunOutcome outcome = DescribeRunOutcome(veltrano::platform::currentMovieReport());
+    const RunOutcome outcome = g_droppedOutcomes.empty()
+                                   ? DescribeRunOutcome(veltrano::platform::currentMovieReport())
+                                   : CombineRunOutcomes(g_droppedOutcomes);
     // Without a display the progress line is still open: it ends with the file written.
     if (veltrano::win32::TerminalView *view = veltrano::win32::terminalView())
         view->finishLine(outcome.written);

@@ -4,6 +4,9 @@
 // live with the user interface (src/ui).
 #pragma once
 
+#include <vector>
+
+#include "app/RunOutcome.h"
 #include "mfc/Afx.h"
 #include "platform/QuickTime.h"
 #include "resource.h"
@@ -11,6 +14,9 @@
 // Posted to itself by the dialog when it was started with a path, so the conversion starts once
 // the window is up.
 #define WM_CONVERT_CMDLINE (WM_USER + 1001)
+
+// The outcome of each file dropped on the window, in order; the application reports them together.
+extern std::vector<RunOutcome> g_droppedOutcomes;
 
 class CConverterDlg : public CDialog {
 public:
@@ -41,6 +47,10 @@ public:
     // source's name with ".AVI" (or ".mov") appended.
     void RunExportJob(const CString &source);
 
+    // Converts each of `sources` in turn as a file chosen in the Open dialog, keeping each one's
+    // outcome in g_droppedOutcomes, then ends the dialog as the convert command does.
+    void ConvertDroppedFiles(const std::vector<CString> &sources);
+
 protected:
     void DoDataExchange(CDataExchange *pDX) override;
     BOOL OnInitDialog() override;
@@ -58,6 +68,7 @@ protected:
     afx_msg void OnSelChangeSizeMode();
     afx_msg void OnClickQuickTimeMovie();
     afx_msg LRESULT OnConvertCmdLine(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnDropFiles(HDROP hDropInfo);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -65,6 +76,7 @@ private:
     void LoadSettings();
     void SaveSettings() const;
     CString ChooseSource();
+    void ConvertChosenSource(const CString &chosen);
     void ConvertSource(const CString &source);
     void AppendAboutItem();
     // One step of keeping a rate edit and its slider in step: controls to fields, `target` takes

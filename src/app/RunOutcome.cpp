@@ -14,6 +14,14 @@ std::string StderrLine(const std::string &path, const std::string &reason) {
                         : "veltrano: " + escapeControlCharacters(path) + ": " + text;
 }
 
+void AppendParagraph(std::string &text, const std::string &paragraph, const char *separator) {
+    if (paragraph.empty())
+        return;
+    if (!text.empty())
+        text += separator;
+    text += paragraph;
+}
+
 } // namespace
 
 RunOutcome DescribeRunOutcome(const veltrano::platform::MovieReport &report) {
@@ -41,6 +49,21 @@ RunOutcome DescribeRunOutcome(const veltrano::platform::MovieReport &report) {
     // Nothing was asked of the platform: the person closed the window or chose no file. The
     // window stays silent then, so this line is the only word the user gets.
     return {kExitNotConverted, "veltrano: no movie was converted", {}, {}};
+}
+
+RunOutcome CombineRunOutcomes(const std::vector<RunOutcome> &outcomes) {
+    if (outcomes.empty())
+        return DescribeRunOutcome({});
+    RunOutcome combined{kExitConverted, {}, {}, {}};
+    for (const RunOutcome &outcome : outcomes) {
+        if (outcome.exitCode != kExitConverted)
+            combined.exitCode = kExitNotConverted;
+        AppendParagraph(combined.message, outcome.message, "\n");
+        AppendParagraph(combined.notice, outcome.notice, "\n\n");
+        if (!outcome.written.empty())
+            combined.written = outcome.written;
+    }
+    return combined;
 }
 
 std::string DescribeStartUpFailure(const veltrano::platform::MovieReport &report,

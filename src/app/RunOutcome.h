@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/MovieReport.h"
 
@@ -21,6 +22,11 @@ inline constexpr int kExitNotConverted = 1;
 
 // What the movie platform recorded during the run decides the outcome.
 RunOutcome DescribeRunOutcome(const veltrano::platform::MovieReport &report);
+
+// Several files dropped on the window convert one after another, each with its own outcome. The
+// run converted only when every one of them did; each failure keeps its line and its notice, in
+// order. No outcomes at all is a run that converted nothing.
+RunOutcome CombineRunOutcomes(const std::vector<RunOutcome> &outcomes);
 
 // The line for stderr before the start-up checks end the process: the platform's recorded
 // reason, else `fallback`.

@@ -93,6 +93,8 @@ protected:                                                                      
 #define ON_WM_PAINT() VELTRANO_AFX_ENTRY(WM_PAINT, 0, 0, self_->OnPaint())
 #define ON_WM_CLOSE() VELTRANO_AFX_ENTRY(WM_CLOSE, 0, 0, self_->OnClose())
 #define ON_WM_DESTROY() VELTRANO_AFX_ENTRY(WM_DESTROY, 0, 0, self_->OnDestroy())
+#define ON_WM_DROPFILES()                                                                          \
+    VELTRANO_AFX_ENTRY(WM_DROPFILES, 0, 0, self_->OnDropFiles(reinterpret_cast<HDROP>(wParam_)))
 #define ON_WM_QUERYDRAGICON()                                                                      \
     VELTRANO_AFX_ENTRY(WM_QUERYDRAGICON, 0, 0,                                                     \
                        *result_ = reinterpret_cast<LRESULT>(self_->OnQueryDragIcon()))

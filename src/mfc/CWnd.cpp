@@ -199,6 +199,13 @@ void CWnd::OnClose() {
 void CWnd::OnDestroy() {
     Default();
 }
+void CWnd::OnDropFiles(HDROP) {
+    Default();
+}
+
+void CWnd::DragAcceptFiles(BOOL bAccept) {
+    ::DragAcceptFiles(m_hWnd, bAccept);
+}
 
 void CWnd::DoDataExchange(CDataExchange *) {}
 

@@ -55,6 +55,9 @@ public:
     void Invalidate(BOOL bErase = TRUE);
     void UpdateWindow();
 
+    // Files dropped on the window reach OnDropFiles (WS_EX_ACCEPTFILES).
+    void DragAcceptFiles(BOOL bAccept = TRUE);
+
     HICON SetIcon(HICON hIcon, BOOL bBigIcon);
     HICON GetIcon(BOOL bBigIcon) const;
     // The window's own system menu; FALSE gives the modifiable copy, TRUE restores it (null).
@@ -86,6 +89,9 @@ protected:
     afx_msg HCURSOR OnQueryDragIcon();
     afx_msg void OnClose();
     afx_msg void OnDestroy();
+    // A handler frees the drop with DragFinish; this default passes it to DefWindowProc, which
+    // frees it unread.
+    afx_msg void OnDropFiles(HDROP hDropInfo);
 
     DECLARE_MESSAGE_MAP()
 

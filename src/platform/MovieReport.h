@@ -34,7 +34,8 @@ void reportExportWritten(const std::string &path);
 
 MovieReport currentMovieReport();
 
-// Forgets everything recorded; for tests that run several conversions in one process.
+// Forgets everything recorded, so the next conversion of several in one process starts its own
+// record.
 void resetMovieReport();
 
 } // namespace veltrano::platform

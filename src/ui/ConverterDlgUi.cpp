@@ -1,4 +1,7 @@
-// The main dialog's message map, data exchange, initialisation, system menu and painting.
+// The main dialog's message map, data exchange, initialisation, system menu, painting and
+// dropped files.
+#include <vector>
+
 #include "app/ConverterDlg.h"
 #include "ui/AboutDlg.h"
 #include "ui/DialogRules.h"
@@ -24,6 +27,7 @@ BEGIN_MESSAGE_MAP(CConverterDlg, CDialog)
     ON_CBN_SELCHANGE(IDC_SIZE_MODE, OnSelChangeSizeMode)
     ON_BN_CLICKED(IDC_QUICKTIME_MOVIE, OnClickQuickTimeMovie)
     ON_MESSAGE(WM_CONVERT_CMDLINE, OnConvertCmdLine)
+    ON_WM_DROPFILES()
 END_MESSAGE_MAP()
 // clang-format on
 
@@ -62,6 +66,8 @@ BOOL CConverterDlg::OnInitDialog() {
     const LPCTSTR commandLine = AfxGetApp()->m_lpCmdLine;
     if (commandLine != nullptr && *commandLine != '\0')
         PostMessage(WM_CONVERT_CMDLINE, 0, 0);
+    else
+        DragAcceptFiles(TRUE); // the waiting window also takes files dropped on it
     return TRUE;
 }
 
@@ -80,6 +86,18 @@ void CConverterDlg::AppendAboutItem() {
 LRESULT CConverterDlg::OnConvertCmdLine(WPARAM, LPARAM) {
     OnOK();
     return 0;
+}
+
+void CConverterDlg::OnDropFiles(HDROP hDropInfo) {
+    std::vector<CString> sources;
+    const UINT count = DragQueryFile(hDropInfo, 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+        std::vector<char> path(DragQueryFile(hDropInfo, i, nullptr, 0) + 1, '\0');
+        DragQueryFile(hDropInfo, i, path.data(), static_cast<UINT>(path.size()));
+        sources.emplace_back(path.data());
+    }
+    DragFinish(hDropInfo);
+    ConvertDroppedFiles(sources);
 }
 
 void CConverterDlg::OnSysCommand(UINT nID, LPARAM lParam) {

@@ -21,6 +21,13 @@ public:
         auto found = m_objects.find(handle);
         return found == m_objects.end() ? nullptr : found->second;
     }
+    std::vector<Handle> handles() const {
+        std::vector<Handle> all;
+        for (const auto &entry : m_objects) {
+            all.push_back(entry.first);
+        }
+        return all;
+    }
     std::vector<Object *> objects() const {
         std::vector<Object *> all;
         for (const auto &entry : m_objects) {

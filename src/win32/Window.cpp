@@ -9,6 +9,7 @@
 #include <QWindow>
 
 #include "win32/DeviceContext.h"
+#include "win32/FileDrop.h"
 #include "win32/HandleTable.h"
 #include "win32/Icon.h"
 #include "win32/Menu.h"
@@ -24,7 +25,10 @@ public:
     explicit WidgetEventFilter(Window *window) : m_window(window) {}
     void detach() { m_window = nullptr; }
     bool eventFilter(QObject *watched, QEvent *event) override {
-        return m_window && watched == m_window->m_widget && m_window->widgetEvent(event);
+        if (!m_window || watched != m_window->m_widget) {
+            return false;
+        }
+        return handleFileDropEvent(*m_window, event) || m_window->widgetEvent(event);
     }
 
 private:
@@ -114,6 +118,11 @@ void Window::setStyle(DWORD style) {
     }
 }
 
+void Window::setExStyle(DWORD exStyle) {
+    m_exStyle = exStyle;
+    applyAcceptFiles();
+}
+
 LRESULT Window::classProcedure(UINT message, WPARAM wParam, LPARAM lParam) {
     return defaultProcedure(message, wParam, lParam);
 }
@@ -142,6 +151,10 @@ LRESULT Window::defaultProcedure(UINT message, WPARAM wParam, LPARAM lParam) {
         return TRUE;
     case WM_CONTEXTMENU:
         return onContextMenu(lParam);
+    case WM_DROPFILES:
+        // Nobody took the files: the drop is freed, so the window takes the next one.
+        DragFinish(reinterpret_cast<HDROP>(wParam));
+        return 0;
     case WM_PAINT: {
         PAINTSTRUCT paint;
         BeginPaint(m_handle, &paint);
@@ -256,6 +269,7 @@ void Window::destroy() {
     send(WM_NCDESTROY, 0, 0);
     windows().remove(m_handle);
     removePostedMessages(m_handle);
+    releaseDropsOf(m_handle);
     if (m_parent) {
         std::erase(m_parent->m_children, this);
     }
@@ -330,11 +344,20 @@ void Window::setWidget(QWidget *widget) {
     m_filter = new WidgetEventFilter(this);
     widget->installEventFilter(m_filter);
     widget->setGeometry(m_createdRect);
+    applyAcceptFiles();
     if (!isTopLevel()) {
         widget->setEnabled(isEnabled());
         widget->setVisible((m_style & WS_VISIBLE) != 0);
     }
     applyText();
+}
+
+// Qt gives a drop to the widget under the pointer that accepts drops, or its nearest ancestor
+// that does, as Windows gives WM_DROPFILES to the nearest window with WS_EX_ACCEPTFILES.
+void Window::applyAcceptFiles() {
+    if (m_widget) {
+        m_widget->setAcceptDrops((m_exStyle & WS_EX_ACCEPTFILES) != 0);
+    }
 }
 
 bool Window::widgetEvent(QEvent *) {

@@ -65,6 +65,7 @@ public:
     LONG_PTR userData() const { return m_userData; }
     void setUserData(LONG_PTR data) { m_userData = data; }
     void setStyle(DWORD style);
+    void setExStyle(DWORD exStyle);
 
     // What the class does with a message; the procedure every window starts with calls it.
     virtual LRESULT classProcedure(UINT message, WPARAM wParam, LPARAM lParam);
@@ -113,6 +114,7 @@ private:
     LRESULT onContextMenu(LPARAM position);
     void onIconEraseBackground(HDC hdc);
     void releaseWidget();
+    void applyAcceptFiles();
 
     HWND m_handle = nullptr;
     std::string m_className;

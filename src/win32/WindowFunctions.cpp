@@ -100,6 +100,9 @@ LONG_PTR SetWindowLongPtr(HWND hWnd, int index, LONG_PTR value) {
     case GWL_STYLE:
         window->setStyle(static_cast<DWORD>(value));
         break;
+    case GWL_EXSTYLE:
+        window->setExStyle(static_cast<DWORD>(value));
+        break;
     case DWLP_MSGRESULT:
         if (auto *dialog = dynamic_cast<DialogWindow *>(window))
             dialog->setMessageResult(value);

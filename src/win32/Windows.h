@@ -4,6 +4,7 @@
 
 #include "win32/CommCtrl.h"
 #include "win32/CommDlg.h"
+#include "win32/ShellApi.h"
 #include "win32/WinTypes.h"
 #include "win32/WinUser.h"
 

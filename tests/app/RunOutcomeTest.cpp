@@ -25,6 +25,7 @@ MovieReport Failed(const std::string &path, OSErr code, const std::string &reaso
 
 MovieReport Written(MovieReport report) {
     report.exportWritten = true;
+    report.writtenPath = report.namedPath + ".AVI";
     return report;
 }
 
@@ -122,6 +123,27 @@ TEST(DescribeStartUpFailure, TheRecordedReasonElseTheFallback) {
     EXPECT_EQ(DescribeStartUpFailure(Failed("", qtmlUnavailableErr, "the libraries lack X"), "?"),
               "veltrano: the libraries lack X");
     EXPECT_EQ(DescribeStartUpFailure(MovieReport{}, "too old"), "veltrano: too old");
+}
+
+// Files dropped together: one failure among them fails the run, yet every file keeps its word.
+TEST(CombineRunOutcomes, ConvertedOnlyWhenEveryFileWasAndEachFailureKeepsItsWords) {
+    const RunOutcome first = DescribeRunOutcome(Written(Named("/a.3gp")));
+    const RunOutcome notMovie = DescribeRunOutcome(Failed("/b.txt", invalidMovie, "not a movie"));
+    const RunOutcome gone = DescribeRunOutcome(Failed("/c.3gp", fnfErr, "no such file"));
+    const RunOutcome last = DescribeRunOutcome(Written(Named("/d.3gp")));
+
+    const RunOutcome all = CombineRunOutcomes({first, last});
+    EXPECT_EQ(all.exitCode, 0);
+    EXPECT_EQ(all.message, "");
+    EXPECT_EQ(all.notice, "");
+
+    const RunOutcome some = CombineRunOutcomes({first, notMovie, gone, last});
+    EXPECT_EQ(some.exitCode, 1);
+    EXPECT_EQ(some.message, notMovie.message + "\n" + gone.message);
+    EXPECT_EQ(some.notice, notMovie.notice + "\n\n" + gone.notice);
+    EXPECT_EQ(some.written, "/d.3gp.AVI") << "the last file written ends the terminal's line";
+
+    EXPECT_EQ(CombineRunOutcomes({}).exitCode, 1) << "nothing converted";
 }
 
 } // namespace

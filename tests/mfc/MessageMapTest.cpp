@@ -80,6 +80,9 @@ protected:
         *result = drawAnswer;
     }
     afx_msg void OnClickBox() { calls.push_back("OnClickBox"); }
+    afx_msg void OnDropFiles(HDROP hDropInfo) {
+        calls.push_back("OnDropFiles " + std::to_string(reinterpret_cast<UINT_PTR>(hDropInfo)));
+    }
     afx_msg LRESULT OnPrivate(WPARAM wParam, LPARAM lParam) {
         calls.push_back("OnPrivate " + std::to_string(wParam) + " " + std::to_string(lParam));
         return 99;
@@ -93,6 +96,7 @@ ON_WM_QUERYDRAGICON()
 ON_NOTIFY(NM_CUSTOMDRAW, 1002, OnCustomDraw)
 ON_BN_CLICKED(1009, OnClickBox)
 ON_MESSAGE(kPrivate, OnPrivate)
+ON_WM_DROPFILES()
 END_MESSAGE_MAP()
 
 TEST(MessageMap, WindowMessagesReachTheirHandlersInTheirShapes) {
@@ -100,6 +104,9 @@ TEST(MessageMap, WindowMessagesReachTheirHandlersInTheirShapes) {
     INT_PTR result = runInDialog(dialog, [&] {
         dialog.calls.clear(); // the slider's first painting
         EXPECT_EQ(dialog.SendMessage(kPrivate, 3, 4), 99);
+        dialog.DragAcceptFiles();
+        EXPECT_TRUE(::GetWindowLongPtr(dialog, GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
+        dialog.SendMessage(WM_DROPFILES, 0x40, 0);
         EXPECT_EQ(dialog.SendMessage(WM_QUERYDRAGICON), 0x1234);
         dialog.SendMessage(WM_SYSCOMMAND, 0x0013, 0);
         ::SendMessage(::GetDlgItem(dialog, 1009), BM_CLICK, 0, 0);
@@ -116,9 +123,10 @@ TEST(MessageMap, WindowMessagesReachTheirHandlersInTheirShapes) {
         dialog.SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0); // default processing: closes
     });
     EXPECT_EQ(result, IDCANCEL);
-    EXPECT_EQ(dialog.calls, (std::vector<std::string>{"OnPrivate 3 4", "OnSysCommand 19",
-                                                      "OnClickBox", "OnOK", "OnCustomDraw 1002",
-                                                      "OnCustomDraw 1002", "OnSysCommand 61536"}));
+    EXPECT_EQ(dialog.calls,
+              (std::vector<std::string>{"OnPrivate 3 4", "OnDropFiles 64", "OnSysCommand 19",
+                                        "OnClickBox", "OnOK", "OnCustomDraw 1002",
+                                        "OnCustomDraw 1002", "OnSysCommand 61536"}));
 }
 
 TEST(MessageMap, ControlNotificationsAreDroppedWhileUpdateDataRuns) {

@@ -1,0 +1,108 @@
+// Files dropped on the waiting window, on the offscreen platform standing for a display: each
+// converts in turn as a file chosen in the Open dialog, in the same window, which then closes;
+// the window takes no drop while it converts or when it was started with a movie.
+#include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include "app/ConverterExporter.h"
+#include "fakes/ConverterHarness.h"
+#include "fakes/FakeMoviePlatform.h"
+
+namespace {
+
+using veltrano::fakes::FakeMoviePlatform;
+using veltrano::fakes::ProgressStep;
+using veltrano::fakes::RunConverter;
+using veltrano::fakes::ScriptedConverterDlg;
+using veltrano::fakes::TempSettingsFolder;
+using Calls = std::vector<std::string>;
+
+constexpr char kMainTitle[] = "３GPP & MPEG4をAVIに変換";
+
+QWidget *mainWindow() {
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (widget->isVisible() && widget->windowTitle() == QString::fromUtf8(kMainTitle))
+            return widget;
+    return nullptr;
+}
+
+// Drags the files over the main window and drops them as the toolkit delivers a drag; true when
+// the window took them.
+bool dropFiles(const std::vector<std::string> &paths) {
+    QWidget *window = mainWindow();
+    if (window == nullptr)
+        return false;
+    QList<QUrl> urls;
+    for (const std::string &path : paths)
+        urls << QUrl::fromLocalFile(QString::fromStdString(path));
+    QMimeData data;
+    data.setUrls(urls);
+    const QPoint at = window->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &drop);
+    return drop.isAccepted();
+}
+
+class DroppedFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_droppedOutcomes.clear();
+        platform.movies["/clips/a.3gp"] = Rect{0, 0, 144, 176};
+        platform.movies["/clips/b.mp4"] = Rect{0, 0, 240, 320};
+        platform.nonMovieFiles.insert("/clips/notes.txt");
+    }
+    void TearDown() override { g_droppedOutcomes.clear(); }
+
+    TempSettingsFolder settings;
+    FakeMoviePlatform platform;
+};
+
+TEST_F(DroppedFiles, EachConvertsInTurnInTheSameWindowWhichThenCloses) {
+    std::vector<int> startPositions;
+    bool takenWhileConverting = true;
+    platform.afterProgressCall = [&](const ProgressStep &step) {
+        if (step.message == movieProgressOpen) {
+            startPositions.push_back(g_pConverterDlg->m_progress.GetPos());
+            takenWhileConverting = dropFiles({"/clips/a.3gp"});
+        }
+    };
+    bool taken = false;
+    const INT_PTR result = RunConverter("", [&](ScriptedConverterDlg &) {
+        taken = dropFiles({"/clips/a.3gp", "/clips/notes.txt", "/clips/gone.3gp", "/clips/b.mp4"});
+    });
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(result, IDOK) << "ended as after the convert command";
+    EXPECT_EQ(platform.callsNamed({"MovieExportToFile"}),
+              (Calls{"MovieExportToFile(exporter#1, \"/clips/a.3gp.AVI\", movie#2, all tracks, 0, "
+                     "6000)",
+                     "MovieExportToFile(exporter#1, \"/clips/b.mp4.AVI\", movie#4, all tracks, 0, "
+                     "6000)"}))
+        << "the good files convert, in order, past those that are no movies or are gone";
+    EXPECT_EQ(startPositions, (std::vector<int>{5, 5})) << "each starts the bar again";
+    EXPECT_FALSE(takenWhileConverting);
+    EXPECT_EQ(g_droppedOutcomes.size(), 4u) << "one outcome for each file";
+    EXPECT_EQ(platform.openMovies(), 0);
+}
+
+TEST_F(DroppedFiles, AWindowStartedWithAMovieTakesNoDrop) {
+    bool taken = true;
+    RunConverter(
+        "/clips/a.3gp",
+        [&](ScriptedConverterDlg &dlg) {
+            taken = dropFiles({"/clips/b.mp4"});
+            dlg.EndDialog(IDCANCEL);
+        },
+        /*holdConversion=*/true);
+    EXPECT_FALSE(taken);
+    EXPECT_TRUE(platform.callsNamed({"MovieExportToFile"}).empty());
+}
+
+} // namespace
