@@ -49,7 +49,11 @@ void appendFormatted(std::string &out, const Conversion &conversion, const char 
                      Value value) {
     const std::string spec = conversion.printfSpec + printfType;
     char field[kLargestField * 2 + 64];
+    // The format is made here of the caller's flags, width and precision and a type we chose.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
     const int written = std::snprintf(field, sizeof field, spec.c_str(), value);
+#pragma GCC diagnostic pop
     if (written > 0)
         out.append(field, std::min(static_cast<std::size_t>(written), sizeof field - 1));
 }
