@@ -4,7 +4,7 @@
 
 #include "app/ConverterDlg.h"
 #include "app/RunOutcome.h"
-#include "win32/TerminalView.h"
+#include "win32/WinHost.h"
 
 // clang-format off
 BEGIN_MESSAGE_MAP(CConverterApp, CWinApp)
@@ -32,8 +32,7 @@ int CConverterApp::ExitInstance() {
                                    ? DescribeRunOutcome(veltrano::platform::currentMovieReport())
                                    : CombineRunOutcomes(g_droppedOutcomes);
     // Without a display the progress line is still open: it ends with the file written.
-    if (veltrano::win32::TerminalView *view = veltrano::win32::terminalView())
-        view->finishLine(outcome.written);
+    veltrano::win32::finishTerminalLine(outcome.written.c_str());
     if (!outcome.message.empty())
         std::fprintf(stderr, "%s\n", outcome.message.c_str());
     if (!outcome.notice.empty() && GetSystemMetrics(SM_CMONITORS) > 0)

@@ -7,8 +7,7 @@
 #include "mfc/CWinApp.h"
 #include "mfc/CWnd.h"
 #include "mfc/FrameworkState.h"
-#include "win32/Resources.h"
-#include "win32/WindowSystem.h"
+#include "win32/WinHost.h"
 
 namespace veltrano::mfc {
 

@@ -4,8 +4,7 @@
 
 #include "mfc/AfxFunctions.h"
 #include "mfc/CWinApp.h"
-#include "win32/Resources.h"
-#include "win32/TerminalView.h"
+#include "win32/WinHost.h"
 
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
 ON_COMMAND(IDOK, OnOK)
@@ -92,11 +91,12 @@ BOOL CDialog::handleInitDialog() {
     // Without a display nobody can press a button or choose a file: the main dialog of an empty
     // command line ends as if it were closed.
     CWinApp *app = AfxGetApp();
-    auto *view = veltrano::win32::terminalView();
-    if (view && app && app->m_pMainWnd == this && (!app->m_lpCmdLine || !*app->m_lpCmdLine)) {
-        view->showLine(std::string("usage: ") + (app->m_pszExeName ? app->m_pszExeName : "") +
-                       " MOVIE");
-        PostMessage(WM_CLOSE);
+    if (app && app->m_pMainWnd == this && (!app->m_lpCmdLine || !*app->m_lpCmdLine)) {
+        std::string usage =
+            std::string("usage: ") + (app->m_pszExeName ? app->m_pszExeName : "") + " MOVIE";
+        if (veltrano::win32::showTerminalLine(usage.c_str())) {
+            PostMessage(WM_CLOSE);
+        }
     }
     return focusFirst;
 }

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "win32/Resources.h"
+#include "win32/WinHost.h"
 
 CString::CString(LPCTSTR text) : m_text(text ? text : "") {}
 

@@ -6,8 +6,7 @@
 #include "mfc/CWnd.h"
 #include "mfc/CommandLine.h"
 #include "mfc/FrameworkState.h"
-#include "win32/MessageLoop.h"
-#include "win32/WindowSystem.h"
+#include "win32/WinHost.h"
 
 using veltrano::mfc::framework;
 

@@ -3,6 +3,7 @@
 // lets Qt paint.
 #pragma once
 
+#include "win32/WinHost.h"
 #include "win32/WinTypes.h"
 
 namespace veltrano::win32 {
@@ -13,8 +14,6 @@ void postQuit(int exitCode);
 
 // Serves messages until the dialog has ended or is gone.
 void runModalLoop(HWND dialog);
-// Serves messages until PostQuitMessage; its exit code.
-int runMessageLoop();
 
 // While a handler keeps the one thread busy (a long export): paints and window-manager requests
 // are served, user input and our posted messages wait.

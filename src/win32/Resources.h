@@ -4,6 +4,7 @@
 
 #include <span>
 
+#include "win32/WinHost.h"
 #include "win32/WinTypes.h"
 
 namespace veltrano::win32 {
@@ -33,18 +34,6 @@ struct DialogTemplate {
     std::span<const ControlTemplate> controls;
 };
 
-// One entry of a dialog's list initialisation data: a message with a text for a control.
-struct DialogInitEntry {
-    int controlId;
-    UINT message;
-    const char *text;
-};
-
-struct DialogInit {
-    int dialogId;
-    std::span<const DialogInitEntry> entries;
-};
-
 struct StringResource {
     UINT id;
     const char *text;
@@ -70,11 +59,6 @@ struct ResourceModule {
 void registerResourceModule(const ResourceModule &module);
 // Null when no module holds the resource.
 const DialogTemplate *findDialogTemplate(int id);
-const DialogInit *findDialogInit(int dialogId);
-const char *findString(UINT id);
 const IconResource *findIcon(int id);
-
-// A resource name: the number of MAKEINTRESOURCE, or "#123"; -1 for any other name.
-int resourceNumber(LPCSTR name);
 
 } // namespace veltrano::win32

@@ -104,4 +104,20 @@ void setTerminalView(TerminalView *view) {
     currentView() = view;
 }
 
+bool showTerminalLine(const char *text) {
+    if (!currentView()) {
+        return false;
+    }
+    currentView()->showLine(text);
+    return true;
+}
+
+bool finishTerminalLine(const char *note) {
+    if (!currentView()) {
+        return false;
+    }
+    currentView()->finishLine(note);
+    return true;
+}
+
 } // namespace veltrano::win32

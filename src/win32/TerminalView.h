@@ -8,6 +8,7 @@
 #include <string>
 
 #include "win32/ProgressEstimate.h"
+#include "win32/WinHost.h"
 
 namespace veltrano::win32 {
 

@@ -7,7 +7,4 @@
 #include "win32/ShellApi.h"
 #include "win32/WinTypes.h"
 #include "win32/WinUser.h"
-
-#if __has_include("win32/profile/WinProfile.h")
 #include "win32/profile/WinProfile.h"
-#endif
