@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "E2eFixture.h"
+#include "support/RequiredSkip.h"
 
 namespace {
 
@@ -342,7 +343,8 @@ TEST_F(RealClips, ConvertsBothSamplesAtHalfSize) {
     for (const auto &s : samples) {
         const std::string clip = sample(s.name);
         if (clip.empty())
-            GTEST_SKIP() << "the real phone clips are not in " << VELTRANO_SAMPLES_DIR;
+            VELTRANO_SKIP_UNLESS_REQUIRED("the real phone clips are not in "
+                                          << VELTRANO_SAMPLES_DIR);
         const RunResult run = convert({clip});
         EXPECT_EQ(run.exitCode, 0) << s.name << ": " << run.standardError;
         const MovieFacts avi = readMovie(clip + ".AVI");

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "E2eFixture.h"
+#include "support/RequiredSkip.h"
 
 namespace {
 
@@ -94,9 +95,7 @@ protected:
     void SetUp() override {
         const char *display = std::getenv("DISPLAY");
         if (display == nullptr || *display == '\0')
-            GTEST_SKIP() << "no X server: run under xvfb-run (package xvfb)";
-        if (!std::filesystem::exists(xtool()))
-            GTEST_SKIP() << "xtool was not built (no Xlib headers)";
+            VELTRANO_SKIP_UNLESS_REQUIRED("no X server: run under xvfb-run (package xvfb)");
     }
 
     std::unique_ptr<RunningProgram> start(const std::vector<std::string> &arguments) {

@@ -8,6 +8,7 @@
 
 #include "PlatformTestSupport.h"
 #include "platform/MovieReport.h"
+#include "support/RequiredSkip.h"
 
 namespace {
 
@@ -329,7 +330,8 @@ TEST(UndecodableSoundTest, IsLeftOutWithAWarningAndTheVideoConverts) {
 TEST(SampleClipsTest, RealPhoneClipsConvert) {
     const std::filesystem::path samples = VELTRANO_SAMPLES_DIR;
     if (!std::filesystem::is_directory(samples)) {
-        GTEST_SKIP() << "no sample clips at " << samples << " (VELTRANO_SAMPLES_DIR)";
+        VELTRANO_SKIP_UNLESS_REQUIRED("no sample clips at " << samples
+                                                            << " (VELTRANO_SAMPLES_DIR)");
     }
     ScratchFolder folder;
     int converted = 0;

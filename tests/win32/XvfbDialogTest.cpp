@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "WindowTestSupport.h"
+#include "support/RequiredSkip.h"
 #include "win32/Window.h"
 #include "win32/WindowSystem.h"
 
@@ -24,7 +25,7 @@ protected:
     void SetUp() override {
         const char *display = std::getenv("DISPLAY");
         if (!display || !*display) {
-            GTEST_SKIP() << "no X display (run under xvfb-run)";
+            VELTRANO_SKIP_UNLESS_REQUIRED("no X display (run under xvfb-run)");
         }
         ASSERT_TRUE(win32::hasDisplay()) << "a real window system, not the terminal view";
         m_dialog = openDialog(kSmallDialog);
