@@ -1,0 +1,3 @@
+// Planted: the program sees neither library beneath the layers.
+#include <QWidget>
+#include <libavformat/avformat.h>
