@@ -10,8 +10,11 @@
 //   xtool key ID KEYSYM [MODS]  types the key into the window (MODS: alt, shift)
 //   xtool click ID X Y BUTTON   clicks at window coordinates, through the XTEST extension (Qt takes
 //                               pointer input from XInput 2, which ignores sent events)
+//   xtool drop ID FILE...       drags the files onto the middle of the window and drops them
+//                               (XDND), as a file manager does
 //
-// Exit status 0 on success, 1 when the window is not found, 2 on bad usage or no display.
+// Exit status 0 on success, 1 when the window is not found, 2 on bad usage or no display, 3 when
+// the window refused the drop, 4 when it did not answer the drag.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +27,7 @@
 #include <X11/Xutil.h>
 #include <unistd.h>
 
+#include "XDrop.h"
 #include "tools/PngWriter.h"
 
 // The XTEST extension's calls; Debian ships its library with the X client libraries, its header
@@ -227,6 +231,8 @@ int main(int argc, char **argv) {
         sendKey(display, window, argv[3], modifiers);
         return 0;
     }
+    if (command == "drop" && argc >= 4)
+        return dropFiles(display, window, std::vector<std::string>(argv + 3, argv + argc));
     if (command == "click" && argc == 6) {
         sendClick(display, window, std::atoi(argv[3]), std::atoi(argv[4]),
                   static_cast<unsigned>(std::atoi(argv[5])));

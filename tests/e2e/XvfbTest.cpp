@@ -1,7 +1,8 @@
 // The program's real window on an X server (the test runs under xvfb-run): centred, showing only
 // the progress bar and "開く...", the bar moving during a long conversion and the window closing
-// by itself at its end; without a movie it waits, Esc closes it, and the system menu opens the
-// About box. Screenshots go to $build/tests/e2e/screens/ for a person to look at.
+// by itself at its end; without a movie it waits, Esc closes it, the system menu opens the About
+// box, the Open dialog speaks Japanese, and files dragged onto the window convert in turn.
+// Screenshots go to $build/tests/e2e/screens/ for a person to look at.
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -270,6 +271,82 @@ TEST_F(OnXServer, SystemMenuOpensTheAboutBox) {
 
     ASSERT_EQ(xtoolRun({"key", window->id, "Escape"}).exitCode, 0);
     EXPECT_EQ(program->wait(10).exitCode, 1);
+}
+
+TEST_F(OnXServer, TheOpenDialogIsJapaneseAndAllFilesListsNamesWithoutADot) {
+    writeBytes(scratch.file("CLIP0001"), "a camera's name without a dot\n");
+    auto program = start({});
+    const std::optional<Window> window = waitForWindow(kMainTitle);
+    ASSERT_TRUE(window);
+    std::this_thread::sleep_for(500ms);
+    ASSERT_EQ(xtoolRun({"key", window->id, "Return"}).exitCode, 0);
+    const std::optional<Window> dialog = waitForWindow("開く", 30s);
+    ASSERT_TRUE(dialog) << "no Open dialog titled 開く";
+    std::this_thread::sleep_for(500ms);
+    // The file type list sits at the dialog's foot; its last entry is "All Files (*.*)".
+    ASSERT_EQ(xtoolRun({"click", dialog->id, std::to_string(dialog->width / 2),
+                        std::to_string(dialog->height - 24), "1"})
+                  .exitCode,
+              0);
+    std::this_thread::sleep_for(500ms);
+    ASSERT_EQ(xtoolRun({"key", dialog->id, "End"}).exitCode, 0);
+    ASSERT_EQ(xtoolRun({"key", dialog->id, "Return"}).exitCode, 0);
+    std::this_thread::sleep_for(700ms);
+    screenshot("open-dialog-all-files");
+    ASSERT_EQ(xtoolRun({"key", dialog->id, "Escape"}).exitCode, 0);
+    EXPECT_EQ(program->wait(10).exitCode, 1);
+}
+
+// Files dropped on the waiting window as a file manager drags them (XDND): each converts in turn
+// in the same window, which then closes; one box names every file that was not converted; a drop
+// while a conversion runs is refused.
+TEST_F(OnXServer, DroppedFilesConvertInTurnAndEveryFailureIsTold) {
+    clipgen::ClipSpec spec;
+    spec.width = 640;
+    spec.height = 480;
+    spec.seconds = 60;
+    spec.frameRateNum = 25;
+    const std::string first = makeClip(scratch.file("first.mp4"), spec);
+    const std::string odd = makeClip(scratch.file("clip\xFF.3gp"), {}); // a name not in UTF-8
+    const std::string vanishing = makeClip(scratch.file("vanishing.3gp"), {});
+    ASSERT_FALSE(first.empty() || odd.empty() || vanishing.empty());
+    const std::string notes = scratch.file("notes.txt");
+    writeBytes(notes, "These are notes, not a movie.\n");
+    const std::string folder = scratch.file("folder");
+    std::filesystem::create_directory(folder);
+    writeBytes(scratch.settingsFile(), "[EXPORT_SIZE]\nSIZE_INDEX=7\n"); // a long first file
+
+    auto program = start({});
+    const std::optional<Window> window = waitForWindow(kMainTitle);
+    ASSERT_TRUE(window);
+    std::this_thread::sleep_for(500ms);
+    ASSERT_EQ(xtoolRun({"drop", window->id, first, notes, odd, folder, vanishing}).exitCode, 0)
+        << "the waiting window refused the drop";
+    std::filesystem::remove(vanishing); // gone before its turn comes
+    long filled = 0;
+    for (int i = 0; i < 300 && filled <= 0; ++i) {
+        std::this_thread::sleep_for(50ms);
+        filled = filledPixels(*window);
+    }
+    ASSERT_GT(filled, 0) << "the bar did not move for the first file";
+    screenshot("dropped-converting");
+    EXPECT_EQ(xtoolRun({"drop", window->id, odd}).exitCode, 3) << "taken while converting";
+
+    const std::optional<Window> box = waitForWindow(kMessageBoxTitle, 120s);
+    ASSERT_TRUE(box) << "no message box for the files that were not converted";
+    EXPECT_FALSE(findWindow(kMainTitle)) << "the window closes once every file had its turn";
+    std::this_thread::sleep_for(500ms);
+    screenshot("dropped-not-converted");
+    ASSERT_EQ(xtoolRun({"key", box->id, "Return"}).exitCode, 0);
+    const RunResult run = program->wait(10);
+    EXPECT_EQ(run.exitCode, 1) << "not every file was converted";
+    for (const std::string &failed : {notes, folder, vanishing}) {
+        EXPECT_NE(run.standardError.find("veltrano: " + failed + ": "), std::string::npos)
+            << run.standardError;
+        EXPECT_FALSE(std::filesystem::exists(failed + ".AVI")) << failed;
+    }
+    EXPECT_TRUE(std::filesystem::exists(first + ".AVI"));
+    EXPECT_TRUE(std::filesystem::exists(odd + ".AVI")) << "the name's bytes came through the drop";
 }
 
 } // namespace
