@@ -14,7 +14,7 @@ struct RunOutcome {
     // The text of the message box a person at a display gets; empty when the output was written
     // or the person ended the run (no file chosen, window closed).
     std::string notice;
-    std::string written; // the output file, when it was written
+    std::string written; // the output file, when it was written, as the terminal shows it
 };
 
 inline constexpr int kExitConverted = 0;

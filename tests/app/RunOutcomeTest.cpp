@@ -119,6 +119,12 @@ TEST(DescribeRunOutcome, ControlCharactersInTheLineAreEscaped) {
         << "the terminal line's file name cannot move the cursor either";
 }
 
+TEST(DescribeRunOutcome, ControlCharactersInTheWrittenFileAreEscaped) {
+    MovieReport report = Written(Named("/clips/a\nb.3gp"));
+    report.writtenPath = "/clips/a\nb.3gp.AVI";
+    EXPECT_EQ(DescribeRunOutcome(report).written, "/clips/a\\nb.3gp.AVI");
+}
+
 TEST(DescribeStartUpFailure, TheRecordedReasonElseTheFallback) {
     EXPECT_EQ(DescribeStartUpFailure(Failed("", qtmlUnavailableErr, "the libraries lack X"), "?"),
               "veltrano: the libraries lack X");
