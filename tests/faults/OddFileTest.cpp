@@ -112,6 +112,10 @@ TEST_F(OddFile, OutputPathTooLongIsSaidWithThePath) {
     expectRefused(convert(m_scratch, source), source + ".AVI: the path is too long");
 }
 
+TEST_F(OddFile, EmptyPathIsSaidSo) {
+    expectRefused(convert(m_scratch, ""), "veltrano: the path is empty");
+}
+
 // A line break or escape sequence in a name must not split or garble the one line.
 TEST_F(OddFile, ControlCharactersInThePathAreEscaped) {
     const std::string source = m_work + "/two\nlines\x1b[2J.txt";

@@ -28,6 +28,15 @@ OSErr fail(const std::string &path, OSErr code, const std::string &reason) {
     return fail(path, engineError(code, reason));
 }
 
+// A file reference that NativePathNameToFSSpec could not make (an empty path, one too long)
+// names no file; why, naming the path, was recorded when it failed and is kept.
+OSErr unmadeReference() {
+    if (currentMovieReport().failureReason.empty()) {
+        reportMovieFailure("", bdNamErr, "the file reference names no file");
+    }
+    return bdNamErr;
+}
+
 short clampToShort(int value) {
     return static_cast<short>(std::clamp(value, -32768, 32767));
 }
@@ -114,6 +123,9 @@ OSErr FfmpegPlatform::nativePathNameToFSSpec(char *inName, FSSpec *outFile, long
 OSErr FfmpegPlatform::openMovieFile(const FSSpec *fileSpec, short *resRefNum, SInt8) {
     if (fileSpec == nullptr || resRefNum == nullptr) {
         return paramErr;
+    }
+    if (fileSpec->path[0] == '\0') {
+        return unmadeReference();
     }
     const EngineError error = m_files.open(fileSpec->path, *resRefNum);
     return error.failed() ? fail(fileSpec->path, error) : OSErr{noErr};
@@ -233,11 +245,7 @@ ComponentResult FfmpegPlatform::movieExportToFile(ComponentInstance ci, const FS
         return fail(theFile->path, ci->settingsError);
     }
     if (theFile->path[0] == '\0') {
-        // A reference that could not be made has its reason, naming the path, recorded already.
-        if (currentMovieReport().failureReason.empty()) {
-            reportMovieFailure("", bdNamErr, "the output file reference names no file");
-        }
-        return bdNamErr;
+        return unmadeReference();
     }
     const ExportRequest request{*theMovie,
                                 theMovie,
