@@ -22,8 +22,9 @@ constexpr int kGroupLength = 10;
 const VideoSettings kFormat{kWidth, kHeight, {5, 1}, {1, 5}, 64000, kGroupLength};
 
 // A picture of frame `index`: a bright square moving over a gradient; from `cut` on, over a
-// still pattern of noise instead (a scene change the encoder answers with an extra key frame).
-FramePtr testPicture(int index, int cut) {
+// pattern of noise instead (a scene change), which with `grain` changes every frame (more than
+// the bit rate carries).
+FramePtr testPicture(int index, int cut, bool grain = false) {
     FramePtr picture = makeFrame();
     picture->width = kWidth;
     picture->height = kHeight;
@@ -32,7 +33,9 @@ FramePtr testPicture(int index, int cut) {
     for (int y = 0; y < kHeight; ++y) {
         for (int x = 0; x < kWidth; ++x) {
             const bool square = std::abs(x - 2 * index % kWidth) < 6 && std::abs(y - 24) < 6;
-            const int gradient = index < cut ? 2 * x + y : (x * 7919 + y * 104729) % 200;
+            const int gradient = index < cut
+                                     ? 2 * x + y
+                                     : (x * 7919 + y * 104729 + (grain ? index * 31337 : 0)) % 200;
             picture->data[0][y * picture->linesize[0] + x] =
                 static_cast<std::uint8_t>(square ? 235 : 16 + gradient);
         }
@@ -56,13 +59,15 @@ struct PoolCase {
     int contexts;
     int frames;
     int cut; // frame index of the scene change (frames: none)
+    bool grain = false;
 };
 
 class EncoderPoolTest : public testing::TestWithParam<PoolCase> {};
 
-std::vector<Packet> encodeClip(const PoolCase &clip, std::vector<FramePtr> &pictures) {
+std::vector<Packet> encodeClip(const PoolCase &clip, std::vector<FramePtr> &pictures,
+                               const VideoSettings &format = kFormat) {
     EngineError error;
-    auto pool = EncoderPool::open(kFormat, clip.contexts, error);
+    auto pool = EncoderPool::open(format, clip.contexts, error);
     EXPECT_FALSE(error.failed()) << error.reason;
     std::vector<Packet> packets;
     const auto keep = [&](AVPacket &packet) {
@@ -71,7 +76,7 @@ std::vector<Packet> encodeClip(const PoolCase &clip, std::vector<FramePtr> &pict
         return noError();
     };
     for (int index = 0; index < clip.frames; ++index) {
-        pictures.push_back(testPicture(index, clip.cut));
+        pictures.push_back(testPicture(index, clip.cut, clip.grain));
         EXPECT_FALSE(pool->encode(*pictures.back(), index, keep).failed());
     }
     EXPECT_FALSE(pool->finish(keep).failed());
@@ -146,6 +151,26 @@ INSTANTIATE_TEST_SUITE_P(Contexts, EncoderPoolTest,
                          [](const testing::TestParamInfo<PoolCase> &poolCase) {
                              return std::string(poolCase.param.name);
                          });
+
+double streamBytes(const PoolCase &clip) {
+    // Too few bits for the grain at the finest quantiser, so the rate control decides the size.
+    VideoSettings format = kFormat;
+    format.bitRate = 120000;
+    std::vector<FramePtr> pictures;
+    double total = 0;
+    for (const Packet &packet : encodeClip(clip, pictures, format)) {
+        total += static_cast<double>(packet.data.size());
+    }
+    return total;
+}
+
+TEST(EncoderPoolRateTest, TheStreamKeepsItsBitRateWhateverTheContexts) {
+    // Each context's rate control sees the time of the others' groups pass too. Grain in every
+    // frame makes the bit rate the limit.
+    const double single = streamBytes({"one", 1, 300, 0, true});
+    const double pooled = streamBytes({"three", 3, 300, 0, true});
+    EXPECT_NEAR(pooled / single, 1.0, 0.1) << pooled << " bytes against " << single;
+}
 
 TEST(EncoderPoolFailureTest, AFailingSinkStopsTheEncodingWithItsError) {
     for (const int contexts : {1, 3}) {

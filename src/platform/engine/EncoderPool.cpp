@@ -1,5 +1,6 @@
 #include "platform/engine/EncoderPool.h"
 
+#include <deque>
 #include <map>
 #include <mutex>
 #include <new>
@@ -104,13 +105,21 @@ private:
         m_jobs.abandon(); // a failed worker takes no more pictures
     }
 
+    // The context sees its own pictures one after another, as if they were the whole stream: its
+    // rate control spends the bit rate by the time stamps, and would overspend into the time of
+    // the other contexts' groups. The packets get their place in the output back.
     EngineError encodeAll() {
-        const VideoEncoder::PacketSink keep = [this](AVPacket &packet) {
+        std::deque<std::int64_t> ticks;
+        std::int64_t ownFrames = 0;
+        const VideoEncoder::PacketSink keep = [&](AVPacket &packet) {
+            packet.pts = packet.dts = ticks.front();
+            ticks.pop_front();
             m_store.put(packet);
             return noError();
         };
         while (std::optional<Job> job = m_jobs.pop()) {
-            if (EngineError error = m_encoder->encode(job->picture.get(), job->tick, keep);
+            ticks.push_back(job->tick);
+            if (EngineError error = m_encoder->encode(job->picture.get(), ownFrames++, keep);
                 error.failed()) {
                 return error;
             }
@@ -127,8 +136,9 @@ private:
 std::unique_ptr<EncoderPool> EncoderPool::open(const VideoSettings &format, int contexts,
                                                EngineError &error) {
     std::unique_ptr<EncoderPool> pool(new EncoderPool());
+    const int count = std::max(1, contexts);
     std::vector<std::unique_ptr<VideoEncoder>> encoders;
-    for (int index = 0; index < std::max(1, contexts); ++index) {
+    for (int index = 0; index < count; ++index) {
         encoders.push_back(VideoEncoder::open(format, error));
         if (error.failed()) {
             return nullptr;
