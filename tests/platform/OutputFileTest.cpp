@@ -86,13 +86,14 @@ TEST_P(OutputFileTest, NameNearTheLimitIsWritten) {
 struct Obstacle {
     const char *name;
     void (*place)(const std::string &path);
+    OSErr code;
     const char *reasonPart;
 };
 
-void expectRefused(const std::string &target, const char *reasonPart) {
+void expectRefused(const std::string &target, OSErr code, const char *reasonPart) {
     EngineError error;
     EXPECT_EQ(OutputFile::create(target, error, OutputFile::Temporary::Unnamed), nullptr);
-    EXPECT_EQ(error.code, permErr);
+    EXPECT_EQ(error.code, code);
     EXPECT_NE(error.reason.find(reasonPart), std::string::npos) << error.reason;
 }
 
@@ -103,14 +104,15 @@ TEST(OutputFileObstacle, FailsBeforeAnythingIsWritten) {
              writeBytes(path, "older");
              ::chmod(path.c_str(), 0444);
          },
-         "read-only"},
-        {"Folder", [](const std::string &path) { ::mkdir(path.c_str(), 0755); }, "folder"},
+         permErr, "read-only"},
+        {"Folder", [](const std::string &path) { ::mkdir(path.c_str(), 0755); }, notAFileErr,
+         "folder"},
     };
     for (const Obstacle &obstacle : obstacles) {
         SCOPED_TRACE(obstacle.name);
         ScratchFolder folder;
         obstacle.place(folder.file("movie.AVI"));
-        expectRefused(folder.file("movie.AVI"), obstacle.reasonPart);
+        expectRefused(folder.file("movie.AVI"), obstacle.code, obstacle.reasonPart);
         EXPECT_EQ(folder.entries(), std::vector<std::string>{"movie.AVI"});
     }
 }
@@ -122,7 +124,7 @@ TEST(OutputFileObstacle, AnotherUsersFileIsNotReplacedEvenByRoot) {
     ScratchFolder folder;
     writeBytes(folder.file("movie.AVI"), "older");
     ASSERT_EQ(::chown(folder.file("movie.AVI").c_str(), nobody->pw_uid, nobody->pw_gid), 0);
-    expectRefused(folder.file("movie.AVI"), "another user");
+    expectRefused(folder.file("movie.AVI"), permErr, "another user");
     EXPECT_EQ(readBytes(folder.file("movie.AVI")), "older");
     EXPECT_EQ(folder.entries(), std::vector<std::string>{"movie.AVI"});
 }

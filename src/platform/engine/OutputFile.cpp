@@ -89,7 +89,7 @@ EngineError OutputFile::checkOlderFile() {
                                : systemError("cannot look at the output name", errno, permErr);
     }
     if (S_ISDIR(status.st_mode)) {
-        return engineError(permErr, "a folder has the output file's name");
+        return engineError(notAFileErr, "a folder has the output file's name");
     }
     if (status.st_uid != geteuid()) {
         return engineError(permErr, "the file of the output's name belongs to another user");

@@ -21,8 +21,9 @@ public:
     };
 
     // dirNFErr when the folder is missing, permErr when it cannot be written or when the older
-    // file of that name may not be replaced (read-only, another user's, a folder), bdNamErr for a
-    // name too long. Stale temporary files of killed exports in the folder are removed first.
+    // file of that name may not be replaced (read-only, another user's), notAFileErr when a
+    // folder has the name, bdNamErr for a name too long. Stale temporary files of killed exports in
+    // the folder are removed first.
     static std::unique_ptr<OutputFile> create(const std::string &target, EngineError &error,
                                               Temporary temporary = Temporary::Unnamed);
 
