@@ -37,35 +37,26 @@ template <typename Function> Function next(const char *name) {
     return reinterpret_cast<Function>(::dlsym(RTLD_NEXT, name));
 }
 
-int openAt(const char *name, int folder, const char *path, int flags, mode_t mode) {
-    using OpenAt = int (*)(int, const char *, int, ...);
-    if ((flags & O_TMPFILE) == O_TMPFILE && noUnnamedFiles()) {
-        errno = EOPNOTSUPP;
-        return -1;
-    }
-    static const OpenAt real = next<OpenAt>(name);
-    return real(folder, path, flags, mode);
-}
-
 } // namespace
 
 extern "C" {
 
 int openat(int folder, const char *path, int flags, ...) {
+    using OpenAt = int (*)(int, const char *, int, ...);
     va_list arguments;
     va_start(arguments, flags);
     const mode_t mode = (flags & (O_CREAT | O_TMPFILE)) != 0 ? va_arg(arguments, mode_t) : 0;
     va_end(arguments);
-    return openAt("openat", folder, path, flags, mode);
+    if ((flags & O_TMPFILE) == O_TMPFILE && noUnnamedFiles()) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    static const OpenAt real = next<OpenAt>("openat");
+    return real(folder, path, flags, mode);
 }
 
-int openat64(int folder, const char *path, int flags, ...) {
-    va_list arguments;
-    va_start(arguments, flags);
-    const mode_t mode = (flags & (O_CREAT | O_TMPFILE)) != 0 ? va_arg(arguments, mode_t) : 0;
-    va_end(arguments);
-    return openAt("openat64", folder, path, flags, mode);
-}
+// The same call under its large-file name, which 64-bit glibc also exports.
+int openat64(int folder, const char *path, int flags, ...) __attribute__((alias("openat")));
 
 int fchmod(int fd, mode_t mode) {
     using Chmod = int (*)(int, mode_t);
