@@ -4,7 +4,9 @@
 #include <thread>
 #include <utility>
 
+#include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 
 namespace veltrano::win32::profile {
 namespace {
@@ -16,16 +18,42 @@ bool cannotLockHere(int error) {
     return error == EBADF || error == ENOLCK || error == EOPNOTSUPP || error == EINVAL;
 }
 
+// Every write renames a new file over the old one: another inode, another change time.
+struct FileVersion {
+    ino_t inode = 0;
+    timespec changed{};
+    bool operator==(const FileVersion &other) const {
+        return inode == other.inode && changed.tv_sec == other.changed.tv_sec &&
+               changed.tv_nsec == other.changed.tv_nsec;
+    }
+};
+
+FileVersion versionOf(int folderFd, const char *fileName) {
+    struct stat status {};
+    if (::fstatat(folderFd, fileName, &status, AT_SYMLINK_NOFOLLOW) != 0)
+        return {};
+    return {status.st_ino, status.st_ctim};
+}
+
 } // namespace
 
-std::optional<FolderLock> FolderLock::acquire(int folderFd, std::chrono::milliseconds patience) {
-    const auto deadline = std::chrono::steady_clock::now() + patience;
+std::optional<FolderLock> FolderLock::acquire(int folderFd, const char *fileName,
+                                              std::chrono::milliseconds patience) {
+    auto deadline = std::chrono::steady_clock::now() + patience;
+    FileVersion seen = versionOf(folderFd, fileName);
     while (::flock(folderFd, LOCK_EX | LOCK_NB) != 0) {
         if (cannotLockHere(errno))
             return FolderLock(-1);
-        if ((errno != EWOULDBLOCK && errno != EINTR) ||
-            std::chrono::steady_clock::now() >= deadline)
+        if (errno != EWOULDBLOCK && errno != EINTR)
             return std::nullopt;
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline) {
+            const FileVersion latest = versionOf(folderFd, fileName);
+            if (latest == seen)
+                return std::nullopt;
+            seen = latest;
+            deadline = now + patience;
+        }
         std::this_thread::sleep_for(kRetryInterval);
     }
     return FolderLock(folderFd);

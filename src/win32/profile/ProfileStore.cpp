@@ -19,7 +19,7 @@
 namespace veltrano::win32::profile {
 namespace {
 
-// Long enough for any sane writer to finish; a writer that hangs must not hang us.
+// Long enough for any sane writer to finish one write; a writer that hangs must not hang us.
 constexpr std::chrono::milliseconds kLockPatience{5000};
 
 struct FolderAndName {
@@ -90,7 +90,7 @@ bool writeProfileValue(const std::string &path, std::string_view section, std::s
         ::open(location->folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY));
     if (!folder)
         return false;
-    const auto lock = FolderLock::acquire(folder.get(), kLockPatience);
+    const auto lock = FolderLock::acquire(folder.get(), location->name.c_str(), kLockPatience);
     if (!lock)
         return false;
     if (lock->held())
