@@ -20,9 +20,6 @@ using veltrano::fakes::RunConverter;
 using veltrano::fakes::ScriptedConverterDlg;
 using veltrano::fakes::TempSettingsFolder;
 
-// The framework starts before the first test, so the display is chosen before main runs.
-[[maybe_unused]] const bool kOffscreenDisplay = ::setenv("QT_QPA_PLATFORM", "offscreen", 1) == 0;
-
 struct Seen {
     bool shown = false;
     std::vector<std::string> filters;
