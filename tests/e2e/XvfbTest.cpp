@@ -99,6 +99,17 @@ protected:
             VELTRANO_SKIP_UNLESS_REQUIRED("no X server: run under xvfb-run (package xvfb)");
     }
 
+    // A clip that takes seconds to convert: a minute of 640 x 480, stored to come out doubled.
+    std::string makeLongClip(const std::string &name) {
+        clipgen::ClipSpec spec;
+        spec.width = 640;
+        spec.height = 480;
+        spec.seconds = 60;
+        spec.frameRateNum = 25;
+        writeBytes(scratch.settingsFile(), "[EXPORT_SIZE]\nSIZE_INDEX=7\n");
+        return makeClip(scratch.file(name), spec);
+    }
+
     std::unique_ptr<RunningProgram> start(const std::vector<std::string> &arguments) {
         RunOptions options;
         options.workingFolder = scratch.path();
@@ -130,14 +141,8 @@ private:
 };
 
 TEST_F(OnXServer, LongConversionShowsTheCentredWindowWithAMovingBarAndClosesAtTheEnd) {
-    clipgen::ClipSpec spec;
-    spec.width = 640;
-    spec.height = 480;
-    spec.seconds = 60;
-    spec.frameRateNum = 25;
-    const std::string clip = makeClip(scratch.file("long.mp4"), spec);
+    const std::string clip = makeLongClip("long.mp4");
     ASSERT_FALSE(clip.empty());
-    writeBytes(scratch.settingsFile(), "[EXPORT_SIZE]\nSIZE_INDEX=7\n");
 
     auto program = start({clip});
     std::optional<Window> window;
@@ -301,12 +306,7 @@ TEST_F(OnXServer, TheOpenDialogIsJapaneseAndAllFilesListsNamesWithoutADot) {
 // in the same window, which then closes; one box names every file that was not converted; a drop
 // while a conversion runs is refused.
 TEST_F(OnXServer, DroppedFilesConvertInTurnAndEveryFailureIsTold) {
-    clipgen::ClipSpec spec;
-    spec.width = 640;
-    spec.height = 480;
-    spec.seconds = 60;
-    spec.frameRateNum = 25;
-    const std::string first = makeClip(scratch.file("first.mp4"), spec);
+    const std::string first = makeLongClip("first.mp4");
     const std::string odd = makeClip(scratch.file("clip\xFF.3gp"), {}); // a name not in UTF-8
     const std::string vanishing = makeClip(scratch.file("vanishing.3gp"), {});
     ASSERT_FALSE(first.empty() || odd.empty() || vanishing.empty());
@@ -314,7 +314,6 @@ TEST_F(OnXServer, DroppedFilesConvertInTurnAndEveryFailureIsTold) {
     writeBytes(notes, "These are notes, not a movie.\n");
     const std::string folder = scratch.file("folder");
     std::filesystem::create_directory(folder);
-    writeBytes(scratch.settingsFile(), "[EXPORT_SIZE]\nSIZE_INDEX=7\n"); // a long first file
 
     auto program = start({});
     const std::optional<Window> window = waitForWindow(kMainTitle);
