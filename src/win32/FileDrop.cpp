@@ -4,9 +4,7 @@
 
 #include <QApplication>
 #include <QDropEvent>
-#include <QFile>
 #include <QMimeData>
-#include <QUrl>
 
 #include "win32/HandleTable.h"
 #include "win32/MessageLoop.h"
@@ -60,21 +58,13 @@ QByteArray encodedLocalPath(const QByteArray &url) {
 
 // The raw list keeps the bytes of every name; QUrl's decoding would replace what is not UTF-8.
 std::vector<std::string> localPathsOf(const QMimeData &data) {
-    const QByteArray uriList = data.data(QStringLiteral("text/uri-list"));
-    if (!uriList.isEmpty()) {
-        return localPathsOfUriList(uriList);
-    }
-    std::vector<std::string> paths;
-    for (const QUrl &url : data.urls()) {
-        if (url.isLocalFile()) {
-            paths.push_back(QFile::encodeName(url.toLocalFile()).toStdString());
-        }
-    }
-    return paths;
+    return localPathsOfUriList(data.data(QStringLiteral("text/uri-list")));
 }
 
+// A drag that carries no file of this machine is refused as it enters, so the pointer says so.
 bool onDragOver(Window &window, QDragMoveEvent *event) {
-    if (acceptsDropNow(window) && event->mimeData()->hasUrls()) {
+    const bool entering = event->type() == QEvent::DragEnter;
+    if (acceptsDropNow(window) && (!entering || !localPathsOf(*event->mimeData()).empty())) {
         event->setDropAction(Qt::CopyAction);
         event->accept();
     } else {

@@ -73,13 +73,15 @@ protected:
     QWidget *widget() const { return win32::Window::fromHandle(m_dialog)->widget(); }
 
     // Drags `urls` over the window and drops them, as the toolkit delivers a drag; true when the
-    // window took the drop.
-    bool drop(const QList<QUrl> &urls) {
+    // window took the drop. `entered` tells whether it took the drag as it entered.
+    bool drop(const QList<QUrl> &urls, bool *entered = nullptr) {
         QMimeData data;
         data.setUrls(urls);
         const QPoint at = widget()->rect().center();
         QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(widget(), &enter);
+        if (entered)
+            *entered = enter.isAccepted();
         QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(widget(), &dropped);
         return enter.isAccepted() && dropped.isAccepted();
@@ -107,7 +109,9 @@ TEST_F(FileDrop, ADropIsPostedWithEveryLocalPathInOrder) {
 }
 
 TEST_F(FileDrop, IsRefusedWhereTheWindowDoesNotTakeIt) {
-    EXPECT_FALSE(drop({QUrl("https://example.org/b.3gp")})) << "nothing local";
+    bool entered = true;
+    EXPECT_FALSE(drop({QUrl("https://example.org/b.3gp")}, &entered)) << "nothing local";
+    EXPECT_FALSE(entered) << "refused as it enters";
 
     DragAcceptFiles(m_dialog, FALSE);
     EXPECT_FALSE(drop({file("/clips/a.3gp")})) << "files not accepted";
