@@ -18,8 +18,9 @@
 namespace veltrano::platform::engine {
 namespace {
 
-// Converted pictures and sound blocks between the threads: enough to keep both busy.
-constexpr std::size_t kQueuedItems = 16;
+// Decoded pictures and sound blocks between the threads: enough to ride out pictures that take
+// long to decode, few enough that full-size pictures waiting here stay a small part of memory.
+constexpr std::size_t kQueuedItems = 12;
 
 EngineError cancelled() {
     if (const int signal = interruptingSignal(); signal != 0) {

@@ -15,10 +15,10 @@ constexpr long kThreadedEncodeArea = 320L * 240L;
 constexpr long kThreadedScaleArea = 1280L * 720L;
 constexpr int kMaxThreads = 8;
 // Encoder contexts take turns at the key-frame groups, and each more context holds nearly a
-// group of pictures more in memory: two, with the decoder on the other processors, keep pace
-// with decoding (bench/run-export-bench).
+// group of pictures more in memory: three, with the decoder on the other processors, keep pace
+// with decoding a 1080p source into 960x540 (bench/run-export-bench).
 constexpr int kCoresPerEncoder = 2;
-constexpr int kMaxEncoderContexts = 2;
+constexpr int kMaxEncoderContexts = 3;
 
 // The processors this process may run on (its affinity), not all the machine has.
 int cores() {
