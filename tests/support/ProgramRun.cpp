@@ -58,7 +58,9 @@ std::vector<char *> pointers(std::vector<std::string> &texts) {
     if (options.fileSizeLimit && ::setrlimit(RLIMIT_FSIZE, &limit) != 0)
         ::_exit(126);
     const std::optional<uid_t> &user = options.user;
-    if (user && (::setgroups(0, nullptr) != 0 || ::setgid(group) != 0 || ::setuid(*user) != 0))
+    // Only root changes who it is; anyone else already runs as the user asked for.
+    if (user && *user != ::getuid() &&
+        (::setgroups(0, nullptr) != 0 || ::setgid(group) != 0 || ::setuid(*user) != 0))
         ::_exit(126);
     ::execve(argv[0], argv, envp);
     ::_exit(127);
@@ -100,7 +102,10 @@ RunOptions headless(const std::string &settingsHome) {
     options.environment = {{"DISPLAY", std::nullopt},
                            {"WAYLAND_DISPLAY", std::nullopt},
                            {"QT_QPA_PLATFORM", std::nullopt},
-                           {"XDG_CONFIG_HOME", settingsHome}};
+                           {"XDG_CONFIG_HOME", settingsHome},
+                           // The system's own texts (strerror) in the language tests compare with.
+                           {"LC_ALL", "C.UTF-8"},
+                           {"LANGUAGE", std::nullopt}};
     return options;
 }
 

@@ -41,7 +41,7 @@ TEST(DialogUnits, FollowTheBaseUnitsOfTheFont) {
 
 TEST(DialogFont, TheTemplatesFontIsIpaPGothic) {
     QFont font = win32::dialogFont("ＭＳ Ｐゴシック", 9, 0, false);
-    EXPECT_EQ(QFontInfo(font).family(), QString("IPAPGothic"));
+    EXPECT_TRUE(isIpaPGothic(font)) << QFontInfo(font).family().toStdString();
     EXPECT_EQ(font.pixelSize(), 12) << "9 points at 96 dots per inch";
 }
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -12,12 +13,18 @@ namespace veltrano::test {
 namespace {
 
 // Qt's offscreen platform for every test of the binary, chosen before Qt starts; the real
-// display's test keeps the platform of its display.
+// display's test runs on the X server it is given, whatever platform the caller chose.
 class OffscreenWindowSystem : public ::testing::Environment {
 public:
     void SetUp() override {
 #ifndef VELTRANO_REAL_DISPLAY
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+#else
+        const char *display = std::getenv("DISPLAY");
+        if (display && *display)
+            setenv("QT_QPA_PLATFORM", "xcb", 1);
+        else
+            unsetenv("QT_QPA_PLATFORM"); // the tests skip, saying why
 #endif
         ASSERT_TRUE(win32::startWindowSystem("window_test"));
     }
@@ -89,6 +96,11 @@ void whenModalAppears(std::function<void()> action) {
         }
     });
     timer->start(10);
+}
+
+bool isIpaPGothic(const QFont &font) {
+    const QString family = QFontInfo(font).family();
+    return family == QString("IPAPGothic") || family == QString::fromUtf8("IPA Pゴシック");
 }
 
 } // namespace veltrano::test

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <QFont>
+
 #include "win32/Windows.h"
 
 namespace veltrano::test {
@@ -45,6 +47,10 @@ Recorded notify(int id, UINT code);
 
 // Lets Qt deliver what is pending.
 void processEvents();
+
+// The font's family is IPAPGothic, under its English name or, where the language is Japanese, its
+// Japanese one ("IPA Pゴシック"): fontconfig answers in the language of the locale.
+bool isIpaPGothic(const QFont &font);
 // Runs action once the next modal window or popup is up (a message box, a menu).
 void whenModalAppears(std::function<void()> action);
 

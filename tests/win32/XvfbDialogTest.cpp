@@ -48,7 +48,7 @@ TEST_F(XvfbDialog, IsCentredOnTheScreenWithItsTextsInIpaPGothic) {
     EXPECT_LE(std::abs(frame.center().x() - screen.center().x()), 1);
     EXPECT_LE(std::abs(frame.center().y() - screen.center().y()), 1);
     QWidget *label = win32::Window::fromHandle(GetDlgItem(m_dialog, 70))->widget();
-    EXPECT_EQ(QFontInfo(label->font()).family(), QString("IPAPGothic"));
+    EXPECT_TRUE(isIpaPGothic(label->font())) << QFontInfo(label->font()).family().toStdString();
     EXPECT_EQ(widget()->windowTitle(), QString("小さいダイアログ"));
     EXPECT_EQ(GetSystemMetrics(SM_CMONITORS), 1) << "the X server's one screen";
 
