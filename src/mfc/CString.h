@@ -37,7 +37,7 @@ public:
     CString Mid(int first, int count = -1) const;
     int Find(char ch, int start = 0) const; // -1 when absent
     int Find(LPCTSTR sub, int start = 0) const;
-    void Format(LPCTSTR format, ...);
+    void Format(LPCTSTR format, ...) __attribute__((format(printf, 2, 3)));
 
     // Loads string resource id; FALSE (and the string unchanged) when there is none.
     BOOL LoadString(UINT id);
