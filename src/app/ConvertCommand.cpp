@@ -34,7 +34,11 @@ void CConverterDlg::ConvertDroppedFiles(const std::vector<CString> &sources) {
     for (const CString &source : sources) {
         veltrano::platform::resetMovieReport();
         ConvertChosenSource(source);
-        g_droppedOutcomes.push_back(DescribeRunOutcome(veltrano::platform::currentMovieReport()));
+        const veltrano::platform::MovieReport report = veltrano::platform::currentMovieReport();
+        g_droppedOutcomes.push_back(DescribeRunOutcome(report));
+        // A signal stops the whole batch, as it stops a single conversion.
+        if (report.interruptedBy != 0)
+            break;
     }
     CDialog::OnOK();
 }

@@ -55,13 +55,22 @@ RunOutcome CombineRunOutcomes(const std::vector<RunOutcome> &outcomes) {
     if (outcomes.empty())
         return DescribeRunOutcome({});
     RunOutcome combined{kExitConverted, {}, {}, {}};
+    int signalled = 0;
     for (const RunOutcome &outcome : outcomes) {
         if (outcome.exitCode != kExitConverted)
             combined.exitCode = kExitNotConverted;
+        if (outcome.exitCode > kExitNotConverted)
+            signalled = outcome.exitCode;
         AppendParagraph(combined.message, outcome.message, "\n");
         AppendParagraph(combined.notice, outcome.notice, "\n\n");
         if (!outcome.written.empty())
             combined.written = outcome.written;
+    }
+    // A signal ends the batch as it ends one conversion: a box would keep a process that was
+    // asked to stop waiting for a person, and the lines on stderr still name every failure.
+    if (signalled != 0) {
+        combined.exitCode = signalled;
+        combined.notice.clear();
     }
     return combined;
 }

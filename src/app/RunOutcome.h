@@ -25,7 +25,8 @@ RunOutcome DescribeRunOutcome(const veltrano::platform::MovieReport &report);
 
 // Several files dropped on the window convert one after another, each with its own outcome. The
 // run converted only when every one of them did; each failure keeps its line and its notice, in
-// order. No outcomes at all is a run that converted nothing.
+// order. A signal that stopped one of them gives the run its status and no notice. No outcomes
+// at all is a run that converted nothing.
 RunOutcome CombineRunOutcomes(const std::vector<RunOutcome> &outcomes);
 
 // The line for stderr before the start-up checks end the process: the platform's recorded

@@ -152,4 +152,18 @@ TEST(CombineRunOutcomes, ConvertedOnlyWhenEveryFileWasAndEachFailureKeepsItsWord
     EXPECT_EQ(CombineRunOutcomes({}).exitCode, 1) << "nothing converted";
 }
 
+// A signal during the batch ends the run as it ends a single one: its shell status, and no box
+// that would keep a process asked to stop waiting for a person; the lines still tell everything.
+TEST(CombineRunOutcomes, ASignalGivesItsShellStatusAndNoNotice) {
+    const RunOutcome notMovie = DescribeRunOutcome(Failed("/b.txt", invalidMovie, "not a movie"));
+    MovieReport stopped = Failed("/c.3gp.AVI", userCanceledErr, "interrupted");
+    stopped.interruptedBy = 15;
+    const RunOutcome interrupted = DescribeRunOutcome(stopped);
+
+    const RunOutcome combined = CombineRunOutcomes({notMovie, interrupted});
+    EXPECT_EQ(combined.exitCode, 143);
+    EXPECT_EQ(combined.message, notMovie.message + "\n" + interrupted.message);
+    EXPECT_EQ(combined.notice, "");
+}
+
 } // namespace

@@ -1,6 +1,8 @@
 // Files dropped on the waiting window, on the offscreen platform standing for a display: each
 // converts in turn as a file chosen in the Open dialog, in the same window, which then closes;
 // the window takes no drop while it converts or when it was started with a movie.
+#include <csignal>
+
 #include <QApplication>
 #include <QDropEvent>
 #include <QMimeData>
@@ -11,6 +13,7 @@
 #include "app/ConverterExporter.h"
 #include "fakes/ConverterHarness.h"
 #include "fakes/FakeMoviePlatform.h"
+#include "platform/MovieReport.h"
 
 namespace {
 
@@ -90,6 +93,19 @@ TEST_F(DroppedFiles, EachConvertsInTurnInTheSameWindowWhichThenCloses) {
     EXPECT_FALSE(takenWhileConverting);
     EXPECT_EQ(g_droppedOutcomes.size(), 4u) << "one outcome for each file";
     EXPECT_EQ(platform.openMovies(), 0);
+}
+
+TEST_F(DroppedFiles, ASignalDuringOneStopsTheFilesAfterIt) {
+    platform.onCall = [](const std::string &call) {
+        if (call.starts_with("MovieExportToFile(") && call.find("a.3gp.AVI") != std::string::npos)
+            veltrano::platform::reportInterruption(SIGTERM);
+    };
+    RunConverter("", [&](ScriptedConverterDlg &) {
+        dropFiles({"/clips/notes.txt", "/clips/a.3gp", "/clips/b.mp4"});
+    });
+    EXPECT_EQ(platform.callsNamed({"MovieExportToFile"}).size(), 1u) << "b.mp4 is not converted";
+    ASSERT_EQ(g_droppedOutcomes.size(), 2u);
+    EXPECT_EQ(g_droppedOutcomes.back().exitCode, 128 + SIGTERM);
 }
 
 TEST_F(DroppedFiles, AWindowStartedWithAMovieTakesNoDrop) {
