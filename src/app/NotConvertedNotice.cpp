@@ -16,7 +16,8 @@ constexpr FailureKind kFailureKinds[] = {
     {notAFileErr, "フォルダーが指定されました。動画ファイルではありません。",
      "保存先の名前がフォルダーとして使われています。"},
     {fnfErr, "ファイルが見つかりません。", "保存先が見つかりません。"},
-    {permErr, "ファイルを読む権限がありません。", "保存先のフォルダーに書き込む権限がありません。"},
+    // The folder, or an older output that may not be replaced: the reason after it says which.
+    {permErr, "ファイルを読む権限がありません。", "保存先に書き込む権限がありません。"},
     {dirNFErr, "ファイルのあるフォルダーが見つかりません。",
      "保存先のフォルダーが見つかりません。"},
     {dskFulErr, "ディスクの空き容量が足りません。", "ディスクの空き容量が足りません。"},

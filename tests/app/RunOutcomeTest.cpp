@@ -81,7 +81,7 @@ TEST(DescribeRunOutcome, NoticeGivesTheCommonCausesInPlainJapanese) {
                          Case{notAFileErr, false, "フォルダーが指定されました"},
                          Case{fnfErr, false, "ファイルが見つかりません"},
                          Case{permErr, false, "ファイルを読む権限がありません"},
-                         Case{permErr, true, "保存先のフォルダーに書き込む権限がありません"},
+                         Case{permErr, true, "保存先に書き込む権限がありません"},
                          Case{dirNFErr, true, "保存先のフォルダーが見つかりません"},
                          Case{dskFulErr, true, "ディスクの空き容量が足りません"},
                          Case{cannotExportErr, false, "映像も音声も入っていません"},
