@@ -56,16 +56,28 @@ RunOutcome CombineRunOutcomes(const std::vector<RunOutcome> &outcomes) {
         return DescribeRunOutcome({});
     RunOutcome combined{kExitConverted, {}, {}, {}};
     int signalled = 0;
+    std::vector<const std::string *> notices;
     for (const RunOutcome &outcome : outcomes) {
         if (outcome.exitCode != kExitConverted)
             combined.exitCode = kExitNotConverted;
         if (outcome.exitCode > kExitNotConverted)
             signalled = outcome.exitCode;
         AppendParagraph(combined.message, outcome.message, "\n");
-        AppendParagraph(combined.notice, outcome.notice, "\n\n");
+        if (!outcome.notice.empty())
+            notices.push_back(&outcome.notice);
         if (!outcome.written.empty())
             combined.written = outcome.written;
     }
+    // A box taller than the screen hides its button: past a few files the rest are counted.
+    constexpr std::size_t kNoticesShown = 4;
+    const std::size_t shown = notices.size() > kNoticesShown + 1 ? kNoticesShown : notices.size();
+    for (std::size_t i = 0; i < shown; ++i)
+        AppendParagraph(combined.notice, *notices[i], "\n\n");
+    if (shown < notices.size())
+        AppendParagraph(combined.notice,
+                        "ほかに" + std::to_string(notices.size() - shown) +
+                            "個のファイルも変換されませんでした。",
+                        "\n\n");
     // A signal ends the batch as it ends one conversion: a box would keep a process that was
     // asked to stop waiting for a person, and the lines on stderr still name every failure.
     if (signalled != 0) {

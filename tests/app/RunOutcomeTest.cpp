@@ -2,6 +2,8 @@
 // screen, from what the platform recorded.
 #include "app/RunOutcome.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -150,6 +152,29 @@ TEST(CombineRunOutcomes, ConvertedOnlyWhenEveryFileWasAndEachFailureKeepsItsWord
     EXPECT_EQ(some.written, "/d.3gp.AVI") << "the last file written ends the terminal's line";
 
     EXPECT_EQ(CombineRunOutcomes({}).exitCode, 1) << "nothing converted";
+}
+
+// A box taller than the screen hides its OK button: past a few files the notice counts the rest,
+// while every file keeps its line on stderr.
+TEST(CombineRunOutcomes, ManyFailuresFitOneScreen) {
+    std::vector<RunOutcome> outcomes;
+    for (int i = 0; i < 12; ++i)
+        outcomes.push_back(DescribeRunOutcome(
+            Failed("/b" + std::to_string(i) + ".txt", invalidMovie, "not a movie")));
+    outcomes.push_back(DescribeRunOutcome(Written(Named("/d.3gp"))));
+
+    const RunOutcome combined = CombineRunOutcomes(outcomes);
+    EXPECT_EQ(combined.exitCode, 1);
+    EXPECT_EQ(std::count(combined.message.begin(), combined.message.end(), '\n'), 11)
+        << "twelve lines";
+    std::string shown;
+    for (int i = 0; i < 4; ++i)
+        shown += outcomes[i].notice + "\n\n";
+    EXPECT_EQ(combined.notice, shown + "ほかに8個のファイルも変換されませんでした。");
+
+    outcomes.erase(outcomes.begin() + 5, outcomes.end() - 1);
+    EXPECT_EQ(CombineRunOutcomes(outcomes).notice.find("ほかに"), std::string::npos)
+        << "five failures are all shown";
 }
 
 // A signal during the batch ends the run as it ends a single one: its shell status, and no box
