@@ -141,6 +141,21 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal,
                                                                                     : "HiddenName");
                          });
 
+// A signal ignored when the program starts (`nohup veltrano clip.3gp &`, then the terminal goes)
+// stays ignored: the conversion goes on to its end.
+TEST_F(Interruption, AnIgnoredHangupDoesNotStopTheExport) {
+    RunOptions options = conversion(m_scratch);
+    options.ignoredSignals = {SIGHUP};
+    RunningProgram program(programPath(), {m_source}, options);
+    ASSERT_TRUE(waitUntilExporting(program)) << "the conversion ended before the signal";
+    program.kill(SIGHUP);
+    const RunResult outcome = program.wait(60);
+
+    EXPECT_TRUE(outcome.exited && outcome.exitCode == 0) << describe(outcome);
+    EXPECT_EQ(aviProblem(m_output), "");
+    EXPECT_EQ(folderEntries(m_work), (std::vector<std::string>{"clip.3gp", "clip.3gp.AVI"}));
+}
+
 // SIGKILL leaves the hidden file behind; the next run in that folder knows it for a killed
 // run's and removes it.
 TEST_F(Signalled, HiddenFileOfAKilledRunIsRemovedByTheNextRun) {

@@ -53,6 +53,8 @@ std::vector<char *> pointers(std::vector<std::string> &texts) {
         ::_exit(126);
     for (const int signal : {SIGPIPE, SIGXFSZ, SIGINT, SIGTERM, SIGHUP})
         ::signal(signal, SIG_DFL);
+    for (const int signal : options.ignoredSignals)
+        ::signal(signal, SIG_IGN);
     const rlim_t fileSize = options.fileSizeLimit.value_or(RLIM_INFINITY);
     const rlimit limit{fileSize, fileSize};
     if (options.fileSizeLimit && ::setrlimit(RLIMIT_FSIZE, &limit) != 0)

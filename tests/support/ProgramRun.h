@@ -11,7 +11,8 @@
 //     RunResult killed = program.wait();
 //
 // Stdin is /dev/null; stdout and stderr (a pipe, or a terminal) are collected apart. Signals
-// start at their defaults, as from a shell, whatever the test runner ignores. Fails the calling
+// start at their defaults, as from a shell, whatever the test runner ignores, unless the options
+// ignore them. Fails the calling
 // test when the child cannot be started.
 #pragma once
 
@@ -43,6 +44,7 @@ struct RunOptions {
     std::optional<uid_t> user;
     int timeoutSeconds = 120;            // for runProgram
     std::optional<rlim_t> fileSizeLimit; // bytes, as `ulimit -f` sets it
+    std::vector<int> ignoredSignals;     // ignored from the start, as `nohup` leaves SIGHUP
     bool stderrUnread = false; // stderr is a pipe whose reader has gone (`2>&1 | head -1`)
     // Stderr is a terminal (a pseudo-terminal in raw mode, so line ends arrive as written), as
     // when a person runs the program in a shell.

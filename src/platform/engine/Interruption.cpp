@@ -27,7 +27,11 @@ InterruptionScope::InterruptionScope() {
     sigemptyset(&stop.sa_mask);
     stop.sa_flags = SA_RESTART;
     for (std::size_t i = 0; i < std::size(kStopping); ++i) {
-        sigaction(kStopping[i], &stop, &g_previous[i]);
+        sigaction(kStopping[i], nullptr, &g_previous[i]);
+        // One ignored from the start stays so: `nohup` keeps a hangup from stopping the export.
+        if (g_previous[i].sa_handler != SIG_IGN) {
+            sigaction(kStopping[i], &stop, nullptr);
+        }
     }
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;

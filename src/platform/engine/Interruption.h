@@ -1,7 +1,8 @@
 // Signals during an export. SIGINT, SIGTERM and SIGHUP stop it the way its progress procedure's
 // cancel does, so it leaves no partial file and the program ends normally (its settings written)
-// with the status a shell expects of the signal. SIGXFSZ is ignored meanwhile: a file size limit
-// then fails the write with "File too large" instead of killing the process with nothing said.
+// with the status a shell expects of the signal; one the process was started ignoring (nohup)
+// stays ignored. SIGXFSZ is ignored meanwhile: a file size limit then fails the write with "File
+// too large" instead of killing the process with nothing said.
 #pragma once
 
 namespace veltrano::platform::engine {
