@@ -23,7 +23,12 @@ std::vector<RunOutcome> g_droppedOutcomes;
 
 void CConverterDlg::OnOK() {
     UpdateData(TRUE);
-    ConvertChosenSource(ChooseSource());
+    const LPCTSTR commandLine = AfxGetApp()->m_lpCmdLine;
+    // Only the command line is quoted, by the framework; chosen and dropped names are exact.
+    if (commandLine != nullptr && *commandLine != '\0')
+        ConvertSource(CString(StripPathQuotes(commandLine)));
+    else
+        ConvertChosenSource(ChooseSource());
     CDialog::OnOK();
 }
 
@@ -45,14 +50,11 @@ void CConverterDlg::ConvertDroppedFiles(const std::vector<CString> &sources) {
 
 void CConverterDlg::ConvertChosenSource(const CString &chosen) {
     if (!chosen.IsEmpty())
-        ConvertSource(CString(StripPathQuotes(static_cast<LPCTSTR>(chosen))));
+        ConvertSource(chosen);
 }
 
-// The command line, or else a file chosen in the Open dialog; empty when it was cancelled.
+// A file chosen in the Open dialog; empty when it was cancelled.
 CString CConverterDlg::ChooseSource() {
-    const LPCTSTR commandLine = AfxGetApp()->m_lpCmdLine;
-    if (commandLine != nullptr && *commandLine != '\0')
-        return CString(commandLine);
     CFileDialog dialog(TRUE, "*.mov", "", OFN_HIDEREADONLY, kOpenFilter, this);
     dialog.m_ofn.lpstrInitialDir = "";
     if (dialog.DoModal() != IDOK)

@@ -8,7 +8,9 @@ std::string joinCommandLine(int argc, const char *const *argv) {
     std::string line;
     for (int i = 1; i < argc; ++i) {
         std::string argument = argv[i] ? argv[i] : "";
-        bool quote = argument.empty() || argument.find_first_of(" \t") != std::string::npos;
+        // A quote is an ordinary character of a Linux file name: wrapping keeps it when the
+        // program strips the wrapping quotes.
+        bool quote = argument.empty() || argument.find_first_of(" \t\"") != std::string::npos;
         if (i > 1) {
             line += ' ';
         }

@@ -1,6 +1,6 @@
 // The command line as Windows hands it to a program: the arguments after the program's name,
-// joined with single blanks, each argument that is empty or holds a blank or a tab in double
-// quotes. So a dropped path with blanks arrives quoted, as on Windows.
+// joined with single blanks, each argument that is empty or holds a blank, a tab or a quote in
+// double quotes. So a dropped path with blanks arrives quoted, as on Windows.
 #pragma once
 
 #include <string>

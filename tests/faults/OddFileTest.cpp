@@ -53,6 +53,20 @@ TEST_F(OddFile, ReadOnlyOlderOutputIsKeptAndSaidSo) {
     EXPECT_EQ(folderEntries(m_work), (std::vector<std::string>{"clip.3gp", "clip.3gp.AVI"}));
 }
 
+// Quotes are ordinary in Linux file names: the one named is converted, never its neighbour
+// without them.
+TEST_F(OddFile, NamesWithQuotesAtTheirEndsConvertThemselves) {
+    ASSERT_FALSE(makeClip(m_work + "/clip.3gp", smallClip()).empty());
+    for (const std::string name : {"clip.3gp\"", "\"clip.3gp", "\"clip\".3gp"}) {
+        const std::string source = m_work + "/" + name;
+        fs::copy_file(m_work + "/clip.3gp", source);
+        const RunResult outcome = convert(m_scratch, source);
+        EXPECT_TRUE(outcome.exited && outcome.exitCode == 0) << name << ": " << describe(outcome);
+        EXPECT_EQ(aviProblem(source + ".AVI"), "") << name;
+        EXPECT_FALSE(fs::exists(m_work + "/clip.3gp.AVI")) << name;
+    }
+}
+
 TEST_F(OddFile, ReplacedOutputKeepsItsPermissions) {
     const std::string source = m_work + "/clip.3gp";
     ASSERT_FALSE(makeClip(source, smallClip()).empty());

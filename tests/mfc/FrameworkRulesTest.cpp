@@ -28,7 +28,7 @@ TEST(DialogInteger, ReadsBlanksASignAndDigitsAndIgnoresTheRest) {
     }
 }
 
-TEST(CommandLine, JoinsArgumentsAndQuotesThoseWithBlanks) {
+TEST(CommandLine, JoinsArgumentsAndQuotesThoseWithBlanksOrQuotes) {
     struct Case {
         std::vector<const char *> argv;
         std::string expected;
@@ -38,7 +38,8 @@ TEST(CommandLine, JoinsArgumentsAndQuotesThoseWithBlanks) {
           Case{{"veltrano", "/m/my clip.3gp"}, "\"/m/my clip.3gp\""},
           Case{{"veltrano", ""}, "\"\""}, Case{{"veltrano", "a b", "c"}, "\"a b\" c"},
           Case{{"veltrano", "tab\there"}, "\"tab\there\""},
-          Case{{"veltrano", "\"quoted\""}, "\"quoted\""}}) {
+          Case{{"veltrano", "\"quoted\""}, "\"\"quoted\"\""},
+          Case{{"veltrano", "clip.3gp\""}, "\"clip.3gp\"\""}}) {
         EXPECT_EQ(mfc::joinCommandLine(static_cast<int>(c.argv.size()), c.argv.data()), c.expected);
     }
     EXPECT_EQ(mfc::executableName("/usr/bin/veltrano"), "veltrano");

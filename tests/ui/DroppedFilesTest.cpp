@@ -95,6 +95,14 @@ TEST_F(DroppedFiles, EachConvertsInTurnInTheSameWindowWhichThenCloses) {
     EXPECT_EQ(platform.openMovies(), 0);
 }
 
+TEST_F(DroppedFiles, KeepTheQuotesOfTheirNames) {
+    platform.movies["/clips/a.3gp\""] = Rect{0, 0, 144, 176};
+    RunConverter("", [&](ScriptedConverterDlg &) { dropFiles({"/clips/a.3gp\""}); });
+    EXPECT_EQ(platform.callsNamed({"MovieExportToFile"}),
+              (Calls{"MovieExportToFile(exporter#1, \"/clips/a.3gp\".AVI\", movie#2, all tracks, "
+                     "0, 6000)"}));
+}
+
 TEST_F(DroppedFiles, ASignalDuringOneStopsTheFilesAfterIt) {
     platform.onCall = [](const std::string &call) {
         if (call.starts_with("MovieExportToFile(") && call.find("a.3gp.AVI") != std::string::npos)
