@@ -1,12 +1,51 @@
 #include "win32/TerminalView.h"
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
+
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 namespace veltrano::win32 {
 namespace {
 
 constexpr int kBarWidth = 30;
+constexpr int kNarrowestBar = 10;
 constexpr int kPlainStep = 25;
+constexpr int kUsualColumns = 80;
+
+int columnsOf(std::FILE *out) {
+    winsize size{};
+    if (ioctl(fileno(out), TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
+        return size.ws_col;
+    return kUsualColumns;
+}
+
+// The East Asian wide and fullwidth characters, which take two columns.
+constexpr std::pair<char32_t, char32_t> kWideRanges[] = {
+    {0x1100, 0x115F}, {0x2E80, 0xA4CF}, {0xAC00, 0xD7A3}, {0xF900, 0xFAFF},
+    {0xFE30, 0xFE4F}, {0xFF00, 0xFF60}, {0xFFE0, 0xFFE6}, {0x20000, 0x3FFFD},
+};
+
+// Columns the UTF-8 text takes on a terminal.
+int displayWidth(const std::string &text) {
+    int width = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char lead = static_cast<unsigned char>(text[i]);
+        const int length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+        char32_t code = length == 1 ? lead : lead & (0x7F >> length);
+        for (int k = 1; k < length && i + k < text.size(); ++k)
+            code = code << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        const bool wide =
+            std::any_of(std::begin(kWideRanges), std::end(kWideRanges), [code](const auto &range) {
+                return code >= range.first && code <= range.second;
+            });
+        width += wide ? 2 : 1;
+        i += length;
+    }
+    return width;
+}
 
 TerminalView *&currentView() {
     static TerminalView *view = nullptr;
@@ -14,6 +53,10 @@ TerminalView *&currentView() {
 }
 
 } // namespace
+
+TerminalView::TerminalView(std::FILE *out, bool isTerminal, Clock clock, Columns columns)
+    : m_out(out), m_isTerminal(isTerminal), m_clock(std::move(clock)),
+      m_columns(columns ? std::move(columns) : [out] { return columnsOf(out); }) {}
 
 TerminalView::~TerminalView() {
     finishLine({});
@@ -44,15 +87,17 @@ void TerminalView::showProgress(const std::string &title, int percent) {
 }
 
 std::string TerminalView::terminalLine(const std::string &title, int percent) const {
-    const int filled = percent * kBarWidth / 100;
     char figure[8];
     std::snprintf(figure, sizeof figure, "%3d%%", percent);
-    std::string line = title + " [" + std::string(filled, '#') +
-                       std::string(kBarWidth - filled, '.') + "] " + figure + "  経過 " +
-                       formatDuration(m_estimate.spent());
+    std::string times = "  経過 " + formatDuration(m_estimate.spent());
     if (const auto left = m_estimate.left())
-        line += "  残り " + formatDuration(*left);
-    return line;
+        times += "  残り " + formatDuration(*left);
+    const std::string after = std::string("] ") + figure + times;
+    // A line as wide as the terminal wraps, and the next rewrite would leave its first row.
+    const int room = m_columns() - 1 - displayWidth(title + " [" + after);
+    const int bar = std::clamp(room, kNarrowestBar, kBarWidth);
+    const int filled = percent * bar / 100;
+    return title + " [" + std::string(filled, '#') + std::string(bar - filled, '.') + after;
 }
 
 void TerminalView::endProgress() {

@@ -15,9 +15,12 @@ namespace veltrano::win32 {
 class TerminalView {
 public:
     using Clock = std::function<ProgressEstimate::Clock::time_point()>;
+    // The terminal's width in columns; without one, the width `out` has as a terminal (80 when
+    // it cannot tell).
+    using Columns = std::function<int()>;
 
-    TerminalView(std::FILE *out, bool isTerminal, Clock clock = ProgressEstimate::Clock::now)
-        : m_out(out), m_isTerminal(isTerminal), m_clock(std::move(clock)) {}
+    TerminalView(std::FILE *out, bool isTerminal, Clock clock = ProgressEstimate::Clock::now,
+                 Columns columns = {});
     ~TerminalView(); // ends a line still open
     TerminalView(const TerminalView &) = delete;
     TerminalView &operator=(const TerminalView &) = delete;
@@ -42,6 +45,7 @@ private:
     std::FILE *m_out;
     bool m_isTerminal;
     Clock m_clock;
+    Columns m_columns;
     bool m_lineOpen = false;
     bool m_barGone = false;
     bool m_broken = false;

@@ -87,6 +87,26 @@ TEST(TerminalView, OnATerminalOneLineShowsBarTimeSpentTimeLeftAndAtTheEndTheFile
                           "  → /clips/a.3gp.AVI\n");
 }
 
+// A line wider than the terminal wraps, and each rewrite then leaves its first row behind: the
+// bar gives up what the window's title and the times take on an 80-column terminal.
+TEST(TerminalView, TheLineFitsTheTerminalsWidth) {
+    Captured out;
+    FakeClock time;
+    {
+        win32::TerminalView view(out.stream(), true, time.clock(), [] { return 80; });
+        view.showProgress("３GPP & MPEG4をAVIに変換", 5);
+        time.advance(1);
+        view.showProgress("３GPP & MPEG4をAVIに変換", 6);
+        time.advance(20);
+        view.showProgress("３GPP & MPEG4をAVIに変換", 50);
+    }
+    EXPECT_EQ(out.text(),
+              "\r３GPP & MPEG4をAVIに変換 [#.............................]   5%  経過 0:00"
+              "\r３GPP & MPEG4をAVIに変換 [#.............................]   6%  経過 0:01"
+              "\r３GPP & MPEG4をAVIに変換 [############.............]  50%  経過 0:21  残り 0:23"
+              "\n"); // 79 columns: 24 for the title, 25 for the bar
+}
+
 TEST(TerminalView, ALineLeftOpenEndsOnceWithoutANote) {
     Captured out;
     FakeClock time;
