@@ -28,11 +28,15 @@ struct FolderAndName {
 };
 
 // A profile file that is a symbolic link (kept in a dotfiles folder, say) is written where the
-// link points, so the link itself survives the rename.
+// link points, so the link itself survives the rename. Only the running user's own link is
+// followed, as the kernel's protected symlinks have it: a link someone else planted in a shared
+// or inherited settings folder (`sudo -E`) must not steer root's write onto a system file.
 std::optional<std::string> resolvedTarget(const std::string &path) {
     struct stat status {};
     if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
         return path;
+    if (status.st_uid != ::geteuid())
+        return std::nullopt;
     std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);
     if (!real)
         return std::nullopt;

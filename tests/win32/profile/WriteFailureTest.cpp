@@ -47,10 +47,22 @@ std::string linkToOthersFile(const ScratchFolder &scratch) {
     return scratch.file("link.ini");
 }
 
+// The target is the running user's own file, but the link in front of it is another user's.
+std::string othersLinkToOwnFile(const ScratchFolder &scratch) {
+    storedFile(scratch, 0644);
+    const struct passwd *nobody = ::getpwnam("nobody");
+    const std::string link = scratch.file("link.ini");
+    if (nobody == nullptr || ::symlink("p.ini", link.c_str()) != 0 ||
+        ::lchown(link.c_str(), nobody->pw_uid, nobody->pw_gid) != 0)
+        return {};
+    return link;
+}
+
 const FailingWrite kFailingWrites[] = {
     {"ReadOnlyFile", [](const auto &s) { return storedFile(s, 0444); }, true},
     {"ReadOnlyFileOfRoot", [](const auto &s) { return storedFile(s, 0444); }, false, nullptr, true},
     {"SymbolicLinkToAnotherUsersFile", linkToOthersFile, false, nullptr, true},
+    {"AnotherUsersSymbolicLink", othersLinkToOwnFile, false, nullptr, true},
     {"ReadOnlyFolder",
      [](const auto &s) {
          const std::string file = storedFile(s, 0644);
