@@ -1,5 +1,6 @@
 #include "support/MovieReader.h"
 
+#include <functional>
 #include <memory>
 
 extern "C" {
@@ -44,37 +45,48 @@ void describe(const AVStream &stream, StreamFacts &facts) {
     facts.seconds = stream.duration > 0 ? stream.duration * av_q2d(stream.time_base) : 0;
 }
 
-// Decodes the whole track (needed where the packets do not tell the sample count).
-std::int64_t decodedSamples(AVFormatContext &format, int index) {
-    av_log_set_level(AV_LOG_QUIET); // the AMR decoder logs each frame it refuses
+// Decodes track `index` from where `format` stands, handing each frame to `take` until it
+// answers false; at the end an empty packet drains the decoder. False when no decoder opens.
+bool decodeTrack(AVFormatContext &format, int index,
+                 const std::function<bool(const AVFrame &)> &take) {
     const AVCodecParameters &parameters = *format.streams[index]->codecpar;
     const AVCodec *codec = avcodec_find_decoder(parameters.codec_id);
     std::unique_ptr<AVCodecContext, CodecCloser> context(avcodec_alloc_context3(codec));
     avcodec_parameters_to_context(context.get(), &parameters);
     if (avcodec_open2(context.get(), codec, nullptr) < 0) {
-        return -1;
+        return false;
     }
     AVPacket *packet = av_packet_alloc();
     AVFrame *frame = av_frame_alloc();
-    std::int64_t samples = 0;
-    av_seek_frame(&format, -1, 0, AVSEEK_FLAG_BACKWARD);
-    const auto drain = [&] {
-        while (avcodec_receive_frame(context.get(), frame) == 0) {
-            samples += frame->nb_samples;
+    bool taking = true;
+    bool more = true;
+    while (taking && more) {
+        more = av_read_frame(&format, packet) >= 0;
+        if (more && packet->stream_index != index) {
+            av_packet_unref(packet);
+            continue;
         }
-    };
-    while (av_read_frame(&format, packet) >= 0) {
-        if (packet->stream_index == index) {
-            avcodec_send_packet(context.get(), packet);
-            drain();
-        }
+        avcodec_send_packet(context.get(), more ? packet : nullptr);
         av_packet_unref(packet);
+        while (taking && avcodec_receive_frame(context.get(), frame) == 0) {
+            taking = take(*frame);
+        }
     }
-    avcodec_send_packet(context.get(), nullptr);
-    drain();
     av_frame_free(&frame);
     av_packet_free(&packet);
-    return samples;
+    return true;
+}
+
+// Decodes the whole track (needed where the packets do not tell the sample count).
+std::int64_t decodedSamples(AVFormatContext &format, int index) {
+    av_log_set_level(AV_LOG_QUIET); // the AMR decoder logs each frame it refuses
+    std::int64_t samples = 0;
+    av_seek_frame(&format, -1, 0, AVSEEK_FLAG_BACKWARD);
+    const bool decoded = decodeTrack(format, index, [&](const AVFrame &frame) {
+        samples += frame.nb_samples;
+        return true;
+    });
+    return decoded ? samples : -1;
 }
 
 } // namespace
@@ -151,32 +163,12 @@ void readPictures(const std::string &path,
         return;
     }
     const AVStream &stream = *format->streams[index];
-    const AVCodec *codec = avcodec_find_decoder(stream.codecpar->codec_id);
-    std::unique_ptr<AVCodecContext, CodecCloser> context(avcodec_alloc_context3(codec));
-    avcodec_parameters_to_context(context.get(), stream.codecpar);
-    avcodec_open2(context.get(), codec, nullptr);
     const std::int64_t start = stream.start_time == AV_NOPTS_VALUE ? 0 : stream.start_time;
-    AVPacket *packet = av_packet_alloc();
-    AVFrame *frame = av_frame_alloc();
-    bool reading = true;
-    bool more = true;
-    while (more) {
-        more = reading && av_read_frame(format.get(), packet) >= 0;
-        if (more && packet->stream_index != index) {
-            av_packet_unref(packet);
-            continue;
-        }
-        // At the end an empty packet drains the decoder.
-        avcodec_send_packet(context.get(), more ? packet : nullptr);
-        av_packet_unref(packet);
-        while (reading && avcodec_receive_frame(context.get(), frame) == 0) {
-            const double seconds = static_cast<double>(frame->best_effort_timestamp - start) *
-                                   av_q2d(stream.time_base);
-            reading = take(lumaOf(*frame), seconds);
-        }
-    }
-    av_frame_free(&frame);
-    av_packet_free(&packet);
+    decodeTrack(*format, index, [&](const AVFrame &frame) {
+        const double seconds =
+            static_cast<double>(frame.best_effort_timestamp - start) * av_q2d(stream.time_base);
+        return take(lumaOf(frame), seconds);
+    });
 }
 
 Picture firstPicture(const std::string &path) {
@@ -200,33 +192,11 @@ std::vector<std::int16_t> pcmSamples(const std::string &path) {
     if (index < 0 || format->streams[index]->codecpar->codec_id != AV_CODEC_ID_PCM_S16LE) {
         return samples;
     }
-    const AVCodecParameters &parameters = *format->streams[index]->codecpar;
-    const AVCodec *codec = avcodec_find_decoder(parameters.codec_id);
-    std::unique_ptr<AVCodecContext, CodecCloser> context(avcodec_alloc_context3(codec));
-    avcodec_parameters_to_context(context.get(), &parameters);
-    if (avcodec_open2(context.get(), codec, nullptr) < 0) {
-        return samples;
-    }
-    AVPacket *packet = av_packet_alloc();
-    AVFrame *frame = av_frame_alloc();
-    const auto drain = [&] {
-        while (avcodec_receive_frame(context.get(), frame) == 0) {
-            const auto *data = reinterpret_cast<const std::int16_t *>(frame->data[0]);
-            samples.insert(samples.end(), data,
-                           data + frame->nb_samples * frame->ch_layout.nb_channels);
-        }
-    };
-    while (av_read_frame(format.get(), packet) >= 0) {
-        if (packet->stream_index == index) {
-            avcodec_send_packet(context.get(), packet);
-            drain();
-        }
-        av_packet_unref(packet);
-    }
-    avcodec_send_packet(context.get(), nullptr);
-    drain();
-    av_frame_free(&frame);
-    av_packet_free(&packet);
+    decodeTrack(*format, index, [&](const AVFrame &frame) {
+        const auto *data = reinterpret_cast<const std::int16_t *>(frame.data[0]);
+        samples.insert(samples.end(), data, data + frame.nb_samples * frame.ch_layout.nb_channels);
+        return true;
+    });
     return samples;
 }
 
