@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "E2eFixture.h"
+#include "support/ProgramTexts.h"
 #include "support/RequiredSkip.h"
 
 namespace {
@@ -22,7 +23,6 @@ using namespace veltrano::test;
 namespace clipgen = veltrano::clipgen;
 using namespace std::chrono_literals;
 
-constexpr char kMainTitle[] = "３GPP & MPEG4をAVIに変換";
 constexpr char kAboutTitle[] = "VELTRANOのバージョン情報";
 constexpr char kMessageBoxTitle[] = "veltrano"; // the executable's name
 

@@ -8,6 +8,7 @@
 #include "app/ConverterDlg.h"
 #include "fakes/ConverterHarness.h"
 #include "fakes/FakeMoviePlatform.h"
+#include "support/ProgramTexts.h"
 #include "win32/Resources.h"
 
 namespace {
@@ -17,7 +18,7 @@ using veltrano::fakes::RunConverter;
 using veltrano::fakes::ScriptedConverterDlg;
 using veltrano::fakes::TempSettingsFolder;
 
-constexpr char kMainTitle[] = "３GPP & MPEG4をAVIに変換";
+using veltrano::test::kMainTitle;
 constexpr INT_PTR kStillOpen = 4711;
 
 class AboutFailure : public ::testing::Test {

@@ -9,6 +9,7 @@
 #include "app/ConverterExporter.h"
 #include "fakes/ConverterHarness.h"
 #include "fakes/FakeMoviePlatform.h"
+#include "support/ProgramTexts.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ using Calls = std::vector<std::string>;
 
 // A command line keeps the dialog up without a display; the convert command it starts is held.
 constexpr char kCommandLine[] = "/clips/a.3gp";
-constexpr char kMainTitle[] = "３GPP & MPEG4をAVIに変換";
+using veltrano::test::kMainTitle;
 constexpr bool kHold = true;
 
 std::string text(const CWnd &dlg, int id) {

@@ -14,6 +14,7 @@
 #include "fakes/ConverterHarness.h"
 #include "fakes/FakeMoviePlatform.h"
 #include "platform/MovieReport.h"
+#include "support/ProgramTexts.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ using veltrano::fakes::ScriptedConverterDlg;
 using veltrano::fakes::TempSettingsFolder;
 using Calls = std::vector<std::string>;
 
-constexpr char kMainTitle[] = "３GPP & MPEG4をAVIに変換";
+using veltrano::test::kMainTitle;
 
 QWidget *mainWindow() {
     for (QWidget *widget : QApplication::topLevelWidgets())
