@@ -1,11 +1,13 @@
 #include "win32/Icon.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
 #include <utility>
 
 #include <QGuiApplication>
+#include <QIconEngine>
 #include <QImage>
 
 #include "win32/HandleTable.h"
@@ -64,10 +66,69 @@ QPixmap bestImage(const std::vector<QImage> &images, int size) {
     return QPixmap::fromImage(chosen);
 }
 
+// An icon whose images are made when the toolkit first asks for them; copies share them.
+class DeferredIconEngine : public QIconEngine {
+public:
+    explicit DeferredIconEngine(std::function<QIcon()> make)
+        : m_state(std::make_shared<State>(State{std::move(make), {}})) {}
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override {
+        return icon().actualSize(size, mode, state);
+    }
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override {
+        return icon().pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state,
+                         qreal scale) override {
+        return icon().pixmap(size, scale, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        return icon().availableSizes(mode, state);
+    }
+    // Made only from icons that have images, so never null; asking must not decode them.
+    bool isNull() override { return false; }
+    QString key() const override { return QStringLiteral("veltrano.deferred"); }
+    QIconEngine *clone() const override { return new DeferredIconEngine(*this); }
+
+private:
+    struct State {
+        std::function<QIcon()> make;
+        std::optional<QIcon> icon;
+    };
+    const QIcon &icon() {
+        if (!m_state->icon) {
+            m_state->icon = m_state->make();
+        }
+        return *m_state->icon;
+    }
+    std::shared_ptr<State> m_state;
+};
+
 } // namespace
 
-Icon::Icon(QIcon images, QPixmap image)
-    : m_handle(icons().add(this)), m_images(std::move(images)), m_pixmap(std::move(image)) {}
+Icon::Icon(const IconResource &resource, int size)
+    : m_handle(icons().add(this)), m_resource(resource), m_size(size) {}
+
+const Icon::Decoded &Icon::decoded() const {
+    if (!m_decoded) {
+        std::vector<QImage> images;
+        Decoded result;
+        for (const IconImage &image : m_resource.images) {
+            QImage decoded;
+            if (decoded.loadFromData(image.png.data(), static_cast<int>(image.png.size()), "PNG")) {
+                images.push_back(decoded);
+                result.images.addPixmap(QPixmap::fromImage(decoded));
+            }
+        }
+        result.pixmap = bestImage(images, m_size);
+        m_decoded = std::move(result);
+    }
+    return *m_decoded;
+}
 
 Icon::~Icon() {
     icons().remove(m_handle);
@@ -85,23 +146,10 @@ HICON loadIconResource(int id, int size) {
     }
     const IconResource *resource = findIcon(id);
     // Images need Qt's application; before the window system starts there are no icons.
-    if (!resource || !QGuiApplication::instance()) {
+    if (!resource || resource->images.empty() || !QGuiApplication::instance()) {
         return nullptr;
     }
-    std::vector<QImage> images;
-    QIcon all;
-    for (const IconImage &image : resource->images) {
-        QImage decoded;
-        if (decoded.loadFromData(image.png.data(), static_cast<int>(image.png.size()), "PNG")) {
-            images.push_back(decoded);
-            all.addPixmap(QPixmap::fromImage(decoded));
-        }
-    }
-    QPixmap pixmap = bestImage(images, size);
-    if (pixmap.isNull()) {
-        return nullptr;
-    }
-    auto icon = std::make_unique<Icon>(all, pixmap);
+    auto icon = std::make_unique<Icon>(*resource, size);
     HICON handle = icon->handle();
     loaded.emplace(key, std::move(icon));
     return handle;
@@ -110,12 +158,18 @@ HICON loadIconResource(int id, int size) {
 // Every image of the large icon's resource, so the desktop picks the size it shows, and the
 // small icon's image.
 QIcon windowIconOf(HICON big, HICON small) {
-    const Icon *large = Icon::fromHandle(big);
-    QIcon combined = large ? large->images() : QIcon();
-    if (const Icon *icon = Icon::fromHandle(small)) {
-        combined.addPixmap(icon->pixmap());
+    if (!Icon::fromHandle(big) && !Icon::fromHandle(small)) {
+        return {};
     }
-    return combined;
+    // The handles are looked up again when the images are wanted: an icon may be gone by then.
+    return QIcon(new DeferredIconEngine([big, small] {
+        const Icon *large = Icon::fromHandle(big);
+        QIcon combined = large ? large->images() : QIcon();
+        if (const Icon *icon = Icon::fromHandle(small)) {
+            combined.addPixmap(icon->pixmap());
+        }
+        return combined;
+    }));
 }
 
 } // namespace veltrano::win32

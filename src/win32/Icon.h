@@ -1,6 +1,8 @@
 // Icons: the images of an icon resource, loaded at one size, behind an HICON.
 #pragma once
 
+#include <optional>
+
 #include <QIcon>
 #include <QPixmap>
 
@@ -11,22 +13,34 @@ namespace veltrano::win32 {
 constexpr int kLargeIconSize = 32;
 constexpr int kSmallIconSize = 16;
 
+struct IconResource;
+
+// The images are decoded when first asked for: a run without a display never shows them.
 class Icon {
 public:
-    Icon(QIcon images, QPixmap image);
+    Icon(const IconResource &resource, int size);
     Icon(const Icon &) = delete;
     Icon &operator=(const Icon &) = delete;
     ~Icon();
 
     static Icon *fromHandle(HICON hIcon);
     HICON handle() const { return m_handle; }
-    const QPixmap &pixmap() const { return m_pixmap; }
-    const QIcon &images() const { return m_images; }
+    // The resource's image that suits the size (null when none decodes).
+    const QPixmap &pixmap() const { return decoded().pixmap; }
+    // Every image of the resource.
+    const QIcon &images() const { return decoded().images; }
 
 private:
+    struct Decoded {
+        QIcon images;
+        QPixmap pixmap;
+    };
+    const Decoded &decoded() const;
+
     HICON m_handle;
-    QIcon m_images;
-    QPixmap m_pixmap;
+    const IconResource &m_resource;
+    int m_size;
+    mutable std::optional<Decoded> m_decoded;
 };
 
 // The icon resource id at the size; the same handle for every load of one resource and size.

@@ -108,5 +108,19 @@ TEST_F(Painting, WindowIconsAnswerThePreviousOne) {
     EXPECT_FALSE(win32::Window::fromHandle(m_dialog)->widget()->windowIcon().isNull());
 }
 
+TEST_F(Painting, TheWindowIconHoldsEveryImageOfItsIcons) {
+    HICON icon = LoadIcon(nullptr, MAKEINTRESOURCE(kIconId));
+    SendMessage(m_dialog, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+    QWidget *widget = win32::Window::fromHandle(m_dialog)->widget();
+    QIcon shown = widget->windowIcon();
+    QList<QSize> sizes = shown.availableSizes();
+    EXPECT_TRUE(sizes.contains(QSize(16, 16))) << "the desktop picks the size it shows";
+    EXPECT_TRUE(sizes.contains(QSize(32, 32)));
+    EXPECT_EQ(shown.pixmap(QSize(32, 32)).toImage().pixelColor(16, 16), QColor(40, 40, 200));
+
+    SendMessage(m_dialog, WM_SETICON, ICON_BIG, 0);
+    EXPECT_TRUE(widget->windowIcon().isNull()) << "no icons, no window icon";
+}
+
 } // namespace
 } // namespace veltrano::test
