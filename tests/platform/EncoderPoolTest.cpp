@@ -1,5 +1,6 @@
 #include "platform/engine/EncoderPool.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <vector>
 
@@ -14,6 +15,8 @@ using veltrano::platform::engine::FramePtr;
 using veltrano::platform::engine::makeFrame;
 using veltrano::platform::engine::makePacket;
 using veltrano::platform::engine::noError;
+using veltrano::platform::engine::referenceFrame;
+using veltrano::platform::engine::ThreadPlan;
 using veltrano::platform::engine::VideoSettings;
 
 constexpr int kWidth = 64;
@@ -23,29 +26,38 @@ const VideoSettings kFormat{kWidth, kHeight, {5, 1}, {1, 5}, 64000, kGroupLength
 
 // A picture of frame `index`: a bright square moving over a gradient; from `cut` on, over a
 // pattern of noise instead (a scene change), which with `grain` changes every frame (more than
-// the bit rate carries).
-FramePtr testPicture(int index, int cut, bool grain = false) {
+// the bit rate carries). `scale` times the output's size, each output pixel a block of samples.
+FramePtr testPicture(int index, int cut, bool grain = false, int scale = 1) {
     FramePtr picture = makeFrame();
-    picture->width = kWidth;
-    picture->height = kHeight;
+    picture->width = kWidth * scale;
+    picture->height = kHeight * scale;
     picture->format = AV_PIX_FMT_YUV420P;
     EXPECT_GE(av_frame_get_buffer(picture.get(), 0), 0);
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
-            const bool square = std::abs(x - 2 * index % kWidth) < 6 && std::abs(y - 24) < 6;
-            const int gradient = index < cut
-                                     ? 2 * x + y
-                                     : (x * 7919 + y * 104729 + (grain ? index * 31337 : 0)) % 200;
+    for (int y = 0; y < picture->height; ++y) {
+        for (int x = 0; x < picture->width; ++x) {
+            const int outX = x / scale;
+            const int outY = y / scale;
+            const bool square = std::abs(outX - 2 * index % kWidth) < 6 && std::abs(outY - 24) < 6;
+            const int gradient =
+                index < cut ? 2 * outX + outY
+                            : (outX * 7919 + outY * 104729 + (grain ? index * 31337 : 0)) % 200;
             picture->data[0][y * picture->linesize[0] + x] =
                 static_cast<std::uint8_t>(square ? 235 : 16 + gradient);
         }
     }
     for (int plane = 1; plane < 3; ++plane) {
-        for (int y = 0; y < kHeight / 2; ++y) {
-            std::fill_n(picture->data[plane] + y * picture->linesize[plane], kWidth / 2, 128);
+        for (int y = 0; y < picture->height / 2; ++y) {
+            std::fill_n(picture->data[plane] + y * picture->linesize[plane], picture->width / 2,
+                        128);
         }
     }
     return picture;
+}
+
+ThreadPlan contextsPlan(int contexts) {
+    ThreadPlan plan;
+    plan.encoderContexts = contexts;
+    return plan;
 }
 
 struct Packet {
@@ -60,6 +72,8 @@ struct PoolCase {
     int frames;
     int cut; // frame index of the scene change (frames: none)
     bool grain = false;
+    int ticksPerPicture = 1; // a still picture fills several output frames
+    int scale = 1;           // the decoded pictures' size over the output's
 };
 
 class EncoderPoolTest : public testing::TestWithParam<PoolCase> {};
@@ -67,7 +81,7 @@ class EncoderPoolTest : public testing::TestWithParam<PoolCase> {};
 std::vector<Packet> encodeClip(const PoolCase &clip, std::vector<FramePtr> &pictures,
                                const VideoSettings &format = kFormat) {
     EngineError error;
-    auto pool = EncoderPool::open(format, clip.contexts, error);
+    auto pool = EncoderPool::open(format, 0, contextsPlan(clip.contexts), error);
     EXPECT_FALSE(error.failed()) << error.reason;
     std::vector<Packet> packets;
     const auto keep = [&](AVPacket &packet) {
@@ -75,9 +89,13 @@ std::vector<Packet> encodeClip(const PoolCase &clip, std::vector<FramePtr> &pict
                            std::vector<std::uint8_t>(packet.data, packet.data + packet.size)});
         return noError();
     };
-    for (int index = 0; index < clip.frames; ++index) {
-        pictures.push_back(testPicture(index, clip.cut, clip.grain));
-        EXPECT_FALSE(pool->encode(*pictures.back(), index, keep).failed());
+    for (int tick = 0; tick < clip.frames; tick += clip.ticksPerPicture) {
+        const int ticks = std::min(clip.ticksPerPicture, clip.frames - tick);
+        FramePtr decoded = testPicture(tick, clip.cut, clip.grain, clip.scale);
+        for (int repeat = 0; repeat < ticks; ++repeat) {
+            pictures.push_back(testPicture(tick, clip.cut, clip.grain));
+        }
+        EXPECT_FALSE(pool->encode(std::move(decoded), tick, ticks, keep).failed());
     }
     EXPECT_FALSE(pool->finish(keep).failed());
     return packets;
@@ -143,14 +161,18 @@ TEST_P(EncoderPoolTest, EveryPictureDecodesFromTheStreamAsWritten) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Contexts, EncoderPoolTest,
-                         testing::Values(PoolCase{"OneContext", 1, 35, 35},
-                                         PoolCase{"ThreeContexts", 3, 35, 35},
-                                         PoolCase{"MoreContextsThanGroups", 6, 25, 25},
-                                         PoolCase{"SceneChangeInsideAGroup", 3, 35, 14}),
-                         [](const testing::TestParamInfo<PoolCase> &poolCase) {
-                             return std::string(poolCase.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Contexts, EncoderPoolTest,
+    testing::Values(PoolCase{"OneContext", 1, 35, 35}, PoolCase{"ThreeContexts", 3, 35, 35},
+                    PoolCase{"MoreContextsThanGroups", 6, 25, 25},
+                    PoolCase{"SceneChangeInsideAGroup", 3, 35, 14},
+                    // 3, 6, 9..11 | 12: pictures across group starts
+                    PoolCase{"StillPicturesAcrossGroups", 3, 35, 35, false, 3},
+                    PoolCase{"ScaledByTheCallingThread", 1, 25, 25, false, 1, 2},
+                    PoolCase{"ScaledByTheWorkers", 3, 35, 35, false, 2, 2}),
+    [](const testing::TestParamInfo<PoolCase> &poolCase) {
+        return std::string(poolCase.param.name);
+    });
 
 double streamBytes(const PoolCase &clip) {
     // Too few bits for the grain at the finest quantiser, so the rate control decides the size.
@@ -175,7 +197,7 @@ TEST(EncoderPoolRateTest, TheStreamKeepsItsBitRateWhateverTheContexts) {
 TEST(EncoderPoolFailureTest, AFailingSinkStopsTheEncodingWithItsError) {
     for (const int contexts : {1, 3}) {
         EngineError error;
-        auto pool = EncoderPool::open(kFormat, contexts, error);
+        auto pool = EncoderPool::open(kFormat, 0, contextsPlan(contexts), error);
         ASSERT_FALSE(error.failed());
         int written = 0;
         const auto diskFull = [&](AVPacket &) {
@@ -183,8 +205,7 @@ TEST(EncoderPoolFailureTest, AFailingSinkStopsTheEncodingWithItsError) {
         };
         EngineError result;
         for (int index = 0; index < 40 && !result.failed(); ++index) {
-            FramePtr picture = testPicture(index, 40);
-            result = pool->encode(*picture, index, diskFull);
+            result = pool->encode(testPicture(index, 40), index, 1, diskFull);
         }
         if (!result.failed()) {
             result = pool->finish(diskFull);
@@ -198,14 +219,95 @@ TEST(EncoderPoolFailureTest, APoolLeftWithWorkQueuedStopsItsThreads) {
     // A failed export drops the pool with pictures still queued; the workers must stop before
     // anything they use goes: a worker writing into a freed store hung or crashed the export.
     EngineError error;
-    auto pool = EncoderPool::open(kFormat, 3, error);
+    auto pool = EncoderPool::open(kFormat, 0, contextsPlan(3), error);
     ASSERT_FALSE(error.failed());
     const auto ignore = [](AVPacket &) { return noError(); };
     for (int index = 0; index < 30; ++index) {
-        FramePtr picture = testPicture(index, 30);
-        ASSERT_FALSE(pool->encode(*picture, index, ignore).failed());
+        ASSERT_FALSE(pool->encode(testPicture(index, 30, false, 2), index, 1, ignore).failed());
     }
     pool.reset();
+}
+
+// A picture no scaler takes (a hardware surface): scaling it fails.
+FramePtr unscalablePicture() {
+    FramePtr picture = makeFrame();
+    picture->width = kWidth;
+    picture->height = kHeight;
+    picture->format = AV_PIX_FMT_VAAPI;
+    return picture;
+}
+
+TEST(EncoderPoolFailureTest, AScalingFailureOnAnyThreadReachesTheCaller) {
+    for (const int contexts : {1, 3}) {
+        EngineError error;
+        auto pool = EncoderPool::open(kFormat, 0, contextsPlan(contexts), error);
+        ASSERT_FALSE(error.failed());
+        int written = 0;
+        const auto count = [&](AVPacket &) {
+            ++written;
+            return noError();
+        };
+        EngineError result;
+        for (int index = 0; index < 40 && !result.failed(); ++index) {
+            result = pool->encode(index == 15 ? unscalablePicture() : testPicture(index, 40), index,
+                                  1, count);
+        }
+        if (!result.failed()) {
+            result = pool->finish(count);
+        }
+        EXPECT_EQ(result.code, cannotExportErr) << contexts << " contexts";
+        EXPECT_NE(result.reason.find("sws_init_context"), std::string::npos) << result.reason;
+        EXPECT_LE(written, 15) << "nothing after the failed picture is written";
+    }
+}
+
+void released(void *live, std::uint8_t *data) {
+    static_cast<std::atomic<int> *>(live)->fetch_sub(1);
+    av_free(data);
+}
+
+// A decoded picture (twice the output's size, so it is scaled) that counts itself in `live`
+// until its last reference goes.
+FramePtr countedPicture(int index, std::atomic<int> &live) {
+    FramePtr picture = testPicture(index, 1000, false, 2);
+    int slot = 0;
+    while (picture->buf[slot] != nullptr) {
+        ++slot;
+    }
+    auto *marker = static_cast<std::uint8_t *>(av_malloc(1));
+    picture->buf[slot] = av_buffer_create(marker, 1, released, &live, 0);
+    EXPECT_NE(picture->buf[slot], nullptr);
+    ++live;
+    return picture;
+}
+
+TEST(EncoderPoolMemoryTest, DecodedPicturesAreReleasedOnceScaled) {
+    // Full-size pictures are the costly ones: the pool holds a few waiting for a free worker,
+    // never a group's worth waiting for its context's turn.
+    constexpr int kContexts = 3;
+    EngineError error;
+    auto pool = EncoderPool::open(kFormat, 0, contextsPlan(kContexts), error);
+    ASSERT_FALSE(error.failed());
+    std::atomic<int> live{0};
+    int mostAlive = 0;
+    int packets = 0;
+    const auto count = [&](AVPacket &) {
+        ++packets;
+        return noError();
+    };
+    // Made beforehand, so they come faster than the workers take them.
+    std::vector<FramePtr> decoded;
+    for (int index = 0; index < 120; ++index) {
+        decoded.push_back(countedPicture(index, live));
+    }
+    for (int index = 0; index < 120; ++index) {
+        ASSERT_FALSE(pool->encode(std::move(decoded[index]), index, 1, count).failed());
+        mostAlive = std::max(mostAlive, live.load() - (119 - index));
+    }
+    ASSERT_FALSE(pool->finish(count).failed());
+    EXPECT_LE(mostAlive, 2 * kContexts) << "waiting for a worker, and being scaled";
+    EXPECT_EQ(live.load(), 0);
+    EXPECT_EQ(packets, 120);
 }
 
 } // namespace

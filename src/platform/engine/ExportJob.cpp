@@ -11,7 +11,6 @@
 #include "platform/engine/EncoderPool.h"
 #include "platform/engine/Interruption.h"
 #include "platform/engine/OutputFile.h"
-#include "platform/engine/PictureConverter.h"
 #include "platform/engine/SourceReader.h"
 #include "platform/engine/ThreadPlan.h"
 
@@ -84,19 +83,13 @@ EngineError videoSettings(const ExportRequest &request, VideoSettings &settings)
     return chooseVideoSettings(width, height, info.frameRate, settings);
 }
 
-// The video's stages after the reader: both absent when the movie has no video.
-struct VideoStages {
-    std::unique_ptr<PictureConverter> pictures;
-    std::unique_ptr<EncoderPool> encoder;
-};
-
 // The calling thread's side of a running export.
 class ExportRun {
 public:
-    ExportRun(SourceReader &reader, const VideoStages &video, AviWriter &writer,
+    ExportRun(SourceReader &reader, EncoderPool *encoder, AviWriter &writer,
               ProgressReporter &progress, std::int64_t length)
-        : m_reader(reader), m_pictures(video.pictures.get()), m_encoder(video.encoder.get()),
-          m_writer(writer), m_progress(progress), m_length(length), m_queue(kQueuedItems) {}
+        : m_reader(reader), m_encoder(encoder), m_writer(writer), m_progress(progress),
+          m_length(length), m_queue(kQueuedItems) {}
 
     EngineError run() {
         std::thread worker([this] { m_reader.run(m_queue); });
@@ -130,20 +123,8 @@ private:
     }
 
     EngineError encode(SourceItem &item) {
-        EngineError error;
-        FramePtr converted = m_pictures->convert(*item.frame, error);
-        item.frame.reset(); // the decoder's picture goes back to it at once
-        if (!converted) {
-            return error;
-        }
-        converted->sample_aspect_ratio = AVRational{1, 1};
-        for (std::int64_t tick = item.span.firstTick;
-             tick < item.span.firstTick + item.span.tickCount; ++tick) {
-            if (error = m_encoder->encode(*converted, tick, videoSink()); error.failed()) {
-                return error;
-            }
-        }
-        return noError();
+        return m_encoder->encode(std::move(item.frame), item.span.firstTick, item.span.tickCount,
+                                 videoSink());
     }
 
     VideoEncoder::PacketSink videoSink() {
@@ -153,7 +134,6 @@ private:
     }
 
     SourceReader &m_reader;
-    PictureConverter *m_pictures;
     EncoderPool *m_encoder;
     AviWriter &m_writer;
     ProgressReporter &m_progress;
@@ -161,16 +141,12 @@ private:
     SourceQueue m_queue;
 };
 
-// The scaler and the encoder contexts, sized to the work by the thread plan.
-EngineError openVideoStages(const SourceReader &reader, const VideoSettings &video,
-                            VideoStages &stages) {
+// The scalers and the encoder contexts, sized to the work by the thread plan.
+std::unique_ptr<EncoderPool> openEncoder(const SourceReader &reader, const VideoSettings &video,
+                                         EngineError &error) {
     const ThreadPlan plan =
         planThreads(reader.sourceWidth(), reader.sourceHeight(), video.width, video.height);
-    stages.pictures = std::make_unique<PictureConverter>(video.width, video.height,
-                                                         reader.rotation(), plan.scalerThreads);
-    EngineError error;
-    stages.encoder = EncoderPool::open(video, plan.encoderContexts, error);
-    return error;
+    return EncoderPool::open(video, reader.rotation(), plan, error);
 }
 
 } // namespace
@@ -200,22 +176,21 @@ EngineError exportMovie(const ExportRequest &request) {
     if (error.failed()) {
         return error;
     }
-    VideoStages stages;
+    std::unique_ptr<EncoderPool> encoder;
     if (reader->hasVideo()) {
-        error = openVideoStages(*reader, video, stages);
+        encoder = openEncoder(*reader, video, error);
         if (error.failed()) {
             return error;
         }
     }
     const AudioFormat audio{reader->audioRate(), reader->audioChannels()};
     const SourceTimes times = sourceTimes(request.movie);
-    auto writer =
-        AviWriter::open(output->descriptor(), stages.encoder ? &stages.encoder->context() : nullptr,
-                        audio, aviTags(times), error);
+    auto writer = AviWriter::open(output->descriptor(), encoder ? &encoder->context() : nullptr,
+                                  audio, aviTags(times), error);
     if (error.failed()) {
         return error;
     }
-    error = ExportRun(*reader, stages, *writer, progress, window.length).run();
+    error = ExportRun(*reader, encoder.get(), *writer, progress, window.length).run();
     if (error.failed()) {
         return error;
     }

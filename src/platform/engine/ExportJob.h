@@ -1,6 +1,6 @@
-// One AVI export: the source read on a helper thread, pictures encoded and everything muxed on
-// the calling thread (which also calls the progress procedure), into a temporary file that takes
-// the target's name only when it is complete.
+// One AVI export: the source read on a helper thread, the pictures scaled and encoded by the
+// encoder pool, everything muxed on the calling thread (which also calls the progress
+// procedure), into a temporary file that takes the target's name only when it is complete.
 #pragma once
 
 #include <string>

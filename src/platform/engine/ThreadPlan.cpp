@@ -45,7 +45,9 @@ ThreadPlan planThreads(int sourceWidth, int sourceHeight, int outputWidth, int o
     if (outputArea >= kThreadedEncodeArea) {
         plan.encoderContexts = std::clamp(cores() / kCoresPerEncoder, 1, kMaxEncoderContexts);
     }
-    if (sourceArea >= kThreadedScaleArea) {
+    // With several contexts every worker scales whole pictures of its own, side by side; one
+    // context scales on the calling thread, which a threaded scaler then speeds up.
+    if (sourceArea >= kThreadedScaleArea && plan.encoderContexts == 1) {
         plan.scalerThreads = std::min(cores(), 4);
     }
     return plan;

@@ -1,0 +1,86 @@
+// The work an encoder pool's threads share. Decoded pictures wait here to be scaled by whichever
+// worker is free (scaling does not depend on the group, so it spreads over every worker and the
+// calling thread never waits for it); each scaled picture then waits, under each tick it fills,
+// for the worker whose key-frame group the tick is in; that worker encodes its ticks in order and
+// leaves the packets here until the calling thread hands them on in the output's order.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <vector>
+
+#include "platform/engine/Ffmpeg.h"
+
+namespace veltrano::platform::engine {
+
+class EncoderPoolWork {
+public:
+    // `pendingPictures`: decoded pictures waiting to be scaled at most (full-size, they cost the
+    // most memory); `ownedTicks`: ticks a worker may have waiting to be encoded at most.
+    EncoderPoolWork(int workers, std::int64_t groupLength, std::size_t pendingPictures,
+                    std::size_t ownedTicks);
+
+    // The calling thread's side.
+
+    // Queues `picture` for the ticks [firstTick, firstTick + ticks); waits for room. False once
+    // the work has failed or stopped.
+    bool submit(FramePtr picture, std::int64_t firstTick, std::int64_t ticks);
+    // No more pictures come: the workers finish what is queued, then end.
+    void close();
+    // Stops every worker at once, dropping what is queued.
+    void stop();
+    // The packets from tick `next` on without a gap (every one left when `all`), in order.
+    std::vector<PacketPtr> takePackets(std::int64_t &next, bool all);
+
+    // The workers' side.
+
+    struct Task {
+        enum class Kind { Scale, Encode, End, Stop };
+        Kind kind = Kind::Stop;
+        FramePtr picture;
+        std::int64_t firstTick = 0; // Encode: the tick
+        std::int64_t ticks = 0;
+    };
+    // Waits for the next task of `worker`: scaling whichever picture waits first, else encoding
+    // its own next tick; End once everything it owns is encoded after close(); Stop on failure.
+    Task next(int worker);
+    // A scaled picture for the ticks it was submitted for.
+    void scaled(FramePtr picture, std::int64_t firstTick, std::int64_t ticks);
+    void putPacket(AVPacket &packet);
+
+    // The first failure wins: later ones are its consequences. Stops the work.
+    void fail(EngineError error);
+    EngineError error();
+
+private:
+    struct Owned {
+        std::deque<std::int64_t> ticks;            // to encode, in order
+        std::map<std::int64_t, FramePtr> pictures; // scaled, by tick
+    };
+    struct Pending {
+        FramePtr picture;
+        std::int64_t firstTick = 0;
+        std::int64_t ticks = 0;
+    };
+
+    int owner(std::int64_t tick) const;
+    void failLocked(EngineError error);
+
+    std::mutex m_mutex;
+    std::condition_variable m_workersWake;
+    std::condition_variable m_roomFreed;
+    std::int64_t m_groupLength;
+    std::size_t m_pendingLimit;
+    std::size_t m_ownedLimit;
+    std::deque<Pending> m_pending;
+    std::vector<Owned> m_owned;
+    std::map<std::int64_t, PacketPtr> m_packets;
+    EngineError m_error;
+    bool m_closed = false;
+    bool m_stopped = false;
+};
+
+} // namespace veltrano::platform::engine
