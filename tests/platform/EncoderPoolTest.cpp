@@ -187,11 +187,12 @@ double streamBytes(const PoolCase &clip) {
 }
 
 TEST(EncoderPoolRateTest, TheStreamKeepsItsBitRateWhateverTheContexts) {
-    // Each context's rate control sees the time of the others' groups pass too. Grain in every
-    // frame makes the bit rate the limit.
+    // Each context's rate control sees the time of the others' groups pass too, and may drift
+    // from the bit rate only by its share of one stream's tolerance: with a whole one each, three
+    // contexts spent 8.5 % more than one. Grain in every frame makes the bit rate the limit.
     const double single = streamBytes({"one", 1, 300, 0, true});
     const double pooled = streamBytes({"three", 3, 300, 0, true});
-    EXPECT_NEAR(pooled / single, 1.0, 0.1) << pooled << " bytes against " << single;
+    EXPECT_NEAR(pooled / single, 1.0, 0.05) << pooled << " bytes against " << single;
 }
 
 TEST(EncoderPoolFailureTest, AFailingSinkStopsTheEncodingWithItsError) {

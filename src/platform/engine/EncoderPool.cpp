@@ -105,7 +105,7 @@ std::unique_ptr<EncoderPool> EncoderPool::open(const VideoSettings &format, int 
     const int count = std::max(1, plan.encoderContexts);
     std::vector<std::unique_ptr<VideoEncoder>> encoders;
     for (int index = 0; index < count; ++index) {
-        encoders.push_back(VideoEncoder::open(format, error));
+        encoders.push_back(VideoEncoder::open(format, error, count));
         if (error.failed()) {
             return nullptr;
         }

@@ -1,5 +1,8 @@
 #include "platform/engine/VideoEncoder.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/engine/ExportSettings.h"
 
 namespace veltrano::platform::engine {
@@ -10,12 +13,19 @@ std::uint32_t fourCC(OSType code) {
     return MKTAG(code >> 24, (code >> 16) & 0xFF, (code >> 8) & 0xFF, code & 0xFF);
 }
 
+// The bits of one picture at the bit rate: the encoder takes no tolerance below it.
+int frameBits(const AVCodecContext &context) {
+    return static_cast<int>(
+        std::ceil(static_cast<double>(context.bit_rate) * av_q2d(context.time_base)));
+}
+
 } // namespace
 
 VideoEncoder::VideoEncoder(CodecContextPtr context)
     : m_context(std::move(context)), m_packet(makePacket()) {}
 
-std::unique_ptr<VideoEncoder> VideoEncoder::open(const VideoSettings &format, EngineError &error) {
+std::unique_ptr<VideoEncoder> VideoEncoder::open(const VideoSettings &format, EngineError &error,
+                                                 int contexts) {
     const AVCodec *codec = avcodec_find_encoder(AV_CODEC_ID_MPEG4);
     CodecContextPtr context(codec == nullptr ? nullptr : avcodec_alloc_context3(codec));
     if (!context) {
@@ -38,6 +48,15 @@ std::unique_ptr<VideoEncoder> VideoEncoder::open(const VideoSettings &format, En
     // quantisation were measured too: they tripled the encoder's time for a picture barely
     // better.
     context->flags |= AV_CODEC_FLAG_4MV;
+    // AC prediction of intra blocks (Simple Profile): at the same bytes SSIM 0.9848 against
+    // 0.9842 on the 1080p test pattern, the same on grainy footage, and 1 % fewer bytes on phone
+    // footage; it only costs a choice per intra macroblock.
+    context->flags |= AV_CODEC_FLAG_AC_PRED;
+    // The rate control lets the bytes drift from the bit rate by up to its tolerance, and each
+    // context keeps its own: contexts that share a stream share the default, so together they
+    // drift no further than one would (three contexts on 960x540 spent 2 % over the bit rate).
+    context->bit_rate_tolerance =
+        std::max(context->bit_rate_tolerance / std::max(1, contexts), frameBits(*context));
     // One thread and one slice: slices cost picture per byte, and the export runs several
     // contexts side by side instead.
     context->thread_count = 1;

@@ -14,8 +14,10 @@ class VideoEncoder {
 public:
     using PacketSink = std::function<EngineError(AVPacket &)>;
 
-    // paramErr, naming the settings, when the encoder will not take them.
-    static std::unique_ptr<VideoEncoder> open(const VideoSettings &format, EngineError &error);
+    // paramErr, naming the settings, when the encoder will not take them. `contexts`: how many
+    // contexts take turns at the stream's key-frame groups, this one among them.
+    static std::unique_ptr<VideoEncoder> open(const VideoSettings &format, EngineError &error,
+                                              int contexts = 1);
 
     // Encodes `picture` at output frame number `tick` (nullptr: the end, drain) and hands each
     // finished packet, in the output's time base, to `sink`. A tick that starts a key-frame group
