@@ -1,7 +1,15 @@
-// A small blocking queue between the export's reading thread and the calling thread. Its bound
-// keeps memory flat however long the movie is.
+// A small blocking queue between two threads of an export. Its bound keeps memory flat however
+// long the movie is.
+//
+// With a batch above one the hand-over has hysteresis: a waiting consumer is woken only once a
+// batch is there (or the queue is closed), a producer waiting on a full queue only once it has
+// drained to the batch. Small items then cost one wake-up a batch, not one each (with a full
+// queue every pop would wake the producer for a single item). The batch suits only a producer
+// that keeps producing on its own: one waiting for the consumer's answer to its last item needs
+// a batch of one.
 #pragma once
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -12,30 +20,45 @@ namespace veltrano::platform::engine {
 
 template <typename Item> class BoundedQueue {
 public:
-    explicit BoundedQueue(std::size_t capacity) : m_capacity(capacity) {}
+    explicit BoundedQueue(std::size_t capacity, std::size_t batch = 1)
+        : m_capacity(std::max<std::size_t>(capacity, 1)),
+          m_batch(std::clamp<std::size_t>(batch, 1, m_capacity)),
+          m_lowMark(m_batch == 1 ? m_capacity - 1 : m_capacity - m_batch) {}
 
     // Waits for room; false (and the item dropped) once the queue is closed.
     bool push(Item item) {
         std::unique_lock lock(m_mutex);
-        m_notFull.wait(lock, [&] { return m_closed || m_items.size() < m_capacity; });
+        if (!m_closed && m_items.size() >= m_capacity) {
+            ++m_waitingProducers;
+            m_notFull.wait(lock, [&] { return m_closed || m_items.size() <= m_lowMark; });
+            --m_waitingProducers;
+        }
         if (m_closed) {
             return false;
         }
         m_items.push_back(std::move(item));
-        m_notEmpty.notify_one();
+        if (m_waitingConsumers > 0 && m_items.size() >= m_batch) {
+            m_notEmpty.notify_one();
+        }
         return true;
     }
 
     // Waits for an item; nothing once the queue is closed and empty.
     std::optional<Item> pop() {
         std::unique_lock lock(m_mutex);
-        m_notEmpty.wait(lock, [&] { return m_closed || !m_items.empty(); });
+        if (!m_closed && m_items.empty()) {
+            ++m_waitingConsumers;
+            m_notEmpty.wait(lock, [&] { return m_closed || m_items.size() >= m_batch; });
+            --m_waitingConsumers;
+        }
         if (m_items.empty()) {
             return std::nullopt;
         }
         Item item = std::move(m_items.front());
         m_items.pop_front();
-        m_notFull.notify_one();
+        if (m_waitingProducers > 0 && m_items.size() <= m_lowMark) {
+            m_notFull.notify_one();
+        }
         return item;
     }
 
@@ -62,6 +85,10 @@ private:
     std::condition_variable m_notEmpty;
     std::deque<Item> m_items;
     std::size_t m_capacity;
+    std::size_t m_batch;
+    std::size_t m_lowMark;
+    int m_waitingProducers = 0;
+    int m_waitingConsumers = 0;
     bool m_closed = false;
 };
 

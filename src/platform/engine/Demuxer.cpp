@@ -1,6 +1,7 @@
 #include "platform/engine/Demuxer.h"
 
 #include <cerrno>
+#include <utility>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,7 +23,7 @@ Demuxer::~Demuxer() {
     }
 }
 
-std::unique_ptr<Demuxer> Demuxer::open(int fd, const std::string &path, EngineError &error) {
+std::unique_ptr<Demuxer> Demuxer::openInput(int fd, const std::string &path, EngineError &error) {
     std::unique_ptr<Demuxer> demuxer(new Demuxer(fd));
     auto *buffer = static_cast<unsigned char *>(av_malloc(kReadBufferSize));
     if (buffer != nullptr) {
@@ -44,15 +45,53 @@ std::unique_ptr<Demuxer> Demuxer::open(int fd, const std::string &path, EngineEr
             "not a movie the platform can open (avformat_open_input: " + avErrorText(result) + ")");
         return nullptr;
     }
-    result = avformat_find_stream_info(demuxer->m_format, nullptr);
-    if (result < 0) {
-        error = engineError(invalidMovie, "cannot read the movie's tracks "
-                                          "(avformat_find_stream_info: " +
-                                              avErrorText(result) + ")");
-        return nullptr;
-    }
     error = noError();
     return demuxer;
+}
+
+EngineError Demuxer::readStreamInfo() {
+    const int result = avformat_find_stream_info(m_format, nullptr);
+    if (result < 0) {
+        return engineError(invalidMovie, "cannot read the movie's tracks "
+                                         "(avformat_find_stream_info: " +
+                                             avErrorText(result) + ")");
+    }
+    return noError();
+}
+
+std::unique_ptr<Demuxer> Demuxer::open(int fd, const std::string &path, EngineError &error) {
+    std::unique_ptr<Demuxer> demuxer = openInput(fd, path, error);
+    if (demuxer) {
+        error = demuxer->readStreamInfo();
+    }
+    return error.failed() ? nullptr : std::move(demuxer);
+}
+
+std::unique_ptr<Demuxer> Demuxer::openTrack(int fd, const std::string &path, int stream,
+                                            EngineError &error) {
+    std::unique_ptr<Demuxer> demuxer = openInput(fd, path, error);
+    if (!demuxer) {
+        return nullptr;
+    }
+    // Formats without a header of their tracks find them only by reading on.
+    if (stream >= static_cast<int>(demuxer->m_format->nb_streams)) {
+        error = demuxer->readStreamInfo();
+    }
+    if (!error.failed() && stream >= static_cast<int>(demuxer->m_format->nb_streams)) {
+        error = engineError(invalidMovie, "the movie's tracks changed while it was read");
+    }
+    if (error.failed()) {
+        return nullptr;
+    }
+    demuxer->keepOnly(stream);
+    return demuxer;
+}
+
+void Demuxer::keepOnly(int stream) {
+    for (unsigned index = 0; index < m_format->nb_streams; ++index) {
+        m_format->streams[index]->discard =
+            static_cast<int>(index) == stream ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
+    }
 }
 
 std::int64_t Demuxer::fileSize() const {

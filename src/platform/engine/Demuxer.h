@@ -15,6 +15,11 @@ public:
     // information. A file the libraries cannot read as a movie fails with invalidMovie.
     static std::unique_ptr<Demuxer> open(int fd, const std::string &path, EngineError &error);
 
+    // A second reader of a file already opened and probed, for a track read on a thread of its
+    // own: its header only (the first reader has the stream information), `stream` kept alone.
+    static std::unique_ptr<Demuxer> openTrack(int fd, const std::string &path, int stream,
+                                              EngineError &error);
+
     ~Demuxer();
     Demuxer(const Demuxer &) = delete;
     Demuxer &operator=(const Demuxer &) = delete;
@@ -22,11 +27,16 @@ public:
     AVFormatContext &format() { return *m_format; }
     std::int64_t fileSize() const;
 
+    // Packets of `stream` alone from now on; the others are skipped unread.
+    void keepOnly(int stream);
+
     // The next packet; AVERROR_EOF at the end.
     int readPacket(AVPacket &packet);
 
 private:
     explicit Demuxer(int fd);
+    static std::unique_ptr<Demuxer> openInput(int fd, const std::string &path, EngineError &error);
+    EngineError readStreamInfo();
     static int readCallback(void *opaque, std::uint8_t *buffer, int size);
     static std::int64_t seekCallback(void *opaque, std::int64_t offset, int whence);
 

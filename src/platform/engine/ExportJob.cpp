@@ -11,15 +11,21 @@
 #include "platform/engine/EncoderPool.h"
 #include "platform/engine/Interruption.h"
 #include "platform/engine/OutputFile.h"
+#include "platform/engine/PictureConverter.h"
 #include "platform/engine/SourceReader.h"
 #include "platform/engine/ThreadPlan.h"
 
 namespace veltrano::platform::engine {
 namespace {
 
-// Decoded pictures and sound blocks between the threads: enough to ride out pictures that take
-// long to decode, few enough that full-size pictures waiting here stay a small part of memory.
-constexpr std::size_t kQueuedItems = 12;
+// Decoded pictures between the threads: enough to ride out pictures that take long to decode,
+// few enough that full-size pictures waiting here stay a small part of memory. Sound blocks are
+// small, and the sound's reader is held back only by how far it may run ahead of the pictures.
+// Both are handed over in batches, so the threads wake each other once a batch, not an item.
+constexpr std::size_t kQueuedPictures = 12;
+constexpr std::size_t kPictureBatch = 4;
+constexpr std::size_t kQueuedSoundBlocks = 32;
+constexpr std::size_t kSoundBatch = 8;
 
 EngineError cancelled() {
     if (const int signal = interruptingSignal(); signal != 0) {
@@ -83,19 +89,39 @@ EngineError videoSettings(const ExportRequest &request, VideoSettings &settings)
     return chooseVideoSettings(width, height, info.frameRate, settings);
 }
 
+// A track's items as they reach the calling thread: the next one waits here while the other
+// track's next is fetched, so both are written in time order.
+struct Lane {
+    Lane(std::size_t capacity, std::size_t batch) : queue(capacity, batch) {}
+
+    SourceQueue queue;
+    std::optional<SourceItem> next;
+    bool ended = false;
+    std::thread reader;
+};
+
 // The calling thread's side of a running export.
 class ExportRun {
 public:
-    ExportRun(SourceReader &reader, EncoderPool *encoder, AviWriter &writer,
-              ProgressReporter &progress, std::int64_t length)
-        : m_reader(reader), m_encoder(encoder), m_writer(writer), m_progress(progress),
-          m_length(length), m_queue(kQueuedItems) {}
+    // `readerScaler`: where the video's reading thread scales the pictures (nullptr: the
+    // encoder does).
+    ExportRun(SourceReader &reader, PictureConverter *readerScaler, EncoderPool *encoder,
+              AviWriter &writer, ProgressReporter &progress, std::int64_t length)
+        : m_reader(reader), m_readerScaler(readerScaler), m_encoder(encoder), m_writer(writer),
+          m_progress(progress), m_length(length), m_video(kQueuedPictures, kPictureBatch),
+          m_sound(kQueuedSoundBlocks, kSoundBatch) {}
 
     EngineError run() {
-        std::thread worker([this] { m_reader.run(m_queue); });
+        try {
+            start(m_video, m_reader.hasVideo(),
+                  [this] { m_reader.runVideo(m_video.queue, m_readerScaler); });
+            start(m_sound, m_reader.hasAudio(), [this] { m_reader.runSound(m_sound.queue); });
+        } catch (...) {
+            stopReaders(); // one that started must not outlive its queue
+            throw;
+        }
         EngineError error = drain();
-        m_queue.abandon();
-        worker.join();
+        stopReaders();
         if (!error.failed() && m_encoder != nullptr) {
             error = m_encoder->finish(videoSink());
         }
@@ -103,23 +129,69 @@ public:
     }
 
 private:
-    EngineError drain() {
-        while (std::optional<SourceItem> item = m_queue.pop()) {
-            if (item->kind == SourceItem::Kind::End) {
-                return item->error;
+    void stopReaders() {
+        for (Lane *lane : {&m_video, &m_sound}) {
+            lane->queue.abandon();
+            lane->next.reset();
+            if (lane->reader.joinable()) {
+                lane->reader.join();
             }
-            EngineError error = item->kind == SourceItem::Kind::Video
-                                    ? encode(*item)
-                                    : m_writer.writeAudio(*item->frame, item->samplePosition);
+        }
+    }
+
+    template <typename Work> static void start(Lane &lane, bool wanted, Work work) {
+        if (wanted) {
+            lane.reader = std::thread(std::move(work));
+        } else {
+            lane.ended = true;
+        }
+    }
+
+    // The track's next item, waiting for it; false once the track has ended (`error` set when it
+    // failed).
+    static bool fetch(Lane &lane, EngineError &error) {
+        if (!lane.next && !lane.ended) {
+            std::optional<SourceItem> item = lane.queue.pop();
+            if (item && item->kind != SourceItem::Kind::End) {
+                lane.next = std::move(item);
+            } else {
+                lane.ended = true;
+                error = item ? item->error : noError();
+            }
+        }
+        return lane.next.has_value();
+    }
+
+    EngineError drain() {
+        for (;;) {
+            EngineError error;
+            const bool picture = fetch(m_video, error);
             if (error.failed()) {
                 return error;
             }
-            const double fraction = static_cast<double>(item->reachedTime) / m_length;
+            const bool sound = fetch(m_sound, error);
+            if (error.failed()) {
+                return error;
+            }
+            if (!picture && !sound) {
+                return noError();
+            }
+            Lane &lane = !sound || (picture && m_video.next->startTime <= m_sound.next->startTime)
+                             ? m_video
+                             : m_sound;
+            SourceItem item = std::move(*lane.next);
+            lane.next.reset();
+            error = item.kind == SourceItem::Kind::Video
+                        ? encode(item)
+                        : m_writer.writeAudio(*item.frame, item.samplePosition);
+            if (error.failed()) {
+                return error;
+            }
+            const double fraction = static_cast<double>(item.reachedTime) / m_length;
             if (m_progress.update(fraction)) {
                 return cancelled();
             }
         }
-        return noError();
     }
 
     EngineError encode(SourceItem &item) {
@@ -134,19 +206,36 @@ private:
     }
 
     SourceReader &m_reader;
+    PictureConverter *m_readerScaler;
     EncoderPool *m_encoder;
     AviWriter &m_writer;
     ProgressReporter &m_progress;
     std::int64_t m_length;
-    SourceQueue m_queue;
+    Lane m_video;
+    Lane m_sound;
 };
 
-// The scalers and the encoder contexts, sized to the work by the thread plan.
-std::unique_ptr<EncoderPool> openEncoder(const SourceReader &reader, const VideoSettings &video,
-                                         EngineError &error) {
+// The video's stages after the reader, sized to the work by the thread plan: the scalers and
+// the encoder contexts, and for small pictures a scaler on the reading thread. That one only
+// scales; the encoder's own then finds the picture fitting and turns it upright.
+struct VideoStages {
+    std::unique_ptr<PictureConverter> readerScaler;
+    std::unique_ptr<EncoderPool> encoder;
+};
+
+EngineError openVideoStages(const SourceReader &reader, const VideoSettings &video,
+                            VideoStages &stages) {
     const ThreadPlan plan =
         planThreads(reader.sourceWidth(), reader.sourceHeight(), video.width, video.height);
-    return EncoderPool::open(video, reader.rotation(), plan, error);
+    if (plan.scaleWhileReading) {
+        const bool quarterTurn = reader.rotation() % 180 != 0;
+        stages.readerScaler =
+            std::make_unique<PictureConverter>(quarterTurn ? video.height : video.width,
+                                               quarterTurn ? video.width : video.height, 0, 1);
+    }
+    EngineError error;
+    stages.encoder = EncoderPool::open(video, reader.rotation(), plan, error);
+    return error;
 }
 
 } // namespace
@@ -176,21 +265,24 @@ EngineError exportMovie(const ExportRequest &request) {
     if (error.failed()) {
         return error;
     }
-    std::unique_ptr<EncoderPool> encoder;
+    VideoStages stages;
     if (reader->hasVideo()) {
-        encoder = openEncoder(*reader, video, error);
+        error = openVideoStages(*reader, video, stages);
         if (error.failed()) {
             return error;
         }
     }
     const AudioFormat audio{reader->audioRate(), reader->audioChannels()};
     const SourceTimes times = sourceTimes(request.movie);
-    auto writer = AviWriter::open(output->descriptor(), encoder ? &encoder->context() : nullptr,
-                                  audio, aviTags(times), error);
+    auto writer =
+        AviWriter::open(output->descriptor(), stages.encoder ? &stages.encoder->context() : nullptr,
+                        audio, aviTags(times), error);
     if (error.failed()) {
         return error;
     }
-    error = ExportRun(*reader, encoder.get(), *writer, progress, window.length).run();
+    error = ExportRun(*reader, stages.readerScaler.get(), stages.encoder.get(), *writer, progress,
+                      window.length)
+                .run();
     if (error.failed()) {
         return error;
     }

@@ -53,6 +53,11 @@ EngineError SourceReader::openTracks() {
     if (!hasVideo() && !hasAudio()) {
         return engineError(cannotExportErr, "the movie has no track that can be converted");
     }
+    if (hasVideo()) {
+        m_demuxer->keepOnly(m_info.videoStream); // the sound's thread reads its own
+    } else {
+        m_soundSource = m_demuxer.get();
+    }
     return noError();
 }
 
@@ -75,11 +80,21 @@ void SourceReader::openAudio() {
     m_timeline.emplace(m_audio->sampleRate(), m_request.length);
 }
 
-void SourceReader::run(SourceQueue &queue) {
-    m_queue = &queue;
+void SourceReader::runVideo(SourceQueue &queue, PictureConverter *converter) {
+    m_videoQueue = &queue;
+    m_converter = converter;
+    runTrack(queue, [this] { return readVideo(); });
+}
+
+void SourceReader::runSound(SourceQueue &queue) {
+    m_soundQueue = &queue;
+    runTrack(queue, [this] { return readSound(); });
+}
+
+void SourceReader::runTrack(SourceQueue &queue, const std::function<EngineError()> &read) {
     SourceItem end;
     try {
-        end.error = readAll();
+        end.error = read();
     } catch (const std::bad_alloc &) {
         // Nothing may leave the helper thread: the calling thread gets the failure instead.
         end.error = engineError(memFullErr, "out of memory reading the movie");
@@ -90,83 +105,95 @@ void SourceReader::run(SourceQueue &queue) {
     queue.close();
 }
 
-EngineError SourceReader::readAll() {
+// Reads `stream`'s packets from `demuxer` to the end; `reached` is how far the track got, for
+// the warning about a damaged tail.
+EngineError SourceReader::readPackets(Demuxer &demuxer, int stream, const PacketSink &sink,
+                                      std::int64_t &reached) {
     PacketPtr packet = makePacket();
     if (!packet) {
         return engineError(memFullErr, "out of memory reading the movie");
     }
-    const AudioDecoder::Sink soundSink{
-        [this](AVFrame &sound) { return takeSound(sound); },
-        [this](int samples, std::int64_t pts) { return takeSilence(samples, pts); }};
-    const auto pictureSink = [this](AVFrame &picture) { return takePicture(picture); };
+    // Beside the video the sound reads the same file: one warning about its damage is enough.
+    const bool warns = &demuxer == m_demuxer.get();
     for (;;) {
-        const int result = m_demuxer->readPacket(*packet);
+        const int result = demuxer.readPacket(*packet);
         if (result == AVERROR_EOF) {
             // A file cut short while it was read ends early; that is no whole movie.
-            if (EngineError error = checkMovieWhole(*m_demuxer, m_info); error.failed()) {
-                return error;
-            }
-            break;
+            return checkMovieWhole(demuxer, m_info);
         }
         if (result < 0 && result > -4096 && result != AVERROR(EAGAIN)) {
             return libraryError("av_read_frame", result, ioErr);
         }
         if (result < 0) {
             // A damaged tail ends the source; what came before is converted.
-            warn(m_request.path, "the movie is damaged after " + std::to_string(m_videoEnd / 1000) +
-                                     " ms (av_read_frame: " + avErrorText(result) +
-                                     "); the rest is left out");
-            break;
+            if (warns) {
+                warn(m_request.path,
+                     "the movie is damaged after " + std::to_string(reached / 1000) +
+                         " ms (av_read_frame: " + avErrorText(result) + "); the rest is left out");
+            }
+            return noError();
         }
-        EngineError error;
-        if (hasVideo() && packet->stream_index == m_info.videoStream) {
-            error = m_videoDecoder->decode(packet.get(), pictureSink);
-        } else if (hasAudio() && packet->stream_index == m_info.audioStream) {
-            error = m_audioDecoder->decode(packet.get(), soundSink);
-        }
+        EngineError error = packet->stream_index == stream ? sink(*packet) : noError();
         av_packet_unref(packet.get());
         if (error.failed()) {
             return error;
         }
     }
-    if (hasVideo()) {
-        if (EngineError error = m_videoDecoder->decode(nullptr, pictureSink); error.failed()) {
-            return error;
-        }
-    }
-    if (hasAudio()) {
-        if (EngineError error = m_audioDecoder->decode(nullptr, soundSink); error.failed()) {
-            return error;
-        }
-        std::vector<FramePtr> tail;
-        if (EngineError error = m_audio->convert(nullptr, tail); error.failed()) {
-            return error;
-        }
-        for (FramePtr &block : tail) {
-            if (EngineError error = placeSound(std::move(block), AV_NOPTS_VALUE); error.failed()) {
-                return error;
-            }
-        }
-    }
-    warnOfDamage();
-    return hasVideo() ? finishVideo() : noError();
 }
 
-// The export still succeeds, but a person must learn that part of it stands in for what could
-// not be read.
-void SourceReader::warnOfDamage() const {
-    const int pictures = hasVideo() ? m_videoDecoder->damagedPictures() : 0;
-    if (pictures > 0) {
-        warn(m_request.path, "the movie is damaged: " + std::to_string(pictures) +
-                                 " pictures could not be read, and the picture stands still or "
-                                 "is patched up in their place");
+EngineError SourceReader::readVideo() {
+    const auto pictureSink = [this](AVFrame &picture) { return takePicture(picture); };
+    EngineError error = readPackets(
+        *m_demuxer, m_info.videoStream,
+        [&](const AVPacket &packet) { return m_videoDecoder->decode(&packet, pictureSink); },
+        m_videoEnd);
+    if (!error.failed()) {
+        error = m_videoDecoder->decode(nullptr, pictureSink);
     }
-    const std::int64_t samples = hasAudio() ? m_audioDecoder->damagedSamples() : 0;
-    if (samples > 0) {
+    return error.failed() ? error : finishVideo();
+}
+
+EngineError SourceReader::readSound() {
+    if (m_soundSource == nullptr) {
+        EngineError error;
+        m_soundDemuxer =
+            Demuxer::openTrack(m_request.fd, m_request.path, m_info.audioStream, error);
+        if (error.failed()) {
+            return error;
+        }
+        m_soundSource = m_soundDemuxer.get();
+    }
+    const AudioDecoder::Sink soundSink{
+        [this](AVFrame &sound) { return takeSound(sound); },
+        [this](int samples, std::int64_t pts) { return takeSilence(samples, pts); }};
+    EngineError error = readPackets(
+        *m_soundSource, m_info.audioStream,
+        [&](const AVPacket &packet) { return m_audioDecoder->decode(&packet, soundSink); },
+        m_soundEnd);
+    if (!error.failed()) {
+        error = m_audioDecoder->decode(nullptr, soundSink);
+    }
+    return error.failed() ? error : finishSound();
+}
+
+EngineError SourceReader::finishSound() {
+    std::vector<FramePtr> tail;
+    if (EngineError error = m_audio->convert(nullptr, tail); error.failed()) {
+        return error;
+    }
+    for (FramePtr &block : tail) {
+        if (EngineError error = placeSound(std::move(block), AV_NOPTS_VALUE); error.failed()) {
+            return error;
+        }
+    }
+    // The export still succeeds, but a person must learn that part of it stands in for what
+    // could not be read.
+    if (const std::int64_t samples = m_audioDecoder->damagedSamples(); samples > 0) {
         const int rate = std::max(1, m_audioDecoder->context().sample_rate);
         warn(m_request.path, "the movie is damaged: " + std::to_string(samples * 1000 / rate) +
                                  " ms of sound could not be read and are silence");
     }
+    return noError();
 }
 
 std::int64_t SourceReader::exportTime(std::int64_t timestamp, AVRational timeBase) const {
@@ -203,31 +230,23 @@ EngineError SourceReader::takePicture(AVFrame &picture) {
     if (!previous) {
         return noError();
     }
-    SourceItem item{SourceItem::Kind::Video,
-                    std::move(shown),
-                    *previous,
-                    0,
-                    m_grid->timeOf(previous->firstTick + previous->tickCount),
-                    {}};
-    return push(std::move(item));
+    return pushPicture(std::move(shown), *previous);
 }
 
 EngineError SourceReader::finishVideo() {
+    if (const int pictures = m_videoDecoder->damagedPictures(); pictures > 0) {
+        warn(m_request.path, "the movie is damaged: " + std::to_string(pictures) +
+                                 " pictures could not be read, and the picture stands still or "
+                                 "is patched up in their place");
+    }
     if (!m_sawPicture) {
         return engineError(cannotExportErr, "no picture of the video could be decoded");
     }
-    const std::optional<GridSpan> last = m_grid->finish(m_videoEnd);
-    SourceItem item{SourceItem::Kind::Video,
-                    std::move(m_pendingPicture),
-                    *last,
-                    0,
-                    m_grid->timeOf(last->firstTick + last->tickCount),
-                    {}};
-    return push(std::move(item));
+    return pushPicture(std::move(m_pendingPicture), *m_grid->finish(m_videoEnd));
 }
 
 EngineError SourceReader::takeSound(AVFrame &sound) {
-    const AVStream &stream = *m_demuxer->format().streams[m_info.audioStream];
+    const AVStream &stream = *m_soundSource->format().streams[m_info.audioStream];
     const std::int64_t timestamp = sound.best_effort_timestamp;
     const std::int64_t time =
         timestamp == AV_NOPTS_VALUE ? AV_NOPTS_VALUE : exportTime(timestamp, stream.time_base);
@@ -250,7 +269,7 @@ EngineError SourceReader::takeSilence(int decoderSamples, std::int64_t pts) {
     if (samples <= 0) {
         return noError();
     }
-    const AVStream &stream = *m_demuxer->format().streams[m_info.audioStream];
+    const AVStream &stream = *m_soundSource->format().streams[m_info.audioStream];
     const std::int64_t time =
         pts == AV_NOPTS_VALUE ? AV_NOPTS_VALUE : exportTime(pts, stream.time_base);
     if (EngineError error = placeSilence(m_timeline->gapBefore(time)); error.failed()) {
@@ -276,9 +295,11 @@ EngineError SourceReader::placeSound(FramePtr block, std::int64_t time) {
                     std::move(block),
                     {},
                     position,
+                    m_timeline->timeOf(position),
                     m_timeline->timeOf(position + kept),
                     {}};
-    return push(std::move(item));
+    m_soundEnd = item.reachedTime;
+    return push(m_soundQueue, std::move(item));
 }
 
 EngineError SourceReader::placeSilence(std::int64_t samples) {
@@ -301,8 +322,26 @@ EngineError SourceReader::placeSilence(std::int64_t samples) {
     return noError();
 }
 
-EngineError SourceReader::push(SourceItem item) {
-    return m_queue->push(std::move(item)) ? noError() : stopped();
+EngineError SourceReader::pushPicture(FramePtr picture, const GridSpan &span) {
+    if (m_converter != nullptr) {
+        EngineError error;
+        picture = m_converter->convert(*picture, error);
+        if (!picture) {
+            return error;
+        }
+    }
+    SourceItem item{SourceItem::Kind::Video,
+                    std::move(picture),
+                    span,
+                    0,
+                    m_grid->timeOf(span.firstTick),
+                    m_grid->timeOf(span.firstTick + span.tickCount),
+                    {}};
+    return push(m_videoQueue, std::move(item));
+}
+
+EngineError SourceReader::push(SourceQueue *queue, SourceItem item) {
+    return queue->push(std::move(item)) ? noError() : stopped();
 }
 
 } // namespace veltrano::platform::engine

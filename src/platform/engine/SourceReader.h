@@ -1,10 +1,12 @@
-// The export's reading stage, run on a helper thread: demuxes the source, decodes both tracks,
-// places the pictures on the output's frame grid (passing on only those it keeps, as decoded:
-// scaling is left to the next stage so it never holds up the decoder) and the sound on its
-// timeline, and hands the results to the calling thread through a bounded queue.
+// The export's reading stage, one helper thread a track: each demuxes the source on its own
+// (so neither waits for the other's decoder), decodes its track and places it, the pictures on
+// the output's frame grid (passing on only those it keeps, as decoded: scaling is left to the
+// next stage so it never holds up the decoder) and the sound on its timeline, and hands the
+// results to the calling thread through a bounded queue of its own. Small pictures may be
+// converted there too (the thread plan says).
 #pragma once
 
-#include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +17,7 @@
 #include "platform/engine/Demuxer.h"
 #include "platform/engine/FrameGrid.h"
 #include "platform/engine/MovieProbe.h"
+#include "platform/engine/PictureConverter.h"
 #include "platform/engine/VideoDecoder.h"
 
 namespace veltrano::platform::engine {
@@ -26,6 +29,7 @@ struct SourceItem {
     FramePtr frame; // Video: the decoded picture; Audio: 16-bit interleaved samples
     GridSpan span;  // Video: the ticks the picture fills
     std::int64_t samplePosition = 0; // Audio: the block's first sample on the output
+    std::int64_t startTime = 0;      // microseconds of the output where this item starts
     std::int64_t reachedTime = 0;    // microseconds of the output this item completes
     EngineError error;               // End: why reading stopped early, if it did
 };
@@ -56,27 +60,39 @@ public:
     int audioRate() const { return m_audio ? m_audio->sampleRate() : 0; }
     int audioChannels() const { return m_audio ? m_audio->channels() : 0; }
 
-    // The thread's work: reads to the end (or until the queue is abandoned) and pushes an End
-    // item last.
-    void run(SourceQueue &queue);
+    // The threads' work, one track each (both may run at once): reads the track to the end (or
+    // until its queue is abandoned), pushes an End item last and closes the queue.
+    // `converter`: where the pictures are to be converted as they are read (nullptr: passed on
+    // as decoded).
+    void runVideo(SourceQueue &queue, PictureConverter *converter);
+    void runSound(SourceQueue &queue);
 
 private:
+    using PacketSink = std::function<EngineError(const AVPacket &)>;
+
     explicit SourceReader(const SourceRequest &request);
     EngineError openTracks();
     void openAudio();
-    EngineError readAll();
+    void runTrack(SourceQueue &queue, const std::function<EngineError()> &read);
+    EngineError readPackets(Demuxer &demuxer, int stream, const PacketSink &sink,
+                            std::int64_t &reached);
+    EngineError readVideo();
+    EngineError readSound();
     EngineError finishVideo();
-    void warnOfDamage() const;
+    EngineError finishSound();
     EngineError takePicture(AVFrame &picture);
     EngineError takeSound(AVFrame &sound);
     EngineError takeSilence(int decoderSamples, std::int64_t pts);
     EngineError placeSound(FramePtr block, std::int64_t time);
     EngineError placeSilence(std::int64_t samples);
-    EngineError push(SourceItem item);
+    EngineError pushPicture(FramePtr picture, const GridSpan &span);
+    static EngineError push(SourceQueue *queue, SourceItem item);
     std::int64_t exportTime(std::int64_t timestamp, AVRational timeBase) const;
 
     SourceRequest m_request;
-    std::unique_ptr<Demuxer> m_demuxer;
+    std::unique_ptr<Demuxer> m_demuxer;      // the video's, or the sound's without video
+    std::unique_ptr<Demuxer> m_soundDemuxer; // the sound's beside the video, opened on its thread
+    Demuxer *m_soundSource = nullptr;
     MovieInfo m_info;
     std::unique_ptr<VideoDecoder> m_videoDecoder;
     std::optional<FrameGrid> m_grid;
@@ -86,7 +102,10 @@ private:
     std::unique_ptr<AudioDecoder> m_audioDecoder;
     std::unique_ptr<AudioConverter> m_audio;
     std::optional<AudioTimeline> m_timeline;
-    SourceQueue *m_queue = nullptr;
+    std::int64_t m_soundEnd = 0;
+    SourceQueue *m_videoQueue = nullptr;
+    PictureConverter *m_converter = nullptr;
+    SourceQueue *m_soundQueue = nullptr;
 };
 
 } // namespace veltrano::platform::engine

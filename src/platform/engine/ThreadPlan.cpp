@@ -50,6 +50,7 @@ ThreadPlan planThreads(int sourceWidth, int sourceHeight, int outputWidth, int o
     if (sourceArea >= kThreadedScaleArea && plan.encoderContexts == 1) {
         plan.scalerThreads = std::min(cores(), 4);
     }
+    plan.scaleWhileReading = !plan.frameThreadedDecoding && plan.encoderContexts == 1;
     return plan;
 }
 

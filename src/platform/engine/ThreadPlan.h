@@ -11,6 +11,9 @@ struct ThreadPlan {
     bool frameThreadedDecoding = false;
     int encoderContexts = 1;
     int scalerThreads = 1; // for each context's scaler
+    // Small pictures are scaled on the video's reading thread as they are decoded: there the
+    // decoder leaves room, while encoding and writing fill the calling thread.
+    bool scaleWhileReading = false;
 };
 
 ThreadPlan planThreads(int sourceWidth, int sourceHeight, int outputWidth, int outputHeight);
