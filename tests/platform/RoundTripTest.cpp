@@ -327,6 +327,32 @@ TEST(UndecodableSoundTest, IsLeftOutWithAWarningAndTheVideoConverts) {
     EXPECT_EQ(out.video.frames, 30);
 }
 
+// The tracks are read on threads of their own; in the file they lie side by side in time, so
+// a player needs no long read-ahead and the muxer held neither back.
+TEST(TrackOrderTest, SoundAndPicturesLieInTimeOrder) {
+    ScratchFolder folder;
+    ClipSpec spec = clip([](ClipSpec &s) { s.seconds = 12; });
+    const std::string source = makeClip(folder.file("long.3gp"), spec);
+    const std::string output = source + ".AVI";
+    ASSERT_EQ(convertMovie(source, output, 88, 72).exportError, noErr)
+        << currentMovieReport().failureReason;
+    double latest[2] = {-1, -1}; // sound, video
+    double largestLead = 0;
+    int counts[2] = {0, 0};
+    for (const StoredPacket &packet : storedPackets(output)) {
+        const double other = latest[packet.video ? 0 : 1];
+        if (other >= 0) {
+            largestLead = std::max(largestLead, packet.seconds - other);
+        }
+        latest[packet.video ? 1 : 0] = std::max(latest[packet.video ? 1 : 0], packet.seconds);
+        ++counts[packet.video ? 1 : 0];
+    }
+    EXPECT_EQ(counts[1], 12 * 15);
+    EXPECT_GT(counts[0], 0);
+    EXPECT_GT(latest[0], 11.5);
+    EXPECT_LT(largestLead, 1.0);
+}
+
 TEST(SampleClipsTest, RealPhoneClipsConvert) {
     const std::filesystem::path samples = VELTRANO_SAMPLES_DIR;
     if (!std::filesystem::is_directory(samples)) {

@@ -200,4 +200,27 @@ std::vector<std::int16_t> pcmSamples(const std::string &path) {
     return samples;
 }
 
+std::vector<StoredPacket> storedPackets(const std::string &path) {
+    std::vector<StoredPacket> packets;
+    AVFormatContext *raw = nullptr;
+    if (avformat_open_input(&raw, path.c_str(), nullptr, nullptr) < 0) {
+        return packets;
+    }
+    std::unique_ptr<AVFormatContext, InputCloser> format(raw);
+    avformat_find_stream_info(format.get(), nullptr);
+    AVPacket *packet = av_packet_alloc();
+    while (packet != nullptr && av_read_frame(format.get(), packet) >= 0) {
+        const AVStream &stream = *format->streams[packet->stream_index];
+        const AVMediaType type = stream.codecpar->codec_type;
+        const std::int64_t time = packet->dts != AV_NOPTS_VALUE ? packet->dts : packet->pts;
+        if ((type == AVMEDIA_TYPE_VIDEO || type == AVMEDIA_TYPE_AUDIO) && time != AV_NOPTS_VALUE) {
+            packets.push_back(
+                {type == AVMEDIA_TYPE_VIDEO, static_cast<double>(time) * av_q2d(stream.time_base)});
+        }
+        av_packet_unref(packet);
+    }
+    av_packet_free(&packet);
+    return packets;
+}
+
 } // namespace veltrano::test

@@ -68,4 +68,12 @@ std::vector<std::int16_t> pcmSamples(const std::string &path);
 void readPictures(const std::string &path,
                   const std::function<bool(const Picture &, double seconds)> &take);
 
+// The movie's video and sound packets as they lie in the file, each with its time in seconds.
+struct StoredPacket {
+    bool video = false;
+    double seconds = 0;
+};
+
+std::vector<StoredPacket> storedPackets(const std::string &path);
+
 } // namespace veltrano::test
