@@ -306,7 +306,7 @@ TEST(EncoderPoolMemoryTest, DecodedPicturesAreReleasedOnceScaled) {
         mostAlive = std::max(mostAlive, live.load() - (119 - index));
     }
     ASSERT_FALSE(pool->finish(count).failed());
-    EXPECT_LE(mostAlive, 2 * kContexts) << "waiting for a worker, and being scaled";
+    EXPECT_LE(mostAlive, 1 + kContexts) << "one waiting for a worker, the others being scaled";
     EXPECT_EQ(live.load(), 0);
     EXPECT_EQ(packets, 120);
 }

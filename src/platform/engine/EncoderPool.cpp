@@ -1,13 +1,21 @@
 #include "platform/engine/EncoderPool.h"
 
+#include <algorithm>
 #include <deque>
 #include <new>
 #include <thread>
+
+extern "C" {
+#include <libavutil/imgutils.h>
+}
 
 #include "platform/engine/EncoderPoolWork.h"
 
 namespace veltrano::platform::engine {
 namespace {
+
+// The most the scaled pictures waiting for their context may take: a group of 960x540.
+constexpr std::int64_t kWaitingPictureBytes = 48L << 20;
 
 FramePtr scaledPicture(PictureConverter &scaler, const AVFrame &picture, EngineError &error) {
     FramePtr scaled = scaler.convert(picture, error);
@@ -120,13 +128,18 @@ std::unique_ptr<EncoderPool> EncoderPool::open(const VideoSettings &format, int 
         pool->m_context = &pool->m_inline->context();
         return pool;
     }
-    // Pictures come in order, so while one context takes in its group the others live on what
-    // they have waiting: (N-1)/N of a group each keeps all N busy, and no more is held. A
-    // decoded picture waits only until a worker is free to scale it.
+    // Pictures come in order, so while one context takes in its group the others live on the
+    // pictures they have waiting: a group's worth over all of them keeps them busy (the one
+    // taking in needs most, the others are using theirs up), and so many large scaled pictures
+    // are bounded by bytes. A decoded picture waits only until a worker is free to scale it.
     const std::int64_t groupLength = std::max(1, encoders.front()->context().gop_size);
-    const auto owned = static_cast<std::size_t>(groupLength - groupLength / count);
-    pool->m_work = std::make_unique<EncoderPoolWork>(count, groupLength,
-                                                     static_cast<std::size_t>(count), owned);
+    const auto pictureBytes = static_cast<std::int64_t>(
+        std::max(1, av_image_get_buffer_size(AV_PIX_FMT_YUV420P, format.width, format.height, 1)));
+    const std::int64_t workers = count;
+    const std::int64_t waiting =
+        std::clamp(kWaitingPictureBytes / pictureBytes, workers, std::max(groupLength, workers));
+    pool->m_work =
+        std::make_unique<EncoderPoolWork>(count, groupLength, 1, static_cast<std::size_t>(waiting));
     for (int index = 0; index < count; ++index) {
         pool->m_workers.push_back(std::make_unique<EncoderWorker>(
             index, scaler(), std::move(encoders[static_cast<std::size_t>(index)]), *pool->m_work));

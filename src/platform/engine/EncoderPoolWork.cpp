@@ -5,10 +5,10 @@
 namespace veltrano::platform::engine {
 
 EncoderPoolWork::EncoderPoolWork(int workers, std::int64_t groupLength, std::size_t pendingPictures,
-                                 std::size_t ownedTicks)
+                                 std::size_t waitingTicks)
     : m_groupLength(std::max<std::int64_t>(1, groupLength)),
       m_pendingLimit(std::max<std::size_t>(1, pendingPictures)),
-      m_ownedLimit(std::max<std::size_t>(1, ownedTicks)),
+      m_waitingLimit(std::max<std::size_t>(1, waitingTicks)),
       m_owned(static_cast<std::size_t>(std::max(1, workers))) {}
 
 int EncoderPoolWork::owner(std::int64_t tick) const {
@@ -17,10 +17,8 @@ int EncoderPoolWork::owner(std::int64_t tick) const {
 
 bool EncoderPoolWork::submit(FramePtr picture, std::int64_t firstTick, std::int64_t ticks) {
     std::unique_lock lock(m_mutex);
-    Owned &first = m_owned[static_cast<std::size_t>(owner(firstTick))];
     m_roomFreed.wait(lock, [&] {
-        return m_stopped ||
-               (m_pending.size() < m_pendingLimit && first.ticks.size() < m_ownedLimit);
+        return m_stopped || (m_pending.size() < m_pendingLimit && m_waiting < m_waitingLimit);
     });
     if (m_stopped) {
         return false;
@@ -28,6 +26,7 @@ bool EncoderPoolWork::submit(FramePtr picture, std::int64_t firstTick, std::int6
     for (std::int64_t tick = firstTick; tick < firstTick + ticks; ++tick) {
         m_owned[static_cast<std::size_t>(owner(tick))].ticks.push_back(tick);
     }
+    m_waiting += static_cast<std::size_t>(ticks);
     m_pending.push_back({std::move(picture), firstTick, ticks});
     m_workersWake.notify_all();
     return true;
@@ -46,6 +45,7 @@ void EncoderPoolWork::stop() {
     for (Owned &owned : m_owned) {
         owned = {}; // the workers hold on to their own entry
     }
+    m_waiting = 0;
     m_workersWake.notify_all();
     m_roomFreed.notify_all();
 }
@@ -82,6 +82,7 @@ EncoderPoolWork::Task EncoderPoolWork::next(int worker) {
                 Task task{Task::Kind::Encode, std::move(scaled->second), scaled->first, 1};
                 own.pictures.erase(scaled);
                 own.ticks.pop_front();
+                --m_waiting;
                 m_roomFreed.notify_one();
                 return task;
             }

@@ -19,9 +19,10 @@ namespace veltrano::platform::engine {
 class EncoderPoolWork {
 public:
     // `pendingPictures`: decoded pictures waiting to be scaled at most (full-size, they cost the
-    // most memory); `ownedTicks`: ticks a worker may have waiting to be encoded at most.
+    // most memory); `waitingTicks`: ticks waiting to be encoded at most, over all workers (the
+    // one whose group comes in needs most of them, the others are using theirs up).
     EncoderPoolWork(int workers, std::int64_t groupLength, std::size_t pendingPictures,
-                    std::size_t ownedTicks);
+                    std::size_t waitingTicks);
 
     // The calling thread's side.
 
@@ -74,7 +75,8 @@ private:
     std::condition_variable m_roomFreed;
     std::int64_t m_groupLength;
     std::size_t m_pendingLimit;
-    std::size_t m_ownedLimit;
+    std::size_t m_waitingLimit;
+    std::size_t m_waiting = 0; // ticks submitted and not yet taken to encode
     std::deque<Pending> m_pending;
     std::vector<Owned> m_owned;
     std::map<std::int64_t, PacketPtr> m_packets;

@@ -24,6 +24,9 @@ namespace {
 // Both are handed over in batches, so the threads wake each other once a batch, not an item.
 constexpr std::size_t kQueuedPictures = 12;
 constexpr std::size_t kPictureBatch = 4;
+// A full-size 1080p picture takes 3 MB: four ride out the decoder's unevenness (measured: 13 MB
+// less memory than twelve in batches of four, and no slower).
+constexpr std::size_t kQueuedLargePictures = 4;
 constexpr std::size_t kQueuedSoundBlocks = 32;
 constexpr std::size_t kSoundBatch = 8;
 
@@ -100,15 +103,26 @@ struct Lane {
     std::thread reader;
 };
 
+// The video's stages after the reader, sized to the work by the thread plan: the scalers and
+// the encoder contexts, and for small pictures a scaler on the reading thread. That one only
+// scales; the encoder's own then finds the picture fitting and turns it upright.
+struct VideoStages {
+    std::unique_ptr<PictureConverter> readerScaler;
+    std::unique_ptr<EncoderPool> encoder;
+    bool fewQueuedPictures = false;
+};
+
 // The calling thread's side of a running export.
 class ExportRun {
 public:
-    // `readerScaler`: where the video's reading thread scales the pictures (nullptr: the
+    // `video.readerScaler`: where the video's reading thread scales the pictures (nullptr: the
     // encoder does).
-    ExportRun(SourceReader &reader, PictureConverter *readerScaler, EncoderPool *encoder,
-              AviWriter &writer, ProgressReporter &progress, std::int64_t length)
-        : m_reader(reader), m_readerScaler(readerScaler), m_encoder(encoder), m_writer(writer),
-          m_progress(progress), m_length(length), m_video(kQueuedPictures, kPictureBatch),
+    ExportRun(SourceReader &reader, const VideoStages &video, AviWriter &writer,
+              ProgressReporter &progress, std::int64_t length)
+        : m_reader(reader), m_readerScaler(video.readerScaler.get()),
+          m_encoder(video.encoder.get()), m_writer(writer), m_progress(progress), m_length(length),
+          m_video(video.fewQueuedPictures ? kQueuedLargePictures : kQueuedPictures,
+                  video.fewQueuedPictures ? 1 : kPictureBatch),
           m_sound(kQueuedSoundBlocks, kSoundBatch) {}
 
     EngineError run() {
@@ -215,14 +229,6 @@ private:
     Lane m_sound;
 };
 
-// The video's stages after the reader, sized to the work by the thread plan: the scalers and
-// the encoder contexts, and for small pictures a scaler on the reading thread. That one only
-// scales; the encoder's own then finds the picture fitting and turns it upright.
-struct VideoStages {
-    std::unique_ptr<PictureConverter> readerScaler;
-    std::unique_ptr<EncoderPool> encoder;
-};
-
 EngineError openVideoStages(const SourceReader &reader, const VideoSettings &video,
                             VideoStages &stages) {
     const ThreadPlan plan =
@@ -233,6 +239,7 @@ EngineError openVideoStages(const SourceReader &reader, const VideoSettings &vid
             std::make_unique<PictureConverter>(quarterTurn ? video.height : video.width,
                                                quarterTurn ? video.width : video.height, 0, 1);
     }
+    stages.fewQueuedPictures = plan.fewQueuedPictures;
     EngineError error;
     stages.encoder = EncoderPool::open(video, reader.rotation(), plan, error);
     return error;
@@ -280,9 +287,7 @@ EngineError exportMovie(const ExportRequest &request) {
     if (error.failed()) {
         return error;
     }
-    error = ExportRun(*reader, stages.readerScaler.get(), stages.encoder.get(), *writer, progress,
-                      window.length)
-                .run();
+    error = ExportRun(*reader, stages, *writer, progress, window.length).run();
     if (error.failed()) {
         return error;
     }

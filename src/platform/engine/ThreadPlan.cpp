@@ -13,12 +13,16 @@ namespace {
 constexpr long kThreadedDecodeArea = 640L * 360L;
 constexpr long kThreadedEncodeArea = 320L * 240L;
 constexpr long kThreadedScaleArea = 1280L * 720L;
-constexpr int kMaxThreads = 8;
-// Encoder contexts take turns at the key-frame groups, and each more context holds nearly a
-// group of pictures more in memory: three, with the decoder on the other processors, keep pace
-// with decoding a 1080p source into 960x540 (bench/run-export-bench).
-constexpr int kCoresPerEncoder = 2;
-constexpr int kMaxEncoderContexts = 3;
+constexpr int kMaxScalerThreads = 4;
+// Each frame thread of the decoder holds about two full-size pictures (some 10 MB at 1080p):
+// past nine the memory outgrows the tool's whole conversion.
+constexpr int kMaxDecoderCores = 8;
+// Scaling and encoding take about a third of the processor time of a 1080p export into
+// 960x540 (2.2 of 7 CPU seconds, bench/run-export-bench), so the contexts get a third of the
+// processors and one more to ride out their turns at the groups. Each holds its own pictures
+// (some 5 MB): four keep pace with the decoder on its nine threads.
+constexpr int kCoresPerEncoder = 3;
+constexpr int kMaxEncoderContexts = 4;
 
 // The processors this process may run on (its affinity), not all the machine has.
 int cores() {
@@ -27,7 +31,7 @@ int cores() {
     const int count = sched_getaffinity(0, sizeof allowed, &allowed) == 0
                           ? CPU_COUNT(&allowed)
                           : static_cast<int>(std::thread::hardware_concurrency());
-    return std::clamp(count, 1, kMaxThreads);
+    return std::max(count, 1);
 }
 
 } // namespace
@@ -39,18 +43,19 @@ ThreadPlan planThreads(int sourceWidth, int sourceHeight, int outputWidth, int o
     if (sourceArea >= kThreadedDecodeArea) {
         // One more than the cores: a frame thread waiting on its reference picture leaves a
         // core idle otherwise (measured: 4 % faster on two cores, the same on sixteen).
-        plan.decoderThreads = cores() + 1;
+        plan.decoderThreads = std::min(cores(), kMaxDecoderCores) + 1;
         plan.frameThreadedDecoding = true;
     }
     if (outputArea >= kThreadedEncodeArea) {
-        plan.encoderContexts = std::clamp(cores() / kCoresPerEncoder, 1, kMaxEncoderContexts);
+        plan.encoderContexts = std::clamp(cores() / kCoresPerEncoder + 1, 1, kMaxEncoderContexts);
     }
-    // With several contexts every worker scales whole pictures of its own, side by side; one
-    // context scales on the calling thread, which a threaded scaler then speeds up.
+    // With several contexts each worker scales whichever decoded picture waits, side by side;
+    // one context scales on the calling thread, which a threaded scaler then speeds up.
     if (sourceArea >= kThreadedScaleArea && plan.encoderContexts == 1) {
-        plan.scalerThreads = std::min(cores(), 4);
+        plan.scalerThreads = std::min(cores(), kMaxScalerThreads);
     }
     plan.scaleWhileReading = !plan.frameThreadedDecoding && plan.encoderContexts == 1;
+    plan.fewQueuedPictures = plan.frameThreadedDecoding;
     return plan;
 }
 

@@ -14,6 +14,9 @@ struct ThreadPlan {
     // Small pictures are scaled on the video's reading thread as they are decoded: there the
     // decoder leaves room, while encoding and writing fill the calling thread.
     bool scaleWhileReading = false;
+    // Large decoded pictures are costly to hold and cheap to hand over one by one: few wait
+    // between the reader and the encoder, and each goes on at once.
+    bool fewQueuedPictures = false;
 };
 
 ThreadPlan planThreads(int sourceWidth, int sourceHeight, int outputWidth, int outputHeight);

@@ -1,0 +1,72 @@
+#include "platform/engine/ThreadPlan.h"
+
+#include <thread>
+
+#include <gtest/gtest.h>
+#include <sched.h>
+
+namespace {
+
+using veltrano::platform::engine::planThreads;
+using veltrano::platform::engine::ThreadPlan;
+
+// The processors this process may run on.
+cpu_set_t allowedProcessors() {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    EXPECT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    return allowed;
+}
+
+// Plans on a thread kept to `processors` of the allowed ones.
+ThreadPlan planOn(int processors, int width, int height) {
+    const cpu_set_t allowed = allowedProcessors();
+    cpu_set_t chosen;
+    CPU_ZERO(&chosen);
+    for (int processor = 0; processor < CPU_SETSIZE && CPU_COUNT(&chosen) < processors;
+         ++processor) {
+        if (CPU_ISSET(processor, &allowed)) {
+            CPU_SET(processor, &chosen);
+        }
+    }
+    ThreadPlan plan;
+    std::thread([&] {
+        EXPECT_EQ(sched_setaffinity(0, sizeof chosen, &chosen), 0);
+        plan = planThreads(width, height, width / 2, height / 2);
+    }).join();
+    return plan;
+}
+
+struct PlanCase {
+    int processors;
+    int width; // the source's; the output is half its size
+    int height;
+    int decoderThreads;
+    int encoderContexts;
+    int scalerThreads;
+};
+
+TEST(ThreadPlanTest, ThreadsFollowThePictureAndTheProcessorsAllowed) {
+    const PlanCase cases[] = {
+        {16, 176, 144, 1, 1, 1}, // small pictures: no thread starts
+        {2, 1920, 1080, 3, 1, 2}, {4, 1920, 1080, 5, 2, 1},
+        {8, 1920, 1080, 9, 3, 1}, {16, 1920, 1080, 9, 4, 1}, // the decoder's memory caps it
+        {16, 640, 480, 9, 4, 1},
+    };
+    const cpu_set_t allowed = allowedProcessors();
+    const int available = CPU_COUNT(&allowed);
+    for (const PlanCase &expected : cases) {
+        if (expected.processors > available) {
+            continue; // not here: the test runs where it was allowed to
+        }
+        const ThreadPlan plan = planOn(expected.processors, expected.width, expected.height);
+        SCOPED_TRACE(std::to_string(expected.processors) + " processors, " +
+                     std::to_string(expected.width) + "x" + std::to_string(expected.height));
+        EXPECT_EQ(plan.decoderThreads, expected.decoderThreads);
+        EXPECT_EQ(plan.frameThreadedDecoding, expected.decoderThreads > 1);
+        EXPECT_EQ(plan.encoderContexts, expected.encoderContexts);
+        EXPECT_EQ(plan.scalerThreads, expected.scalerThreads);
+    }
+}
+
+} // namespace
