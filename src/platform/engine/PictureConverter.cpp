@@ -4,6 +4,8 @@ extern "C" {
 #include <libavutil/opt.h>
 }
 
+#include "platform/engine/PictureHalving.h"
+
 namespace veltrano::platform::engine {
 
 PictureConverter::PictureConverter(int outputWidth, int outputHeight, int rotation, int threads)
@@ -76,6 +78,9 @@ EngineError PictureConverter::prepareScaler(const AVFrame &picture) {
 }
 
 FramePtr PictureConverter::scale(const AVFrame &picture, EngineError &error) {
+    if (halves(picture, m_scaledWidth, m_scaledHeight)) {
+        return halvePicture(picture);
+    }
     error = prepareScaler(picture);
     if (error.failed()) {
         return nullptr;

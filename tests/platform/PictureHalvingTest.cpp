@@ -1,0 +1,169 @@
+#include "platform/engine/PictureHalving.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/engine/PictureConverter.h"
+
+namespace {
+
+using veltrano::platform::engine::EngineError;
+using veltrano::platform::engine::FramePtr;
+using veltrano::platform::engine::halvePicture;
+using veltrano::platform::engine::halves;
+using veltrano::platform::engine::makeFrame;
+using veltrano::platform::engine::PictureConverter;
+using veltrano::platform::engine::rotatePicture;
+using veltrano::platform::engine::ScalerPtr;
+
+// A picture that is hard to scale alike: a gradient, hard-edged boxes at the borders and in the
+// middle, and noise, different in each plane, within the video range (swscale clips what its
+// first pass overshoots past 255, which would differ). `shift` moves its first sample off the
+// buffer's alignment.
+FramePtr scene(int width, int height, int shift) {
+    FramePtr buffer = makeFrame();
+    buffer->width = width + shift;
+    buffer->height = height;
+    buffer->format = AV_PIX_FMT_YUV420P;
+    EXPECT_GE(av_frame_get_buffer(buffer.get(), 0), 0);
+    FramePtr picture = makeFrame();
+    av_frame_ref(picture.get(), buffer.get());
+    picture->width = width;
+    unsigned noise = 12345;
+    for (int plane = 0; plane < 3; ++plane) {
+        const int sub = plane == 0 ? 0 : 1;
+        picture->data[plane] += shift >> sub;
+        for (int y = 0; y < height >> sub; ++y) {
+            for (int x = 0; x < width >> sub; ++x) {
+                noise = noise * 1103515245U + 12345U;
+                const bool box = (x / 5 + y / 3 + plane) % 4 == 0 || x == 0 || y == 0;
+                const int value = (x * 3 + y * 2) % 200 + (box ? 50 : 0) +
+                                  static_cast<int>((noise >> 16) % 61) - 30;
+                picture->data[plane][y * picture->linesize[plane] + x] =
+                    static_cast<std::uint8_t>(std::clamp(value, 16, 235));
+            }
+        }
+    }
+    return picture;
+}
+
+FramePtr bicubicHalf(const AVFrame &picture) {
+    ScalerPtr scaler(sws_getContext(picture.width, picture.height, AV_PIX_FMT_YUV420P,
+                                    picture.width / 2, picture.height / 2, AV_PIX_FMT_YUV420P,
+                                    SWS_BICUBIC, nullptr, nullptr, nullptr));
+    FramePtr half = makeFrame();
+    EXPECT_GE(sws_scale_frame(scaler.get(), half.get(), &picture), 0);
+    return half;
+}
+
+struct HalvingCase {
+    const char *name;
+    int width; // of the source
+    int height;
+    int shift;
+    int rotation;
+};
+
+class PictureHalvingTest : public testing::TestWithParam<HalvingCase> {};
+
+// Within 2 of swscale's bicubic everywhere, edges included, and 0.25 on average: the same
+// filter in fewer bits.
+TEST_P(PictureHalvingTest, MatchesTheBicubicScalerInEveryPlane) {
+    const HalvingCase &test = GetParam();
+    FramePtr source = scene(test.width, test.height, test.shift);
+    ASSERT_TRUE(halves(*source, test.width / 2, test.height / 2));
+    const int outputWidth = test.rotation % 180 == 0 ? test.width / 2 : test.height / 2;
+    const int outputHeight = test.rotation % 180 == 0 ? test.height / 2 : test.width / 2;
+    PictureConverter converter(outputWidth, outputHeight, test.rotation, 1);
+    EngineError error;
+    FramePtr halved = converter.convert(*source, error);
+    ASSERT_TRUE(halved) << error.reason;
+    FramePtr expected = bicubicHalf(*source);
+    if (test.rotation != 0) {
+        expected = rotatePicture(*expected, test.rotation, error);
+    }
+    ASSERT_EQ(halved->width, expected->width);
+    ASSERT_EQ(halved->height, expected->height);
+    for (int plane = 0; plane < 3; ++plane) {
+        const int sub = plane == 0 ? 0 : 1;
+        long total = 0;
+        int largest = 0;
+        for (int y = 0; y < halved->height >> sub; ++y) {
+            for (int x = 0; x < halved->width >> sub; ++x) {
+                const int difference =
+                    std::abs(halved->data[plane][y * halved->linesize[plane] + x] -
+                             expected->data[plane][y * expected->linesize[plane] + x]);
+                total += difference;
+                largest = std::max(largest, difference);
+            }
+        }
+        const double samples =
+            static_cast<double>((halved->width >> sub) * (halved->height >> sub));
+        EXPECT_LE(largest, 2) << "plane " << plane;
+        EXPECT_LE(static_cast<double>(total) / samples, 0.25) << "plane " << plane;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, PictureHalvingTest,
+    testing::Values(HalvingCase{"FullHd", 1920, 1080, 0, 0},
+                    HalvingCase{"PhoneQcif", 176, 144, 0, 0},
+                    HalvingCase{"PortraitTurned", 144, 176, 0, 90},
+                    HalvingCase{"TurnedUpsideDown", 176, 144, 0, 180},
+                    // Rows no multiple of a vector, starting off the alignment.
+                    HalvingCase{"OddRowLength", 1868, 36, 6, 270}),
+    [](const testing::TestParamInfo<HalvingCase> &halvingCase) {
+        return std::string(halvingCase.param.name);
+    });
+
+// Smaller than the filter's reach (swscale narrows its filter there): the edges repeat, so an
+// even picture stays even, whatever lies beyond its samples in memory.
+TEST(PictureHalvingTest, PicturesNarrowerThanTheFilterKeepTheirLevels) {
+    constexpr int kLevels[3] = {100, 60, 200};
+    for (const auto &[width, height] : {std::pair{4, 4}, std::pair{212, 4}, std::pair{4, 60}}) {
+        FramePtr buffer = scene(width + 8, height + 8, 0);
+        FramePtr picture = makeFrame();
+        av_frame_ref(picture.get(), buffer.get());
+        picture->width = width;
+        picture->height = height;
+        for (int plane = 0; plane < 3; ++plane) {
+            const int sub = plane == 0 ? 0 : 1;
+            picture->data[plane] += 2 * picture->linesize[plane] + (4 >> sub);
+            for (int y = 0; y < height >> sub; ++y) {
+                std::fill_n(picture->data[plane] + y * picture->linesize[plane], width >> sub,
+                            kLevels[plane]);
+            }
+        }
+        FramePtr half = halvePicture(*picture);
+        ASSERT_TRUE(half);
+        for (int plane = 0; plane < 3; ++plane) {
+            const int sub = plane == 0 ? 0 : 1;
+            for (int y = 0; y < half->height >> sub; ++y) {
+                for (int x = 0; x < half->width >> sub; ++x) {
+                    ASSERT_EQ(half->data[plane][y * half->linesize[plane] + x], kLevels[plane])
+                        << width << " x " << height << ", plane " << plane << " at " << x << ", "
+                        << y;
+                }
+            }
+        }
+    }
+}
+
+TEST(PictureHalvingTest, TakesOnlyExactHalvesOfVideoRangePlanarPictures) {
+    FramePtr picture = scene(64, 48, 0);
+    EXPECT_TRUE(halves(*picture, 32, 24));
+    EXPECT_FALSE(halves(*picture, 32, 22)) << "not exactly half";
+    EXPECT_FALSE(halves(*scene(62, 48, 0), 31, 24)) << "an odd side";
+    picture->color_range = AVCOL_RANGE_JPEG;
+    EXPECT_FALSE(halves(*picture, 32, 24)) << "full range: the scaler maps it";
+    picture->color_range = AVCOL_RANGE_UNSPECIFIED;
+    picture->format = AV_PIX_FMT_YUVJ420P;
+    EXPECT_FALSE(halves(*picture, 32, 24)) << "a full-range format";
+    picture->format = AV_PIX_FMT_NV12;
+    EXPECT_FALSE(halves(*picture, 32, 24)) << "another layout";
+}
+
+} // namespace
