@@ -15,6 +15,7 @@
 #include <QTranslator>
 #include <unistd.h>
 
+#include "win32/FontConfiguration.h"
 #include "win32/SystemMenu.h"
 #include "win32/TerminalView.h"
 #include "win32/Window.h"
@@ -154,6 +155,7 @@ bool startWindowSystem(const char *programName) {
     ignoreOutputLimitSignals();
     quietQtLogging();
     if (!QApplication::instance()) {
+        loadFontConfiguration();
         prepareQtArguments(current);
         current.application = new QApplication(current.argc, current.argv);
         loadToolkitTranslations(*current.application);
