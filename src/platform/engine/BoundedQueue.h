@@ -12,9 +12,9 @@
 #include <algorithm>
 #include <condition_variable>
 #include <cstddef>
-#include <deque>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 namespace veltrano::platform::engine {
 
@@ -23,21 +23,22 @@ public:
     explicit BoundedQueue(std::size_t capacity, std::size_t batch = 1)
         : m_capacity(std::max<std::size_t>(capacity, 1)),
           m_batch(std::clamp<std::size_t>(batch, 1, m_capacity)),
-          m_lowMark(m_batch == 1 ? m_capacity - 1 : m_capacity - m_batch) {}
+          m_lowMark(m_batch == 1 ? m_capacity - 1 : m_capacity - m_batch), m_slots(m_capacity) {}
 
     // Waits for room; false (and the item dropped) once the queue is closed.
     bool push(Item item) {
         std::unique_lock lock(m_mutex);
-        if (!m_closed && m_items.size() >= m_capacity) {
+        if (!m_closed && m_count >= m_capacity) {
             ++m_waitingProducers;
-            m_notFull.wait(lock, [&] { return m_closed || m_items.size() <= m_lowMark; });
+            m_notFull.wait(lock, [&] { return m_closed || m_count <= m_lowMark; });
             --m_waitingProducers;
         }
         if (m_closed) {
             return false;
         }
-        m_items.push_back(std::move(item));
-        if (m_waitingConsumers > 0 && m_items.size() >= m_batch) {
+        m_slots[(m_first + m_count) % m_capacity].emplace(std::move(item));
+        ++m_count;
+        if (m_waitingConsumers > 0 && m_count >= m_batch) {
             m_notEmpty.notify_one();
         }
         return true;
@@ -46,17 +47,19 @@ public:
     // Waits for an item; nothing once the queue is closed and empty.
     std::optional<Item> pop() {
         std::unique_lock lock(m_mutex);
-        if (!m_closed && m_items.empty()) {
+        if (!m_closed && m_count == 0) {
             ++m_waitingConsumers;
-            m_notEmpty.wait(lock, [&] { return m_closed || m_items.size() >= m_batch; });
+            m_notEmpty.wait(lock, [&] { return m_closed || m_count >= m_batch; });
             --m_waitingConsumers;
         }
-        if (m_items.empty()) {
+        if (m_count == 0) {
             return std::nullopt;
         }
-        Item item = std::move(m_items.front());
-        m_items.pop_front();
-        if (m_waitingProducers > 0 && m_items.size() <= m_lowMark) {
+        Item item = std::move(*m_slots[m_first]);
+        m_slots[m_first].reset();
+        m_first = (m_first + 1) % m_capacity;
+        --m_count;
+        if (m_waitingProducers > 0 && m_count <= m_lowMark) {
             m_notFull.notify_one();
         }
         return item;
@@ -74,7 +77,10 @@ public:
     void abandon() {
         std::lock_guard lock(m_mutex);
         m_closed = true;
-        m_items.clear();
+        for (std::optional<Item> &slot : m_slots) {
+            slot.reset();
+        }
+        m_count = 0;
         m_notFull.notify_all();
         m_notEmpty.notify_all();
     }
@@ -83,10 +89,12 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_notFull;
     std::condition_variable m_notEmpty;
-    std::deque<Item> m_items;
     std::size_t m_capacity;
     std::size_t m_batch;
     std::size_t m_lowMark;
+    std::vector<std::optional<Item>> m_slots; // a ring: no allocation per item
+    std::size_t m_first = 0;
+    std::size_t m_count = 0;
     int m_waitingProducers = 0;
     int m_waitingConsumers = 0;
     bool m_closed = false;
