@@ -69,4 +69,32 @@ TEST(ThreadPlanTest, ThreadsFollowThePictureAndTheProcessorsAllowed) {
     }
 }
 
+// Small pictures are scaled beside their decoding: on the reader's thread, or on one of their
+// own where there are processors for the four stages; large ones by the encoder's workers.
+TEST(ThreadPlanTest, SmallPicturesAreScaledBesideTheDecoder) {
+    struct ScalingCase {
+        int processors;
+        int width;
+        int height;
+        bool whileReading;
+        bool ownThread;
+    };
+    const ScalingCase cases[] = {
+        {1, 176, 144, true, false},     {2, 176, 144, true, false}, {3, 176, 144, true, false},
+        {4, 176, 144, true, true},      {16, 320, 240, true, true}, {2, 1920, 1080, false, false},
+        {16, 1920, 1080, false, false},
+    };
+    const cpu_set_t allowed = allowedProcessors();
+    for (const ScalingCase &expected : cases) {
+        if (expected.processors > CPU_COUNT(&allowed)) {
+            continue;
+        }
+        const ThreadPlan plan = planOn(expected.processors, expected.width, expected.height);
+        SCOPED_TRACE(std::to_string(expected.processors) + " processors, " +
+                     std::to_string(expected.width) + "x" + std::to_string(expected.height));
+        EXPECT_EQ(plan.scaleWhileReading, expected.whileReading);
+        EXPECT_EQ(plan.scalingThread, expected.ownThread);
+    }
+}
+
 } // namespace

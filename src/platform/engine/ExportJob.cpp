@@ -12,23 +12,28 @@
 #include "platform/engine/Interruption.h"
 #include "platform/engine/OutputFile.h"
 #include "platform/engine/PictureConverter.h"
+#include "platform/engine/ScalingStage.h"
 #include "platform/engine/SourceReader.h"
 #include "platform/engine/ThreadPlan.h"
 
 namespace veltrano::platform::engine {
 namespace {
 
-// Decoded pictures between the threads: enough to ride out pictures that take long to decode,
-// few enough that full-size pictures waiting here stay a small part of memory. Sound blocks are
-// small, and the sound's reader is held back only by how far it may run ahead of the pictures.
-// Both are handed over in batches, so the threads wake each other once a batch, not an item.
-constexpr std::size_t kQueuedPictures = 12;
-constexpr std::size_t kPictureBatch = 4;
-// A full-size 1080p picture takes 3 MB: four ride out the decoder's unevenness (measured: 13 MB
-// less memory than twelve in batches of four, and no slower).
-constexpr std::size_t kQueuedLargePictures = 4;
-constexpr std::size_t kQueuedSoundBlocks = 32;
-constexpr std::size_t kSoundBatch = 8;
+// Items between the threads, handed over in batches so the threads wake each other once a
+// batch, not once an item (a wake-up costs more than a small picture's scaling). Decoded
+// pictures: enough to ride out pictures that take long to decode, few enough that those
+// waiting here stay a small part of memory. A full-size 1080p picture takes 3 MB: four ride out
+// the decoder's unevenness (measured: 13 MB less memory than twelve in batches of four, and no
+// slower). Small ones (scaled while read) and sound blocks cost little memory; the sound runs
+// ahead of the pictures by a few seconds at most.
+struct QueueShape {
+    std::size_t capacity;
+    std::size_t batch;
+};
+constexpr QueueShape kLargePictures{4, 1};
+constexpr QueueShape kPictures{12, 4};
+constexpr QueueShape kSmallPictures{32, 16};
+constexpr QueueShape kSoundBlocks{64, 32};
 
 EngineError cancelled() {
     if (const int signal = interruptingSignal(); signal != 0) {
@@ -95,7 +100,7 @@ EngineError videoSettings(const ExportRequest &request, VideoSettings &settings)
 // A track's items as they reach the calling thread: the next one waits here while the other
 // track's next is fetched, so both are written in time order.
 struct Lane {
-    Lane(std::size_t capacity, std::size_t batch) : queue(capacity, batch) {}
+    explicit Lane(QueueShape shape) : queue(shape.capacity, shape.batch) {}
 
     SourceQueue queue;
     std::optional<SourceItem> next;
@@ -108,6 +113,7 @@ struct Lane {
 // scales; the encoder's own then finds the picture fitting and turns it upright.
 struct VideoStages {
     std::unique_ptr<PictureConverter> readerScaler;
+    bool scalingThread = false; // the reader's scaler on a thread of its own
     std::unique_ptr<EncoderPool> encoder;
     bool fewQueuedPictures = false;
 };
@@ -115,20 +121,25 @@ struct VideoStages {
 // The calling thread's side of a running export.
 class ExportRun {
 public:
-    // `video.readerScaler`: where the video's reading thread scales the pictures (nullptr: the
-    // encoder does).
     ExportRun(SourceReader &reader, const VideoStages &video, AviWriter &writer,
               ProgressReporter &progress, std::int64_t length)
         : m_reader(reader), m_readerScaler(video.readerScaler.get()),
-          m_encoder(video.encoder.get()), m_writer(writer), m_progress(progress), m_length(length),
-          m_video(video.fewQueuedPictures ? kQueuedLargePictures : kQueuedPictures,
-                  video.fewQueuedPictures ? 1 : kPictureBatch),
-          m_sound(kQueuedSoundBlocks, kSoundBatch) {}
+          m_scalingThread(video.scalingThread), m_encoder(video.encoder.get()), m_writer(writer),
+          m_progress(progress), m_length(length), m_video(pictureShape(video)),
+          m_decoded(pictureShape(video).capacity, pictureShape(video).batch),
+          m_sound(kSoundBlocks) {}
 
     EngineError run() {
         try {
-            start(m_video, m_reader.hasVideo(),
-                  [this] { m_reader.runVideo(m_video.queue, m_readerScaler); });
+            if (m_scalingThread) {
+                start(m_video, m_reader.hasVideo(),
+                      [this] { m_reader.runVideo(m_decoded, nullptr); });
+                m_scaling = std::thread(
+                    [this] { ScalingStage(*m_readerScaler, m_decoded, m_video.queue).run(); });
+            } else {
+                start(m_video, m_reader.hasVideo(),
+                      [this] { m_reader.runVideo(m_video.queue, m_readerScaler); });
+            }
             start(m_sound, m_reader.hasAudio(), [this] { m_reader.runSound(m_sound.queue); });
         } catch (...) {
             stopReaders(); // one that started must not outlive its queue
@@ -143,12 +154,23 @@ public:
     }
 
 private:
+    static QueueShape pictureShape(const VideoStages &video) {
+        if (video.fewQueuedPictures) {
+            return kLargePictures;
+        }
+        return video.readerScaler ? kSmallPictures : kPictures;
+    }
+
+    // Every queue first: a stage blocked on one it feeds must wake before it is waited for.
     void stopReaders() {
+        m_decoded.abandon();
         for (Lane *lane : {&m_video, &m_sound}) {
             lane->queue.abandon();
             lane->next.reset();
-            if (lane->reader.joinable()) {
-                lane->reader.join();
+        }
+        for (std::thread *thread : {&m_scaling, &m_video.reader, &m_sound.reader}) {
+            if (thread->joinable()) {
+                thread->join();
             }
         }
     }
@@ -221,11 +243,14 @@ private:
 
     SourceReader &m_reader;
     PictureConverter *m_readerScaler;
+    bool m_scalingThread;
     EncoderPool *m_encoder;
     AviWriter &m_writer;
     ProgressReporter &m_progress;
     std::int64_t m_length;
     Lane m_video;
+    SourceQueue m_decoded; // from the video's reader to the scaling thread
+    std::thread m_scaling;
     Lane m_sound;
 };
 
@@ -233,6 +258,7 @@ EngineError openVideoStages(const SourceReader &reader, const VideoSettings &vid
                             VideoStages &stages) {
     const ThreadPlan plan =
         planThreads(reader.sourceWidth(), reader.sourceHeight(), video.width, video.height);
+    stages.scalingThread = plan.scalingThread;
     if (plan.scaleWhileReading) {
         const bool quarterTurn = reader.rotation() % 180 != 0;
         stages.readerScaler =

@@ -23,6 +23,7 @@ constexpr int kMaxDecoderCores = 8;
 // (some 5 MB): four keep pace with the decoder on its nine threads.
 constexpr int kCoresPerEncoder = 3;
 constexpr int kMaxEncoderContexts = 4;
+constexpr int kStagesOfSmallPictures = 4;
 
 // The processors this process may run on (its affinity), not all the machine has.
 int cores() {
@@ -56,6 +57,8 @@ ThreadPlan planThreads(int sourceWidth, int sourceHeight, int outputWidth, int o
     }
     plan.scaleWhileReading = !plan.frameThreadedDecoding && plan.encoderContexts == 1;
     plan.fewQueuedPictures = plan.frameThreadedDecoding;
+    // The video's reader, the sound's, the scaler and the calling thread.
+    plan.scalingThread = plan.scaleWhileReading && cores() >= kStagesOfSmallPictures;
     return plan;
 }
 

@@ -17,6 +17,9 @@ struct ThreadPlan {
     // Large decoded pictures are costly to hold and cheap to hand over one by one: few wait
     // between the reader and the encoder, and each goes on at once.
     bool fewQueuedPictures = false;
+    // Small pictures are scaled on a thread of their own beside the reader when there are
+    // processors for it too.
+    bool scalingThread = false;
 };
 
 ThreadPlan planThreads(int sourceWidth, int sourceHeight, int outputWidth, int outputHeight);
