@@ -16,6 +16,7 @@ using veltrano::platform::engine::makeFrame;
 using veltrano::platform::engine::makePacket;
 using veltrano::platform::engine::noError;
 using veltrano::platform::engine::referenceFrame;
+using veltrano::platform::engine::rotatePicture;
 using veltrano::platform::engine::ThreadPlan;
 using veltrano::platform::engine::VideoSettings;
 
@@ -74,14 +75,18 @@ struct PoolCase {
     bool grain = false;
     int ticksPerPicture = 1; // a still picture fills several output frames
     int scale = 1;           // the decoded pictures' size over the output's
+    int rotation = 0;        // the clockwise turn that makes the pictures upright
 };
 
 class EncoderPoolTest : public testing::TestWithParam<PoolCase> {};
 
 std::vector<Packet> encodeClip(const PoolCase &clip, std::vector<FramePtr> &pictures,
-                               const VideoSettings &format = kFormat) {
+                               VideoSettings format = kFormat) {
+    if (clip.rotation % 180 != 0) {
+        std::swap(format.width, format.height);
+    }
     EngineError error;
-    auto pool = EncoderPool::open(format, 0, contextsPlan(clip.contexts), error);
+    auto pool = EncoderPool::open(format, clip.rotation, contextsPlan(clip.contexts), error);
     EXPECT_FALSE(error.failed()) << error.reason;
     std::vector<Packet> packets;
     const auto keep = [&](AVPacket &packet) {
@@ -93,7 +98,11 @@ std::vector<Packet> encodeClip(const PoolCase &clip, std::vector<FramePtr> &pict
         const int ticks = std::min(clip.ticksPerPicture, clip.frames - tick);
         FramePtr decoded = testPicture(tick, clip.cut, clip.grain, clip.scale);
         for (int repeat = 0; repeat < ticks; ++repeat) {
-            pictures.push_back(testPicture(tick, clip.cut, clip.grain));
+            FramePtr expected = testPicture(tick, clip.cut, clip.grain);
+            if (clip.rotation != 0) {
+                expected = rotatePicture(*expected, clip.rotation, error);
+            }
+            pictures.push_back(std::move(expected));
         }
         EXPECT_FALSE(pool->encode(std::move(decoded), tick, ticks, keep).failed());
     }
@@ -113,14 +122,16 @@ std::vector<double> decodedErrors(const std::vector<Packet> &packets,
     const auto receive = [&] {
         while (avcodec_receive_frame(decoder, decoded.get()) == 0) {
             const AVFrame &source = *pictures[errors.size()];
+            EXPECT_EQ(decoded->width, source.width);
+            EXPECT_EQ(decoded->height, source.height);
             double sum = 0;
-            for (int y = 0; y < kHeight; ++y) {
-                for (int x = 0; x < kWidth; ++x) {
+            for (int y = 0; y < source.height; ++y) {
+                for (int x = 0; x < source.width; ++x) {
                     sum += std::abs(decoded->data[0][y * decoded->linesize[0] + x] -
                                     source.data[0][y * source.linesize[0] + x]);
                 }
             }
-            errors.push_back(sum / (kWidth * kHeight));
+            errors.push_back(sum / (source.width * source.height));
             av_frame_unref(decoded.get());
         }
     };
@@ -166,10 +177,11 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(PoolCase{"OneContext", 1, 35, 35}, PoolCase{"ThreeContexts", 3, 35, 35},
                     PoolCase{"MoreContextsThanGroups", 6, 25, 25},
                     PoolCase{"SceneChangeInsideAGroup", 3, 35, 14},
-                    // 3, 6, 9..11 | 12: pictures across group starts
+                    // the picture for ticks 9 to 11 crosses the group start at 10
                     PoolCase{"StillPicturesAcrossGroups", 3, 35, 35, false, 3},
                     PoolCase{"ScaledByTheCallingThread", 1, 25, 25, false, 1, 2},
-                    PoolCase{"ScaledByTheWorkers", 3, 35, 35, false, 2, 2}),
+                    PoolCase{"ScaledByTheWorkers", 3, 35, 35, false, 2, 2},
+                    PoolCase{"TurnedUprightByTheWorkers", 3, 35, 35, false, 1, 2, 90}),
     [](const testing::TestParamInfo<PoolCase> &poolCase) {
         return std::string(poolCase.param.name);
     });
