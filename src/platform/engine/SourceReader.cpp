@@ -43,7 +43,10 @@ EngineError SourceReader::openTracks() {
                                             m_request.outputWidth, m_request.outputHeight);
         EngineError error;
         m_videoDecoder =
-            VideoDecoder::open(*m_demuxer->format().streams[m_info.videoStream], plan, error);
+            VideoDecoder::open(*m_demuxer->format().streams[m_info.videoStream], plan,
+                               outputReduction(m_info.codedWidth, m_info.codedHeight,
+                                               m_request.outputWidth, m_request.outputHeight),
+                               error);
         if (error.failed()) {
             return error;
         }

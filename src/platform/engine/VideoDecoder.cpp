@@ -5,8 +5,16 @@ namespace veltrano::platform::engine {
 VideoDecoder::VideoDecoder(CodecContextPtr context)
     : m_context(std::move(context)), m_frame(makeFrame()) {}
 
+OutputReduction outputReduction(int sourceWidth, int sourceHeight, int outputWidth,
+                                int outputHeight) {
+    const long sourceArea = static_cast<long>(sourceWidth) * sourceHeight;
+    const long outputArea = static_cast<long>(outputWidth) * outputHeight;
+    return 4 * outputArea <= sourceArea ? OutputReduction::halfOrMore
+                                        : OutputReduction::lessThanHalf;
+}
+
 std::unique_ptr<VideoDecoder> VideoDecoder::open(const AVStream &stream, const ThreadPlan &plan,
-                                                 EngineError &error) {
+                                                 OutputReduction reduction, EngineError &error) {
     const AVCodec *codec = avcodec_find_decoder(stream.codecpar->codec_id);
     if (codec == nullptr) {
         error = engineError(cannotExportErr, std::string("the video codec ") +
@@ -25,6 +33,13 @@ std::unique_ptr<VideoDecoder> VideoDecoder::open(const AVStream &stream, const T
         context->thread_count = plan.decoderThreads;
         context->thread_type =
             plan.frameThreadedDecoding ? FF_THREAD_FRAME | FF_THREAD_SLICE : FF_THREAD_SLICE;
+        if (reduction == OutputReduction::halfOrMore) {
+            // Pictures no other picture is predicted from are not deblocked (H.264): what the
+            // filter smooths, the scaling to half size smooths as well. 4.6 % fewer instructions
+            // for a 1080p clip, and the same SSIM after encoding (1080p at 8 Mbit/s and 720p at
+            // 0.7 Mbit/s, each with B-frames).
+            context->skip_loop_filter = AVDISCARD_NONREF;
+        }
         result = avcodec_open2(context.get(), codec, nullptr);
     }
     if (result < 0) {

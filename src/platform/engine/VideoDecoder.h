@@ -9,13 +9,20 @@
 
 namespace veltrano::platform::engine {
 
+// How far the output reduces the decoded pictures.
+enum class OutputReduction { lessThanHalf, halfOrMore };
+
+// halfOrMore when the output has at most a quarter of the source's area.
+OutputReduction outputReduction(int sourceWidth, int sourceHeight, int outputWidth,
+                                int outputHeight);
+
 class VideoDecoder {
 public:
     using FrameSink = std::function<EngineError(AVFrame &)>;
 
     // cannotExportErr when the libraries hold no decoder for the track's codec.
     static std::unique_ptr<VideoDecoder> open(const AVStream &stream, const ThreadPlan &plan,
-                                              EngineError &error);
+                                              OutputReduction reduction, EngineError &error);
 
     // Decodes `packet` (nullptr: the end, flush) and hands each picture to `sink`. A packet the
     // decoder refuses as damaged is skipped; the pictures around it still come.
