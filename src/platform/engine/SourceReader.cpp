@@ -116,8 +116,9 @@ EngineError SourceReader::readPackets(Demuxer &demuxer, int stream, const Packet
     if (!packet) {
         return engineError(memFullErr, "out of memory reading the movie");
     }
-    // Beside the video the sound reads the same file: one warning about its damage is enough.
-    const bool warns = &demuxer == m_demuxer.get();
+    // Beside the video the sound reads the file on its own, and may meet damage the video's
+    // reader never reads: then the sound alone ends early, which a person must learn too.
+    const std::string damaged = &demuxer == m_demuxer.get() ? "the movie" : "the sound";
     for (;;) {
         const int result = demuxer.readPacket(*packet);
         if (result == AVERROR_EOF) {
@@ -129,11 +130,9 @@ EngineError SourceReader::readPackets(Demuxer &demuxer, int stream, const Packet
         }
         if (result < 0) {
             // A damaged tail ends the source; what came before is converted.
-            if (warns) {
-                warn(m_request.path,
-                     "the movie is damaged after " + std::to_string(reached / 1000) +
-                         " ms (av_read_frame: " + avErrorText(result) + "); the rest is left out");
-            }
+            warn(m_request.path, damaged + " is damaged after " + std::to_string(reached / 1000) +
+                                     " ms (av_read_frame: " + avErrorText(result) +
+                                     "); the rest is left out");
             return noError();
         }
         EngineError error = packet->stream_index == stream ? sink(*packet) : noError();
