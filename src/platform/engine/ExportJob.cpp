@@ -32,8 +32,11 @@ struct QueueShape {
 };
 constexpr QueueShape kLargePictures{4, 1};
 constexpr QueueShape kPictures{12, 4};
-constexpr QueueShape kSmallPictures{32, 16};
-constexpr QueueShape kSoundBlocks{64, 32};
+constexpr QueueShape kSmallPictures{16, 8};
+// Pictures the decoder still owns, on their way to the scaling thread: each one held here is
+// one more the decoder must allocate.
+constexpr QueueShape kDecodedSmallPictures{8, 4};
+constexpr QueueShape kSoundBlocks{32, 16};
 
 EngineError cancelled() {
     if (const int signal = interruptingSignal(); signal != 0) {
@@ -126,7 +129,7 @@ public:
         : m_reader(reader), m_readerScaler(video.readerScaler.get()),
           m_scalingThread(video.scalingThread), m_encoder(video.encoder.get()), m_writer(writer),
           m_progress(progress), m_length(length), m_video(pictureShape(video)),
-          m_decoded(pictureShape(video).capacity, pictureShape(video).batch),
+          m_decoded(kDecodedSmallPictures.capacity, kDecodedSmallPictures.batch),
           m_sound(kSoundBlocks) {}
 
     EngineError run() {
