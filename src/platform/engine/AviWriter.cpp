@@ -8,7 +8,9 @@
 namespace veltrano::platform::engine {
 namespace {
 
-constexpr int kWriteBufferSize = 1 << 20;
+// The muxer's output is gathered here and written when the buffer is full: a few dozen system
+// calls for a phone clip. Larger would only touch more memory.
+constexpr int kWriteBufferSize = 64 * 1024;
 
 } // namespace
 
@@ -42,6 +44,9 @@ std::unique_ptr<AviWriter> AviWriter::open(int fd, const AVCodecContext *video,
         return nullptr;
     }
     writer->m_format->pb = writer->m_io;
+    // By default the muxer writes its buffer out after every packet, a system call each; the
+    // file is linked under its name only when complete, so nothing needs it on disk sooner.
+    writer->m_format->flush_packets = 0;
     error = video != nullptr ? writer->addVideo(*video) : noError();
     if (!error.failed() && audio.channels > 0) {
         error = writer->addAudio(audio);
