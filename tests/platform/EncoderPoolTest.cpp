@@ -279,10 +279,10 @@ void released(void *live, std::uint8_t *data) {
     av_free(data);
 }
 
-// A decoded picture (twice the output's size, so it is scaled) that counts itself in `live`
-// until its last reference goes.
-FramePtr countedPicture(int index, std::atomic<int> &live) {
-    FramePtr picture = testPicture(index, 1000, false, 2);
+// A decoded picture, `scale` times the output's size, that counts itself in `live` until its
+// last reference goes.
+FramePtr countedPicture(int index, int scale, std::atomic<int> &live) {
+    FramePtr picture = testPicture(index, 0, true, scale); // grain: slow to encode
     int slot = 0;
     while (picture->buf[slot] != nullptr) {
         ++slot;
@@ -294,33 +294,48 @@ FramePtr countedPicture(int index, std::atomic<int> &live) {
     return picture;
 }
 
-TEST(EncoderPoolMemoryTest, DecodedPicturesAreReleasedOnceScaled) {
-    // Full-size pictures are the costly ones: the pool holds a few waiting for a free worker,
-    // never a group's worth waiting for its context's turn.
+struct HeldCase {
+    const char *what;
+    int scale;    // 1: the picture fits and is passed on as it is, so it lives until encoded
+    int mostHeld; // pictures alive in the pool at most
+};
+
+TEST(EncoderPoolMemoryTest, PicturesHeldAreBounded) {
+    // Full-size decoded pictures are the costly ones: the pool holds one waiting for a free
+    // worker and those being scaled, never a group's worth waiting for its context's turn. The
+    // pictures waiting for their context are bounded too, over all contexts.
     constexpr int kContexts = 3;
-    EngineError error;
-    auto pool = EncoderPool::open(kFormat, 0, contextsPlan(kContexts), error);
-    ASSERT_FALSE(error.failed());
-    std::atomic<int> live{0};
-    int mostAlive = 0;
-    int packets = 0;
-    const auto count = [&](AVPacket &) {
-        ++packets;
-        return noError();
+    constexpr int kFrames = 300;
+    const HeldCase cases[] = {
+        {"decoded pictures, released once scaled", 2, 1 + kContexts},
+        // and, in each context, the one being encoded and the last as its reference
+        {"pictures waiting to be encoded", 1, 1 + kContexts + kGroupLength + 2 * kContexts},
     };
-    // Made beforehand, so they come faster than the workers take them.
-    std::vector<FramePtr> decoded;
-    for (int index = 0; index < 120; ++index) {
-        decoded.push_back(countedPicture(index, live));
+    for (const HeldCase &held : cases) {
+        EngineError error;
+        auto pool = EncoderPool::open(kFormat, 0, contextsPlan(kContexts), error);
+        ASSERT_FALSE(error.failed());
+        std::atomic<int> live{0};
+        int mostAlive = 0;
+        int packets = 0;
+        const auto count = [&](AVPacket &) {
+            ++packets;
+            return noError();
+        };
+        // Made beforehand, so they come faster than the workers take them.
+        std::vector<FramePtr> decoded;
+        for (int index = 0; index < kFrames; ++index) {
+            decoded.push_back(countedPicture(index, held.scale, live));
+        }
+        for (int index = 0; index < kFrames; ++index) {
+            ASSERT_FALSE(pool->encode(std::move(decoded[index]), index, 1, count).failed());
+            mostAlive = std::max(mostAlive, live.load() - (kFrames - 1 - index));
+        }
+        ASSERT_FALSE(pool->finish(count).failed());
+        EXPECT_LE(mostAlive, held.mostHeld) << held.what;
+        EXPECT_EQ(live.load(), 0) << held.what;
+        EXPECT_EQ(packets, kFrames) << held.what;
     }
-    for (int index = 0; index < 120; ++index) {
-        ASSERT_FALSE(pool->encode(std::move(decoded[index]), index, 1, count).failed());
-        mostAlive = std::max(mostAlive, live.load() - (119 - index));
-    }
-    ASSERT_FALSE(pool->finish(count).failed());
-    EXPECT_LE(mostAlive, 1 + kContexts) << "one waiting for a worker, the others being scaled";
-    EXPECT_EQ(live.load(), 0);
-    EXPECT_EQ(packets, 120);
 }
 
 } // namespace
