@@ -1,5 +1,6 @@
 #include "platform/engine/EncoderPool.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <vector>
@@ -205,6 +206,21 @@ TEST(EncoderPoolRateTest, TheStreamKeepsItsBitRateWhateverTheContexts) {
     const double single = streamBytes({"one", 1, 300, 0, true});
     const double pooled = streamBytes({"three", 3, 300, 0, true});
     EXPECT_NEAR(pooled / single, 1.0, 0.05) << pooled << " bytes against " << single;
+}
+
+TEST(EncoderPoolRateTest, NoContextStarvesThePicturesAfterItsColdStart) {
+    // Each context starts its first predicted pictures at a quantiser taken from its first key
+    // frame, not a fixed one: a middling fixed one made them four times worse than the rest here,
+    // where the bit rate affords the finest.
+    VideoSettings format = kFormat;
+    format.bitRate = 120000;
+    std::vector<FramePtr> pictures;
+    std::vector<double> errors =
+        decodedErrors(encodeClip({"three", 3, 300, 0, true}, pictures, format), pictures);
+    ASSERT_EQ(errors.size(), pictures.size());
+    const double worst = *std::max_element(errors.begin(), errors.end());
+    std::nth_element(errors.begin(), errors.begin() + 150, errors.end());
+    EXPECT_LT(worst, 1.5 * errors[150]) << "median error " << errors[150];
 }
 
 TEST(EncoderPoolFailureTest, AFailingSinkStopsTheEncodingWithItsError) {

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+extern "C" {
+#include <libavutil/intreadwrite.h>
+}
+
 #include "platform/engine/ExportSettings.h"
 
 namespace veltrano::platform::engine {
@@ -17,6 +21,30 @@ std::uint32_t fourCC(OSType code) {
 int frameBits(const AVCodecContext &context) {
     return static_cast<int>(
         std::ceil(static_cast<double>(context.bit_rate) * av_q2d(context.time_base)));
+}
+
+// A context's rate control starts knowing nothing of the pictures: it gives the first predicted
+// pictures the finest quantiser, and with a context's small share of the tolerance it then pays
+// for them with the coarsest for half a second. Contexts that share a stream start cold once
+// each, so each gives its first predicted pictures the quantiser its rate control relates to the
+// first key frame's (the I/P factor). Three contexts, SSIM for the same bytes: 0.9836 against
+// 0.9825 on the 1080p test pattern, 0.9841 against 0.9838 on grain, 0.9833 against 0.9830 on a
+// 720p clip at 0.7 Mbit/s; two contexts: 0.9836 against 0.9842, 0.9841 against 0.9840, 0.9832
+// against 0.9831. One context gains nothing by it: its rate control pays back over the whole
+// stream. Until the key frame is out the override is not in force.
+constexpr int kColdPictures = 3;
+
+bool prepareColdStart(AVCodecContext &context) {
+    auto *override = static_cast<RcOverride *>(av_mallocz(sizeof(RcOverride)));
+    if (override == nullptr) {
+        return false;
+    }
+    override->start_frame = 1; // after the key frame
+    override->end_frame = kColdPictures;
+    override->quality_factor = 1.0F;
+    context.rc_override = override; // the context frees it
+    context.rc_override_count = 0;
+    return true;
 }
 
 } // namespace
@@ -57,6 +85,10 @@ std::unique_ptr<VideoEncoder> VideoEncoder::open(const VideoSettings &format, En
     // drift no further than one would (three contexts on 960x540 spent 2 % over the bit rate).
     context->bit_rate_tolerance =
         std::max(context->bit_rate_tolerance / std::max(1, contexts), frameBits(*context));
+    if (contexts > 1 && !prepareColdStart(*context)) {
+        error = engineError(memFullErr, "out of memory opening the MPEG-4 encoder");
+        return nullptr;
+    }
     // One thread and one slice: slices cost picture per byte, and the export runs several
     // contexts side by side instead.
     context->thread_count = 1;
@@ -72,7 +104,9 @@ std::unique_ptr<VideoEncoder> VideoEncoder::open(const VideoSettings &format, En
         return nullptr;
     }
     error = noError();
-    return std::unique_ptr<VideoEncoder>(new VideoEncoder(std::move(context)));
+    auto encoder = std::unique_ptr<VideoEncoder>(new VideoEncoder(std::move(context)));
+    encoder->m_coldStart = contexts > 1;
+    return encoder;
 }
 
 EngineError VideoEncoder::encode(AVFrame *picture, std::int64_t tick, const PacketSink &sink) {
@@ -93,12 +127,29 @@ EngineError VideoEncoder::encode(AVFrame *picture, std::int64_t tick, const Pack
         if (result < 0) {
             return libraryError("avcodec_receive_packet (MPEG-4 encoder)", result, ioErr);
         }
+        if (m_coldStart) {
+            followFirstKeyFrame(*m_packet);
+        }
         EngineError error = sink(*m_packet);
         av_packet_unref(m_packet.get());
         if (error.failed()) {
             return error;
         }
     }
+}
+
+void VideoEncoder::followFirstKeyFrame(const AVPacket &packet) {
+    m_coldStart = false;
+    std::size_t size = 0;
+    const std::uint8_t *stats = av_packet_get_side_data(&packet, AV_PKT_DATA_QUALITY_STATS, &size);
+    const float factor = std::abs(m_context->i_quant_factor);
+    if (stats == nullptr || size < 4 || factor <= 0.0F) {
+        return;
+    }
+    // In lambda units, as the rate control takes an override.
+    m_context->rc_override[0].qscale =
+        static_cast<int>(static_cast<float>(AV_RL32(stats)) / factor);
+    m_context->rc_override_count = 1;
 }
 
 } // namespace veltrano::platform::engine

@@ -29,9 +29,12 @@ public:
 
 private:
     explicit VideoEncoder(CodecContextPtr context);
+    // Gives the first predicted pictures a quantiser from the first key frame's `packet`.
+    void followFirstKeyFrame(const AVPacket &packet);
 
     CodecContextPtr m_context;
     PacketPtr m_packet;
+    bool m_coldStart = false; // the first key frame is still to come
 };
 
 } // namespace veltrano::platform::engine
