@@ -10,6 +10,8 @@ namespace veltrano::platform::engine {
 namespace {
 
 constexpr int kReadBufferSize = 256 * 1024;
+// A track read alone jumps over the others' data: a smaller buffer reads less of it.
+constexpr int kTrackReadBufferSize = 32 * 1024;
 
 } // namespace
 
@@ -23,11 +25,12 @@ Demuxer::~Demuxer() {
     }
 }
 
-std::unique_ptr<Demuxer> Demuxer::openInput(int fd, const std::string &path, EngineError &error) {
+std::unique_ptr<Demuxer> Demuxer::openInput(int fd, const std::string &path, int bufferSize,
+                                            EngineError &error) {
     std::unique_ptr<Demuxer> demuxer(new Demuxer(fd));
-    auto *buffer = static_cast<unsigned char *>(av_malloc(kReadBufferSize));
+    auto *buffer = static_cast<unsigned char *>(av_malloc(bufferSize));
     if (buffer != nullptr) {
-        demuxer->m_io = avio_alloc_context(buffer, kReadBufferSize, 0, demuxer.get(),
+        demuxer->m_io = avio_alloc_context(buffer, bufferSize, 0, demuxer.get(),
                                            &Demuxer::readCallback, nullptr, &Demuxer::seekCallback);
     }
     demuxer->m_format = avformat_alloc_context();
@@ -60,7 +63,7 @@ EngineError Demuxer::readStreamInfo() {
 }
 
 std::unique_ptr<Demuxer> Demuxer::open(int fd, const std::string &path, EngineError &error) {
-    std::unique_ptr<Demuxer> demuxer = openInput(fd, path, error);
+    std::unique_ptr<Demuxer> demuxer = openInput(fd, path, kReadBufferSize, error);
     if (demuxer) {
         error = demuxer->readStreamInfo();
     }
@@ -69,7 +72,7 @@ std::unique_ptr<Demuxer> Demuxer::open(int fd, const std::string &path, EngineEr
 
 std::unique_ptr<Demuxer> Demuxer::openTrack(int fd, const std::string &path, int stream,
                                             EngineError &error) {
-    std::unique_ptr<Demuxer> demuxer = openInput(fd, path, error);
+    std::unique_ptr<Demuxer> demuxer = openInput(fd, path, kTrackReadBufferSize, error);
     if (!demuxer) {
         return nullptr;
     }
