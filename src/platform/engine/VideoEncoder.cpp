@@ -78,7 +78,7 @@ std::unique_ptr<VideoEncoder> VideoEncoder::open(const VideoSettings &format, En
     context->flags |= AV_CODEC_FLAG_4MV;
     // AC prediction of intra blocks (Simple Profile): at the same bytes SSIM 0.9848 against
     // 0.9842 on the 1080p test pattern, the same on grainy footage, and 1 % fewer bytes on phone
-    // footage; it only costs a choice per intra macroblock.
+    // footage, for 1.7 % more of the encoder's instructions (a choice per intra macroblock).
     context->flags |= AV_CODEC_FLAG_AC_PRED;
     // The rate control lets the bytes drift from the bit rate by up to its tolerance, and each
     // context keeps its own: contexts that share a stream share the default, so together they
