@@ -26,13 +26,14 @@ int frameBits(const AVCodecContext &context) {
 // A context's rate control starts knowing nothing of the pictures: it gives the first predicted
 // pictures the finest quantiser, and with a context's small share of the tolerance it then pays
 // for them with the coarsest for half a second. Contexts that share a stream start cold once
-// each, so each gives its first predicted pictures the quantiser its rate control relates to the
-// first key frame's (the I/P factor). Three contexts, SSIM for the same bytes: 0.9836 against
-// 0.9825 on the 1080p test pattern, 0.9841 against 0.9838 on grain, 0.9833 against 0.9830 on a
-// 720p clip at 0.7 Mbit/s; two contexts: 0.9836 against 0.9842, 0.9841 against 0.9840, 0.9832
-// against 0.9831. One context gains nothing by it: its rate control pays back over the whole
-// stream. Until the key frame is out the override is not in force.
-constexpr int kColdPictures = 3;
+// each, so each gives its first six predicted pictures the quantiser its rate control relates to
+// the first key frame's (the I/P factor). SSIM for the same bytes, with it against without, on
+// the 1080p test pattern, on grain and on a 720p clip at 0.7 Mbit/s: two contexts 0.9840/0.9842,
+// 0.9841/0.9840, 0.9833/0.9831; three 0.9835/0.9825, 0.9841/0.9838, 0.9834/0.9830; four
+// 0.9840/0.9811, 0.9841/0.9835, 0.9835/0.9830. One context gains nothing by it: its rate
+// control pays back over the whole stream. Until the key frame is out the override is not in
+// force.
+constexpr int kColdPictures = 6;
 
 bool prepareColdStart(AVCodecContext &context) {
     auto *override = static_cast<RcOverride *>(av_mallocz(sizeof(RcOverride)));
