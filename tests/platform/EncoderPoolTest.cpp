@@ -16,6 +16,7 @@ using veltrano::platform::engine::FramePtr;
 using veltrano::platform::engine::makeFrame;
 using veltrano::platform::engine::makePacket;
 using veltrano::platform::engine::noError;
+using veltrano::platform::engine::PicturePool;
 using veltrano::platform::engine::referenceFrame;
 using veltrano::platform::engine::rotatePicture;
 using veltrano::platform::engine::ThreadPlan;
@@ -88,6 +89,7 @@ std::vector<Packet> encodeClip(const PoolCase &clip, std::vector<FramePtr> &pict
     }
     EngineError error;
     auto pool = EncoderPool::open(format, clip.rotation, contextsPlan(clip.contexts), error);
+    PicturePool turned(format.width, format.height);
     EXPECT_FALSE(error.failed()) << error.reason;
     std::vector<Packet> packets;
     const auto keep = [&](AVPacket &packet) {
@@ -101,7 +103,7 @@ std::vector<Packet> encodeClip(const PoolCase &clip, std::vector<FramePtr> &pict
         for (int repeat = 0; repeat < ticks; ++repeat) {
             FramePtr expected = testPicture(tick, clip.cut, clip.grain);
             if (clip.rotation != 0) {
-                expected = rotatePicture(*expected, clip.rotation, error);
+                expected = rotatePicture(*expected, clip.rotation, turned, error);
             }
             pictures.push_back(std::move(expected));
         }

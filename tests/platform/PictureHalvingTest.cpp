@@ -16,6 +16,7 @@ using veltrano::platform::engine::halvePicture;
 using veltrano::platform::engine::halves;
 using veltrano::platform::engine::makeFrame;
 using veltrano::platform::engine::PictureConverter;
+using veltrano::platform::engine::PicturePool;
 using veltrano::platform::engine::rotatePicture;
 using veltrano::platform::engine::ScalerPtr;
 
@@ -83,7 +84,8 @@ TEST_P(PictureHalvingTest, MatchesTheBicubicScalerInEveryPlane) {
     ASSERT_TRUE(halved) << error.reason;
     FramePtr expected = bicubicHalf(*source);
     if (test.rotation != 0) {
-        expected = rotatePicture(*expected, test.rotation, error);
+        PicturePool turned(outputWidth, outputHeight);
+        expected = rotatePicture(*expected, test.rotation, turned, error);
     }
     ASSERT_EQ(halved->width, expected->width);
     ASSERT_EQ(halved->height, expected->height);
@@ -137,8 +139,10 @@ TEST(PictureHalvingTest, PicturesNarrowerThanTheFilterKeepTheirLevels) {
                             kLevels[plane]);
             }
         }
-        FramePtr half = halvePicture(*picture);
-        ASSERT_TRUE(half);
+        PicturePool pool(width / 2, height / 2);
+        EngineError error;
+        FramePtr half = halvePicture(*picture, pool, error);
+        ASSERT_TRUE(half) << error.reason;
         for (int plane = 0; plane < 3; ++plane) {
             const int sub = plane == 0 ? 0 : 1;
             for (int y = 0; y < half->height >> sub; ++y) {

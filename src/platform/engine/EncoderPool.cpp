@@ -118,9 +118,12 @@ std::unique_ptr<EncoderPool> EncoderPool::open(const VideoSettings &format, int 
             return nullptr;
         }
     }
+    // One pool for every context's pictures: whichever worker scales one, another may hold it
+    // for its group, and pools of their own would each grow to what all of them hold.
+    const auto pictures = std::make_shared<PicturePool>(format.width, format.height);
     const auto scaler = [&] {
         return std::make_unique<PictureConverter>(format.width, format.height, rotation,
-                                                  plan.scalerThreads);
+                                                  plan.scalerThreads, pictures);
     };
     if (count == 1) {
         pool->m_inlineScaler = scaler();

@@ -8,10 +8,21 @@ extern "C" {
 
 namespace veltrano::platform::engine {
 
-PictureConverter::PictureConverter(int outputWidth, int outputHeight, int rotation, int threads)
+PictureConverter::PictureConverter(int outputWidth, int outputHeight, int rotation, int threads,
+                                   std::shared_ptr<PicturePool> pictures)
     : m_scaledWidth(rotation % 180 == 0 ? outputWidth : outputHeight),
       m_scaledHeight(rotation % 180 == 0 ? outputHeight : outputWidth), m_rotation(rotation),
-      m_threads(threads) {}
+      m_threads(threads),
+      m_pictures(pictures ? std::move(pictures)
+                          : std::make_shared<PicturePool>(outputWidth, outputHeight)) {
+    if (m_rotation != 0) {
+        m_unturned = std::make_unique<PicturePool>(m_scaledWidth, m_scaledHeight);
+    }
+}
+
+PicturePool &PictureConverter::scaledPool() {
+    return m_unturned ? *m_unturned : *m_pictures;
+}
 
 namespace {
 
@@ -41,7 +52,7 @@ FramePtr PictureConverter::convert(const AVFrame &picture, EngineError &error) {
     if (m_rotation == 0) {
         return scaled;
     }
-    return rotatePicture(*scaled, m_rotation, error);
+    return rotatePicture(*scaled, m_rotation, *m_pictures, error);
 }
 
 EngineError PictureConverter::prepareScaler(const AVFrame &picture) {
@@ -79,20 +90,16 @@ EngineError PictureConverter::prepareScaler(const AVFrame &picture) {
 
 FramePtr PictureConverter::scale(const AVFrame &picture, EngineError &error) {
     if (halves(picture, m_scaledWidth, m_scaledHeight)) {
-        return halvePicture(picture);
+        return halvePicture(picture, scaledPool(), error);
     }
     error = prepareScaler(picture);
     if (error.failed()) {
         return nullptr;
     }
-    FramePtr scaled = makeFrame();
+    FramePtr scaled = scaledPool().picture(error);
     if (!scaled) {
         return nullptr;
     }
-    scaled->width = m_scaledWidth;
-    scaled->height = m_scaledHeight;
-    scaled->format = AV_PIX_FMT_YUV420P;
-    scaled->color_range = AVCOL_RANGE_MPEG;
     const int result = sws_scale_frame(m_scaler.get(), scaled.get(), &picture);
     if (result < 0) {
         error = libraryError("sws_scale_frame", result, ioErr);

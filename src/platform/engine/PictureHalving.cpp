@@ -139,16 +139,9 @@ bool halves(const AVFrame &picture, int width, int height) {
            height % 2 == 0;
 }
 
-FramePtr halvePicture(const AVFrame &picture) {
-    FramePtr half = makeFrame();
+FramePtr halvePicture(const AVFrame &picture, PicturePool &pool, EngineError &error) {
+    FramePtr half = pool.picture(error);
     if (!half) {
-        return nullptr;
-    }
-    half->width = picture.width / 2;
-    half->height = picture.height / 2;
-    half->format = AV_PIX_FMT_YUV420P;
-    half->color_range = AVCOL_RANGE_MPEG;
-    if (av_frame_get_buffer(half.get(), 0) < 0) {
         return nullptr;
     }
     for (int plane = 0; plane < 3; ++plane) {

@@ -5,13 +5,15 @@
 #pragma once
 
 #include "platform/engine/Ffmpeg.h"
+#include "platform/engine/PicturePool.h"
 
 namespace veltrano::platform::engine {
 
 // True when `picture` is 4:2:0 planar in the video range and exactly twice `width` x `height`.
 bool halves(const AVFrame &picture, int width, int height);
 
-// `picture` (halves() holds for it) at half its width and height; nullptr when out of memory.
-FramePtr halvePicture(const AVFrame &picture);
+// `picture` (halves() holds for it) at half its width and height, on a picture from `pool`
+// (of that size); nullptr with `error` set when out of memory.
+FramePtr halvePicture(const AVFrame &picture, PicturePool &pool, EngineError &error);
 
 } // namespace veltrano::platform::engine

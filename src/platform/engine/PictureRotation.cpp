@@ -45,18 +45,10 @@ void rotatePlane(const Plane &source, const TargetPlane &target, int rotation) {
 
 } // namespace
 
-FramePtr rotatePicture(const AVFrame &picture, int rotation, EngineError &error) {
-    FramePtr turned = makeFrame();
+FramePtr rotatePicture(const AVFrame &picture, int rotation, PicturePool &pool,
+                       EngineError &error) {
+    FramePtr turned = pool.picture(error);
     if (!turned) {
-        error = engineError(memFullErr, "out of memory turning a picture");
-        return nullptr;
-    }
-    turned->format = AV_PIX_FMT_YUV420P;
-    turned->width = rotation == 180 ? picture.width : picture.height;
-    turned->height = rotation == 180 ? picture.height : picture.width;
-    const int result = av_frame_get_buffer(turned.get(), 0);
-    if (result < 0) {
-        error = libraryError("av_frame_get_buffer", result, memFullErr);
         return nullptr;
     }
     for (int plane = 0; plane < 3; ++plane) {
