@@ -14,8 +14,9 @@ extern "C" {
 namespace veltrano::platform::engine {
 namespace {
 
-// The most the scaled pictures waiting for their context may take: a group of 960x540.
-constexpr std::int64_t kWaitingPictureBytes = 48L << 20;
+// The most the scaled pictures waiting for their context may take: some 43 of 960x540, two
+// thirds of a group. A whole group was no faster on 16 processors and took 7 to 9 MB more.
+constexpr std::int64_t kWaitingPictureBytes = 32L << 20;
 
 FramePtr scaledPicture(PictureConverter &scaler, const AVFrame &picture, EngineError &error) {
     FramePtr scaled = scaler.convert(picture, error);
