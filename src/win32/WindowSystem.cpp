@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <QApplication>
@@ -37,6 +38,7 @@ struct State {
     // not have Qt torn down under them by static destruction.
     QApplication *application = nullptr;
     std::unique_ptr<TerminalView> terminal;
+    bool chosenPlatformIsDisplay = false;
     bool started = false;
 };
 
@@ -106,12 +108,22 @@ void prepareQtArguments(State &current) {
 
 } // namespace
 
+bool platformShowsNothing(std::string_view platform) {
+    // The first of a list, without its options.
+    const std::string_view name = platform.substr(0, platform.find_first_of(":;"));
+    return name == "offscreen" || name == "minimal";
+}
+
 DisplayMode chooseDisplayMode(const char *display, const char *waylandDisplay,
                               const char *qtPlatform) {
-    if (isSet(display) || isSet(waylandDisplay) || isSet(qtPlatform)) {
-        return DisplayMode::Screen;
+    if (isSet(qtPlatform)) {
+        return platformShowsNothing(qtPlatform) ? DisplayMode::Terminal : DisplayMode::Screen;
     }
-    return DisplayMode::Terminal;
+    return isSet(display) || isSet(waylandDisplay) ? DisplayMode::Screen : DisplayMode::Terminal;
+}
+
+void treatChosenPlatformAsDisplay() {
+    state().chosenPlatformIsDisplay = true;
 }
 
 namespace {
@@ -144,9 +156,14 @@ bool startWindowSystem(const char *programName) {
     const char *chosen = std::getenv("QT_QPA_PLATFORM");
     DisplayMode mode =
         chooseDisplayMode(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"), chosen);
+    const bool standsForDisplay = isSet(chosen) && current.chosenPlatformIsDisplay;
+    if (standsForDisplay) {
+        mode = DisplayMode::Screen;
+    }
     current.platform.clear();
     if (mode == DisplayMode::Terminal) {
-        current.platform = "offscreen";
+        // A platform the user chose stays; without one, the one that needs no display.
+        current.platform = isSet(chosen) ? "" : "offscreen";
         startTerminalView(current);
     } else if (!isSet(chosen)) {
         current.platform = platformsToTry(std::getenv("WAYLAND_DISPLAY"));
@@ -163,8 +180,9 @@ bool startWindowSystem(const char *programName) {
     if (auto *application = qobject_cast<QApplication *>(QCoreApplication::instance())) {
         catchSystemMenuKeys(*application);
     }
-    if (!current.terminal && !isSet(chosen) &&
-        QGuiApplication::platformName() == QLatin1String("offscreen")) {
+    // A display that cannot be opened: Qt fell back on a platform that shows nothing.
+    if (!current.terminal && !standsForDisplay &&
+        platformShowsNothing(QGuiApplication::platformName().toStdString())) {
         std::fprintf(stderr, "%s: the display cannot be opened; running without it\n",
                      std::filesystem::path(current.programName).stem().c_str());
         startTerminalView(current);

@@ -220,11 +220,38 @@ TEST_F(EndToEnd, CommandLinesThatNameNoMovieEndWithoutOutput) {
     }
 }
 
-TEST_F(EndToEnd, NoCommandLineEndsAtOnceWithoutADisplay) {
-    const RunResult run = convert({});
-    EXPECT_EQ(run.exitCode, 1) << run.standardError;
-    EXPECT_FALSE(run.timedOut);
-    EXPECT_NE(run.standardError.find("veltrano: "), std::string::npos) << run.standardError;
+// Nobody can use an Open dialog on a platform that shows nothing, whether there is no display or
+// the user chose such a platform: the run ends at once with the usage hint, and a movie named
+// converts with its progress on stderr.
+TEST_F(EndToEnd, NoCommandLineEndsAtOnceWhereNobodySeesTheWindows) {
+    const std::string clip = makeClip(scratch.file("clip.3gp"), phoneClip());
+    ASSERT_FALSE(clip.empty());
+    struct Case {
+        std::optional<std::string> display;
+        std::optional<std::string> platform;
+    };
+    for (const Case &c : {Case{std::nullopt, std::nullopt}, Case{std::nullopt, "offscreen"},
+                          Case{std::nullopt, "minimal"}, Case{":4711", "offscreen"}}) {
+        RunOptions options = headless(scratch.settingsHome());
+        options.workingFolder = scratch.path();
+        options.environment["DISPLAY"] = c.display;
+        options.environment["QT_QPA_PLATFORM"] = c.platform;
+        options.timeoutSeconds = 20; // a hang waits on a dialog nobody sees
+        const std::string where =
+            "QT_QPA_PLATFORM=" + c.platform.value_or("") + " DISPLAY=" + c.display.value_or("");
+
+        const RunResult run = runProgram(programPath(), {}, options);
+        EXPECT_FALSE(run.timedOut) << where;
+        EXPECT_EQ(run.exitCode, 1) << where << ": " << run.standardError;
+        EXPECT_NE(run.standardError.find("veltrano: "), std::string::npos)
+            << where << ": " << run.standardError;
+
+        const RunResult converted = runProgram(programPath(), {clip}, options);
+        EXPECT_EQ(converted.exitCode, 0) << where << ": " << converted.standardError;
+        EXPECT_NE(converted.standardError.find("100%"), std::string::npos) << where;
+        EXPECT_EQ(converted.standardError.find("the display cannot be opened"), std::string::npos)
+            << where << ": the platform was the user's choice";
+    }
 }
 
 // A form a line of stderr may take: the text exactly, the text and then more, or the progress

@@ -1,11 +1,13 @@
 // The entry point of every test binary of the program's window code, built into each with the Qt
 // platform it runs on (VELTRANO_TEST_QT_PLATFORM, empty for none). It runs headless whatever
-// display the caller's session has, from ctest or by hand alike.
+// display the caller's session has, from ctest or by hand alike. The platform given stands for a
+// display; a person choosing it would get the terminal view.
 #include <cstdlib>
 
 #include <gtest/gtest.h>
 
 #include "fakes/TestApp.h"
+#include "win32/WindowSystem.h"
 
 namespace {
 
@@ -14,9 +16,10 @@ void leaveTheCallersDisplay() {
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
     const char *platform = VELTRANO_TEST_QT_PLATFORM;
-    if (*platform)
+    if (*platform) {
         setenv("QT_QPA_PLATFORM", platform, 1);
-    else
+        veltrano::win32::treatChosenPlatformAsDisplay();
+    } else
         unsetenv("QT_QPA_PLATFORM");
 }
 

@@ -23,6 +23,7 @@ class OffscreenFramework : public ::testing::Environment {
 public:
     void SetUp() override {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        win32::treatChosenPlatformAsDisplay();
         // A configuration folder of the tests' own, where nothing may appear.
         m_config.emplace();
         setenv("XDG_CONFIG_HOME", m_config->path().c_str(), 1);

@@ -15,7 +15,9 @@ namespace {
 
 using win32::DisplayMode;
 
-TEST(DisplayChoice, TheTerminalOnlyWithoutAnyDisplayOrChosenPlatform) {
+// A platform the user chose decides: one that shows nothing gets the terminal view even beside a
+// display, any other stays as chosen.
+TEST(DisplayChoice, TheTerminalWithoutADisplayOrOnAPlatformThatShowsNothing) {
     struct Case {
         const char *display;
         const char *wayland;
@@ -26,8 +28,16 @@ TEST(DisplayChoice, TheTerminalOnlyWithoutAnyDisplayOrChosenPlatform) {
                    Case{"", "", "", DisplayMode::Terminal},
                    Case{":0", nullptr, nullptr, DisplayMode::Screen},
                    Case{nullptr, "wayland-0", nullptr, DisplayMode::Screen},
-                   Case{nullptr, nullptr, "offscreen", DisplayMode::Screen}}) {
-        EXPECT_EQ(win32::chooseDisplayMode(c.display, c.wayland, c.platform), c.expected);
+                   Case{nullptr, nullptr, "xcb", DisplayMode::Screen},
+                   Case{nullptr, nullptr, "wayland;xcb", DisplayMode::Screen},
+                   Case{nullptr, nullptr, "offscreen", DisplayMode::Terminal},
+                   Case{":0", nullptr, "offscreen", DisplayMode::Terminal},
+                   Case{nullptr, "wayland-0", "minimal", DisplayMode::Terminal},
+                   Case{nullptr, nullptr, "offscreen:fontconfig", DisplayMode::Terminal},
+                   Case{nullptr, nullptr, "minimal;xcb", DisplayMode::Terminal},
+                   Case{":0", nullptr, "xcb;offscreen", DisplayMode::Screen}}) {
+        EXPECT_EQ(win32::chooseDisplayMode(c.display, c.wayland, c.platform), c.expected)
+            << (c.platform ? c.platform : "no platform");
     }
 }
 

@@ -19,6 +19,7 @@ public:
     void SetUp() override {
 #ifndef VELTRANO_REAL_DISPLAY
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        win32::treatChosenPlatformAsDisplay();
 #else
         const char *display = std::getenv("DISPLAY");
         if (display && *display)
