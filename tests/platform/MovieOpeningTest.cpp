@@ -215,6 +215,44 @@ TEST(MovieDurationTest, IsInMillisecondsOfTheMovie) {
     EXPECT_EQ(GetMovieDuration(nullptr), 0);
 }
 
+// The program opens each source twice (for its size, then for the export): the second open may
+// reuse what the first read, but only of the very same file. One replaced under the same name,
+// or rewritten where it lies, is read anew.
+TEST(MovieFileTest, OpeningAgainReadsAFileThatChangedSince) {
+    ScratchFolder folder;
+    ClipSpec small = shortClip();
+    ClipSpec large = shortClip();
+    large.width = 320;
+    large.height = 240;
+    large.seconds = 2.0;
+    const std::string path = makeClip(folder.file("clip.3gp"), small);
+    const std::string other = makeClip(folder.file("other.3gp"), large);
+    const std::optional<std::string> smallBytes = readBytes(path);
+    ASSERT_TRUE(smallBytes);
+    const auto boxAndLength = [&path] {
+        OSErr error = noErr;
+        Movie movie = openMovie(path, error);
+        EXPECT_NE(movie, nullptr) << error;
+        Rect box{};
+        GetMovieBox(movie, &box);
+        const auto seen = std::make_pair(box.right * 1000 + box.bottom,
+                                         GetMovieDuration(movie) / (kMovieTimeScale / 10));
+        return std::make_pair(movie, seen);
+    };
+    const auto [first, smallSeen] = boxAndLength();
+    EXPECT_EQ(smallSeen, std::make_pair(176 * 1000 + 144, 10));
+
+    std::filesystem::rename(other, path);
+    const auto [replaced, largeSeen] = boxAndLength();
+    EXPECT_EQ(largeSeen, std::make_pair(320 * 1000 + 240, 20)) << "replaced under its name";
+
+    writeBytes(path, *smallBytes);
+    const auto [rewritten, rewrittenSeen] = boxAndLength();
+    EXPECT_EQ(rewrittenSeen, smallSeen) << "rewritten in place";
+    for (Movie movie : {first, replaced, rewritten})
+        DisposeMovie(movie);
+}
+
 TEST(MovieFileTest, MovieOutlivesItsFileAndUnknownNumbersAreRefused) {
     ScratchFolder folder;
     std::string path = makeClip(folder.file("clip.3gp"), shortClip());

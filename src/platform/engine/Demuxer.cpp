@@ -1,9 +1,11 @@
 #include "platform/engine/Demuxer.h"
 
 #include <cerrno>
+#include <mutex>
 #include <utility>
+#include <vector>
 
-#include <sys/stat.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace veltrano::platform::engine {
@@ -13,7 +15,35 @@ constexpr int kReadBufferSize = 256 * 1024;
 // A track read alone jumps over the others' data: a smaller buffer reads less of it.
 constexpr int kTrackReadBufferSize = 32 * 1024;
 
+struct KeptDemuxer {
+    std::mutex mutex;
+    std::unique_ptr<Demuxer> demuxer;
+};
+
+KeptDemuxer &kept() {
+    static KeptDemuxer slot;
+    return slot;
+}
+
+bool sameTime(const timespec &a, const timespec &b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
 } // namespace
+
+bool Demuxer::FileIdentity::operator==(const FileIdentity &other) const {
+    return device == other.device && inode == other.inode && size == other.size &&
+           sameTime(modified, other.modified) && sameTime(changed, other.changed);
+}
+
+bool Demuxer::identify(int fd, FileIdentity &identity) {
+    struct stat status {};
+    if (fstat(fd, &status) != 0) {
+        return false;
+    }
+    identity = {status.st_dev, status.st_ino, status.st_size, status.st_mtim, status.st_ctim};
+    return true;
+}
 
 Demuxer::Demuxer(int fd) : m_fd(fd) {}
 
@@ -22,6 +52,9 @@ Demuxer::~Demuxer() {
     if (m_io != nullptr) {
         av_freep(&m_io->buffer);
         avio_context_free(&m_io);
+    }
+    if (m_ownsFd) {
+        ::close(m_fd);
     }
 }
 
@@ -53,7 +86,16 @@ std::unique_ptr<Demuxer> Demuxer::openInput(int fd, const std::string &path, int
 }
 
 EngineError Demuxer::readStreamInfo() {
-    const int result = avformat_find_stream_info(m_format, nullptr);
+    // The probe decodes a picture or two only for their parameters; deblocking them changes none
+    // and is a fifth of its work on a large picture.
+    std::vector<AVDictionary *> options(m_format->nb_streams, nullptr);
+    for (AVDictionary *&streamOptions : options) {
+        av_dict_set(&streamOptions, "skip_loop_filter", "all", 0);
+    }
+    const int result = avformat_find_stream_info(m_format, options.data());
+    for (AVDictionary *&streamOptions : options) {
+        av_dict_free(&streamOptions);
+    }
     if (result < 0) {
         return engineError(invalidMovie, "cannot read the movie's tracks "
                                          "(avformat_find_stream_info: " +
@@ -63,11 +105,56 @@ EngineError Demuxer::readStreamInfo() {
 }
 
 std::unique_ptr<Demuxer> Demuxer::open(int fd, const std::string &path, EngineError &error) {
+    if (std::unique_ptr<Demuxer> reused = takeKept(fd, path)) {
+        error = noError();
+        return reused;
+    }
     std::unique_ptr<Demuxer> demuxer = openInput(fd, path, kReadBufferSize, error);
     if (demuxer) {
         error = demuxer->readStreamInfo();
     }
-    return error.failed() ? nullptr : std::move(demuxer);
+    if (error.failed()) {
+        return nullptr;
+    }
+    demuxer->m_path = path;
+    if (!identify(fd, demuxer->m_identity)) {
+        demuxer->m_identity.size = -1; // never matches: not kept for reuse
+    }
+    return demuxer;
+}
+
+std::unique_ptr<Demuxer> Demuxer::takeKept(int fd, const std::string &path) {
+    KeptDemuxer &slot = kept();
+    const std::lock_guard lock(slot.mutex);
+    FileIdentity identity;
+    if (!slot.demuxer || slot.demuxer->m_path != path || !identify(fd, identity) ||
+        !(identity == slot.demuxer->m_identity)) {
+        return nullptr;
+    }
+    return std::move(slot.demuxer);
+}
+
+void Demuxer::keepForReuse(std::unique_ptr<Demuxer> demuxer) {
+    // Its own descriptor: the one it was opened with may close before it is reused.
+    if (demuxer && demuxer->m_identity.size >= 0 && !demuxer->m_ownsFd) {
+        const int own = fcntl(demuxer->m_fd, F_DUPFD_CLOEXEC, 0);
+        if (own < 0) {
+            return;
+        }
+        demuxer->m_fd = own;
+        demuxer->m_ownsFd = true;
+    }
+    std::unique_ptr<Demuxer> replaced;
+    KeptDemuxer &slot = kept();
+    const std::lock_guard lock(slot.mutex);
+    replaced = std::move(slot.demuxer);
+    if (demuxer && demuxer->m_ownsFd) {
+        slot.demuxer = std::move(demuxer);
+    }
+}
+
+void Demuxer::dropKept() {
+    keepForReuse(nullptr);
 }
 
 std::unique_ptr<Demuxer> Demuxer::openTrack(int fd, const std::string &path, int stream,

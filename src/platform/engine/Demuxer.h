@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include <sys/stat.h>
+
 #include "platform/engine/Ffmpeg.h"
 
 namespace veltrano::platform::engine {
@@ -13,7 +15,16 @@ class Demuxer {
 public:
     // Opens `fd` (not owned; it must stay open while the demuxer lives) and reads the stream
     // information. A file the libraries cannot read as a movie fails with invalidMovie.
+    // The demuxer last kept for reuse is answered instead when it reads the same unchanged file
+    // under the same path: it reads through a descriptor of its own.
     static std::unique_ptr<Demuxer> open(int fd, const std::string &path, EngineError &error);
+
+    // Keeps a demuxer that `open` answered and nothing has read from since, so the next open of
+    // its file skips the stream probe (which decodes pictures); it replaces the one kept before.
+    // The source is opened once for its size and again for the export.
+    static void keepForReuse(std::unique_ptr<Demuxer> demuxer);
+    // Closes the kept demuxer, if any.
+    static void dropKept();
 
     // A second reader of a file already opened and probed, for a track read on a thread of its
     // own: its header only (the first reader has the stream information), `stream` kept alone.
@@ -34,7 +45,20 @@ public:
     int readPacket(AVPacket &packet);
 
 private:
+    // What tells one version of a file from another: a replaced file is another inode, a
+    // rewritten one has another change time.
+    struct FileIdentity {
+        dev_t device = 0;
+        ino_t inode = 0;
+        off_t size = -1;
+        timespec modified{};
+        timespec changed{};
+        bool operator==(const FileIdentity &other) const;
+    };
+
     explicit Demuxer(int fd);
+    static bool identify(int fd, FileIdentity &identity);
+    static std::unique_ptr<Demuxer> takeKept(int fd, const std::string &path);
     static std::unique_ptr<Demuxer> openInput(int fd, const std::string &path, int bufferSize,
                                               EngineError &error);
     EngineError readStreamInfo();
@@ -42,6 +66,9 @@ private:
     static std::int64_t seekCallback(void *opaque, std::int64_t offset, int whence);
 
     int m_fd;
+    bool m_ownsFd = false;
+    std::string m_path;
+    FileIdentity m_identity;
     std::int64_t m_position = 0;
     AVIOContext *m_io = nullptr;
     AVFormatContext *m_format = nullptr;

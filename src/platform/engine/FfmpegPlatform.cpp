@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 #include <system_error>
+#include <utility>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -50,6 +51,7 @@ FfmpegPlatform::FfmpegPlatform() {
 }
 
 FfmpegPlatform::~FfmpegPlatform() {
+    Demuxer::dropKept();
     for (Movie movie : m_movies) {
         ::close(movie->fd);
         delete movie;
@@ -160,6 +162,7 @@ OSErr FfmpegPlatform::newMovieFromFile(Movie *theMovie, short resRefNum, short *
     }
     *theMovie = new MovieRecord{path, movieFd, info};
     m_movies.insert(*theMovie);
+    Demuxer::keepForReuse(std::move(demuxer));
     return noErr;
 }
 
@@ -194,6 +197,7 @@ void FfmpegPlatform::disposeMovie(Movie theMovie) {
     m_movies.erase(theMovie);
     ::close(theMovie->fd);
     delete theMovie;
+    Demuxer::dropKept(); // a probe kept for an export that did not come
 }
 
 // ---- The AVI exporter ----------------------------------------------------------------------
