@@ -176,6 +176,23 @@ INSTANTIATE_TEST_SUITE_P(
                     CancelCase{"AtTheEnd", movieProgressUpdatePercent, 0x10000}),
     [](const auto &testInfo) { return std::string(testInfo.param.name); });
 
+// A long clip of small pictures is encoded by two contexts on threads of their own: a cancel while
+// they have work queued stops them too, and the export ends as any cancelled one does.
+TEST_F(ExportFaultTest, CancelWhileALongClipIsEncodedStopsEveryThread) {
+    g_cancel = {"AtFirstProgress", movieProgressUpdatePercent, -1};
+    ClipSpec spec;
+    spec.seconds = 70.0;
+    m_source = makeClip(m_sources.file("long.3gp"), spec);
+    g_cancelledAt = -1;
+    const std::string output = m_outputs.file("long.3gp.AVI");
+    writeBytes(output, kOlderContents);
+    const ExportResult result = convertInto(output, &cancelWhenAsked);
+    EXPECT_EQ(result.exportError, userCanceledErr);
+    EXPECT_LT(g_cancelledAt, 0x10000) << "stopped while the export was still running";
+    EXPECT_EQ(readBytes(output), kOlderContents);
+    EXPECT_EQ(m_outputs.entries(), std::vector<std::string>{"long.3gp.AVI"});
+}
+
 OSErr killWhenProgressing(Movie, short message, short, Fixed, long) {
     if (message == movieProgressUpdatePercent) {
         raise(SIGKILL);

@@ -327,11 +327,20 @@ TEST(UndecodableSoundTest, IsLeftOutWithAWarningAndTheVideoConverts) {
     EXPECT_EQ(out.video.frames, 30);
 }
 
-// The tracks are read on threads of their own; in the file they lie side by side in time, so
-// a player needs no long read-ahead and the muxer held neither back.
-TEST(TrackOrderTest, SoundAndPicturesLieInTimeOrder) {
+// The tracks are read on threads of their own, and on a long clip of small pictures the video is
+// encoded by two contexts taking turns at the key-frame groups. In the file sound and pictures
+// lie side by side in time, so a player needs no long read-ahead and the muxer held neither
+// back; every picture is the one due at its time, and each group starts with a key frame.
+class TrackOrderTest : public testing::TestWithParam<double> {};
+
+TEST_P(TrackOrderTest, SoundAndPicturesLieInTimeOrderAndInSync) {
     ScratchFolder folder;
-    ClipSpec spec = clip([](ClipSpec &s) { s.seconds = 12; });
+    const double seconds = GetParam();
+    const ClipSpec spec = [&] {
+        ClipSpec made = clip();
+        made.seconds = seconds;
+        return made;
+    }();
     const std::string source = makeClip(folder.file("long.3gp"), spec);
     const std::string output = source + ".AVI";
     ASSERT_EQ(convertMovie(source, output, 88, 72).exportError, noErr)
@@ -339,19 +348,30 @@ TEST(TrackOrderTest, SoundAndPicturesLieInTimeOrder) {
     double latest[2] = {-1, -1}; // sound, video
     double largestLead = 0;
     int counts[2] = {0, 0};
+    int misplacedKeyFrames = 0;
+    constexpr int kGroupLength = 2 * 15; // a key frame every two seconds
     for (const StoredPacket &packet : storedPackets(output)) {
         const double other = latest[packet.video ? 0 : 1];
         if (other >= 0) {
             largestLead = std::max(largestLead, packet.seconds - other);
         }
         latest[packet.video ? 1 : 0] = std::max(latest[packet.video ? 1 : 0], packet.seconds);
+        if (packet.video && counts[1] % kGroupLength == 0 && !packet.key) {
+            ++misplacedKeyFrames;
+        }
         ++counts[packet.video ? 1 : 0];
     }
-    EXPECT_EQ(counts[1], 12 * 15);
+    const int frames = static_cast<int>(std::lround(seconds * 15));
+    EXPECT_EQ(counts[1], frames);
     EXPECT_GT(counts[0], 0);
-    EXPECT_GT(latest[0], 11.5);
+    EXPECT_GT(latest[0], seconds - 0.5);
     EXPECT_LT(largestLead, 1.0);
+    EXPECT_EQ(misplacedKeyFrames, 0);
+    expectPicturesInSync(source, output, spec);
 }
+
+// 12 seconds: one context; 70: two where there are four processors.
+INSTANTIATE_TEST_SUITE_P(Lengths, TrackOrderTest, testing::Values(12.0, 70.0));
 
 TEST(SampleClipsTest, RealPhoneClipsConvert) {
     const std::filesystem::path samples = VELTRANO_SAMPLES_DIR;

@@ -1,5 +1,6 @@
 #include "platform/engine/ThreadPlan.h"
 
+#include <cstdint>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -18,8 +19,8 @@ cpu_set_t allowedProcessors() {
     return allowed;
 }
 
-// Plans on a thread kept to `processors` of the allowed ones.
-ThreadPlan planOn(int processors, int width, int height) {
+// Plans on a thread kept to `processors` of the allowed ones, for `frames` of output.
+ThreadPlan planOn(int processors, int width, int height, std::int64_t frames = 0) {
     const cpu_set_t allowed = allowedProcessors();
     cpu_set_t chosen;
     CPU_ZERO(&chosen);
@@ -32,7 +33,7 @@ ThreadPlan planOn(int processors, int width, int height) {
     ThreadPlan plan;
     std::thread([&] {
         EXPECT_EQ(sched_setaffinity(0, sizeof chosen, &chosen), 0);
-        plan = planThreads(width, height, width / 2, height / 2);
+        plan = planThreads(width, height, width / 2, height / 2, frames);
     }).join();
     return plan;
 }
@@ -94,6 +95,41 @@ TEST(ThreadPlanTest, SmallPicturesAreScaledBesideTheDecoder) {
                      std::to_string(expected.width) + "x" + std::to_string(expected.height));
         EXPECT_EQ(plan.scaleWhileReading, expected.whileReading);
         EXPECT_EQ(plan.scalingThread, expected.ownThread);
+    }
+}
+
+// Encoding small pictures outlasts their decoding: a long clip shares it between two contexts
+// where the processors are there, a short one never starts their threads.
+TEST(ThreadPlanTest, LongClipsOfSmallPicturesShareTheirEncodingWhereTheProcessorsAre) {
+    struct SharingCase {
+        int processors;
+        int width;
+        int height;
+        std::int64_t frames;
+        int encoderContexts;
+    };
+    constexpr std::int64_t kFiveMinutes = 5 * 60 * 15;
+    const SharingCase cases[] = {
+        {4, 176, 144, kFiveMinutes, 2},  {16, 176, 144, kFiveMinutes, 2},
+        {16, 320, 240, kFiveMinutes, 2}, {16, 176, 144, 6 * 15, 1}, // a short clip
+        {3, 176, 144, kFiveMinutes, 1},                             // no processors to spare
+        {2, 176, 144, kFiveMinutes, 1},
+    };
+    const cpu_set_t allowed = allowedProcessors();
+    for (const SharingCase &expected : cases) {
+        if (expected.processors > CPU_COUNT(&allowed)) {
+            continue;
+        }
+        const ThreadPlan plan =
+            planOn(expected.processors, expected.width, expected.height, expected.frames);
+        SCOPED_TRACE(std::to_string(expected.processors) + " processors, " +
+                     std::to_string(expected.frames) + " frames of " +
+                     std::to_string(expected.width) + "x" + std::to_string(expected.height));
+        EXPECT_EQ(plan.encoderContexts, expected.encoderContexts);
+        EXPECT_EQ(plan.decoderThreads, 1);
+        // The scaling thread still feeds the contexts: they only encode.
+        EXPECT_TRUE(plan.scaleWhileReading);
+        EXPECT_EQ(plan.scalingThread, expected.processors >= 4);
     }
 }
 

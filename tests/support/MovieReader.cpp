@@ -214,8 +214,9 @@ std::vector<StoredPacket> storedPackets(const std::string &path) {
         const AVMediaType type = stream.codecpar->codec_type;
         const std::int64_t time = packet->dts != AV_NOPTS_VALUE ? packet->dts : packet->pts;
         if ((type == AVMEDIA_TYPE_VIDEO || type == AVMEDIA_TYPE_AUDIO) && time != AV_NOPTS_VALUE) {
-            packets.push_back(
-                {type == AVMEDIA_TYPE_VIDEO, static_cast<double>(time) * av_q2d(stream.time_base)});
+            packets.push_back({type == AVMEDIA_TYPE_VIDEO,
+                               static_cast<double>(time) * av_q2d(stream.time_base),
+                               (packet->flags & AV_PKT_FLAG_KEY) != 0});
         }
         av_packet_unref(packet);
     }

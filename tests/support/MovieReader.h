@@ -72,6 +72,7 @@ void readPictures(const std::string &path,
 struct StoredPacket {
     bool video = false;
     double seconds = 0;
+    bool key = false;
 };
 
 std::vector<StoredPacket> storedPackets(const std::string &path);

@@ -17,6 +17,10 @@ namespace {
 // The most the scaled pictures waiting for their context may take: some 43 of 960x540, two
 // thirds of a group. A whole group was no faster on 16 processors and took 7 to 9 MB more.
 constexpr std::int64_t kWaitingPictureBytes = 32L << 20;
+// Pictures scaled while read are small: a few may wait for a worker, so the calling thread hands
+// them on without waiting for a worker to take each one, a wake-up each (one at a time, two
+// contexts were slower on a 5-minute 176x144 clip than one: 0.38 against 0.33 s; eight, 0.32).
+constexpr std::size_t kWaitingScaledPictures = 8;
 
 FramePtr scaledPicture(PictureConverter &scaler, const AVFrame &picture, EngineError &error) {
     FramePtr scaled = scaler.convert(picture, error);
@@ -142,8 +146,9 @@ std::unique_ptr<EncoderPool> EncoderPool::open(const VideoSettings &format, int 
     const std::int64_t workers = count;
     const std::int64_t waiting =
         std::clamp(kWaitingPictureBytes / pictureBytes, workers, std::max(groupLength, workers));
-    pool->m_work =
-        std::make_unique<EncoderPoolWork>(count, groupLength, 1, static_cast<std::size_t>(waiting));
+    const std::size_t pending = plan.scaleWhileReading ? kWaitingScaledPictures : 1;
+    pool->m_work = std::make_unique<EncoderPoolWork>(count, groupLength, pending,
+                                                     static_cast<std::size_t>(waiting));
     for (int index = 0; index < count; ++index) {
         pool->m_workers.push_back(std::make_unique<EncoderWorker>(
             index, scaler(), std::move(encoders[static_cast<std::size_t>(index)]), *pool->m_work));

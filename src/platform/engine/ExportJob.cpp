@@ -259,8 +259,8 @@ private:
 
 EngineError openVideoStages(const SourceReader &reader, const VideoSettings &video,
                             VideoStages &stages) {
-    const ThreadPlan plan =
-        planThreads(reader.sourceWidth(), reader.sourceHeight(), video.width, video.height);
+    const ThreadPlan plan = planThreads(reader.sourceWidth(), reader.sourceHeight(), video.width,
+                                        video.height, reader.outputFrames());
     stages.scalingThread = plan.scalingThread;
     if (plan.scaleWhileReading) {
         const bool quarterTurn = reader.rotation() % 180 != 0;

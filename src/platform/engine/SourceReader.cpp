@@ -39,8 +39,9 @@ std::unique_ptr<SourceReader> SourceReader::open(const SourceRequest &request, E
 
 EngineError SourceReader::openTracks() {
     if (m_info.videoStream >= 0) {
-        const ThreadPlan plan = planThreads(m_info.codedWidth, m_info.codedHeight,
-                                            m_request.outputWidth, m_request.outputHeight);
+        const ThreadPlan plan =
+            planThreads(m_info.codedWidth, m_info.codedHeight, m_request.outputWidth,
+                        m_request.outputHeight, outputFrames());
         EngineError error;
         m_videoDecoder =
             VideoDecoder::open(*m_demuxer->format().streams[m_info.videoStream], plan,
@@ -62,6 +63,11 @@ EngineError SourceReader::openTracks() {
         m_soundSource = m_demuxer.get();
     }
     return noError();
+}
+
+std::int64_t SourceReader::outputFrames() const {
+    return av_rescale_q_rnd(m_request.length, kMicroseconds, av_inv_q(m_request.frameRate),
+                            AV_ROUND_UP);
 }
 
 void SourceReader::openAudio() {

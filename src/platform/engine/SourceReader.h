@@ -57,6 +57,8 @@ public:
     int sourceWidth() const { return m_info.codedWidth; }
     int sourceHeight() const { return m_info.codedHeight; }
     int rotation() const { return m_info.rotation; }
+    // The frames the export's video takes on the output's grid.
+    std::int64_t outputFrames() const;
     int audioRate() const { return m_audio ? m_audio->sampleRate() : 0; }
     int audioChannels() const { return m_audio ? m_audio->channels() : 0; }
 

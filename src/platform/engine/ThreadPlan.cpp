@@ -24,6 +24,9 @@ constexpr int kMaxDecoderCores = 8;
 constexpr int kCoresPerEncoder = 3;
 constexpr int kMaxEncoderContexts = 4;
 constexpr int kStagesOfSmallPictures = 4;
+// A minute of 88x72 at 15 frames a second, in pixels encoded.
+constexpr std::int64_t kSharedSmallEncodingWork = 60L * 15L * 88L * 72L;
+constexpr int kSmallPictureContexts = 2;
 
 // The processors this process may run on (its affinity), not all the machine has.
 int cores() {
@@ -37,7 +40,8 @@ int cores() {
 
 } // namespace
 
-ThreadPlan planThreads(int sourceWidth, int sourceHeight, int outputWidth, int outputHeight) {
+ThreadPlan planThreads(int sourceWidth, int sourceHeight, int outputWidth, int outputHeight,
+                       std::int64_t outputFrames) {
     const long sourceArea = static_cast<long>(sourceWidth) * sourceHeight;
     const long outputArea = static_cast<long>(outputWidth) * outputHeight;
     ThreadPlan plan;
@@ -59,6 +63,12 @@ ThreadPlan planThreads(int sourceWidth, int sourceHeight, int outputWidth, int o
     plan.fewQueuedPictures = plan.frameThreadedDecoding;
     // The video's reader, the sound's, the scaler and the calling thread.
     plan.scalingThread = plan.scaleWhileReading && cores() >= kStagesOfSmallPictures;
+    // Encoding small pictures still takes longer than decoding them (176x144 into 88x72: 2.1
+    // against 1.4 billion instructions for 5 minutes), so on a long clip two contexts share the
+    // groups, the scaling thread feeding both. A short clip would pay their start-up for nothing.
+    if (plan.scalingThread && outputArea * outputFrames >= kSharedSmallEncodingWork) {
+        plan.encoderContexts = kSmallPictureContexts;
+    }
     return plan;
 }
 

@@ -1,8 +1,11 @@
-// Threads sized to the work. Small pictures decode and encode fastest on one thread (thread
-// start-up and hand-over cost more than the frame itself); large ones want frame-threaded
+// Threads sized to the work. Small pictures decode and encode fastest on one thread each (thread
+// start-up and hand-over cost more than the frame itself), though a long clip pays two encoder
+// contexts back where the processors are there; large ones want frame-threaded
 // decoding and several encoder contexts taking turns at the key-frame groups, each scaling
 // pictures too (or, with one context, a threaded scaler).
 #pragma once
+
+#include <cstdint>
 
 namespace veltrano::platform::engine {
 
@@ -22,6 +25,8 @@ struct ThreadPlan {
     bool scalingThread = false;
 };
 
-ThreadPlan planThreads(int sourceWidth, int sourceHeight, int outputWidth, int outputHeight);
+// `outputFrames`: how many frames the export writes (its length on the output's frame rate).
+ThreadPlan planThreads(int sourceWidth, int sourceHeight, int outputWidth, int outputHeight,
+                       std::int64_t outputFrames);
 
 } // namespace veltrano::platform::engine
