@@ -13,6 +13,7 @@ using veltrano::platform::engine::EncoderPool;
 using veltrano::platform::engine::EngineError;
 using veltrano::platform::engine::engineError;
 using veltrano::platform::engine::FramePtr;
+using veltrano::platform::engine::KeyFrameGroups;
 using veltrano::platform::engine::makeFrame;
 using veltrano::platform::engine::makePacket;
 using veltrano::platform::engine::noError;
@@ -78,6 +79,9 @@ struct PoolCase {
     int ticksPerPicture = 1; // a still picture fills several output frames
     int scale = 1;           // the decoded pictures' size over the output's
     int rotation = 0;        // the clockwise turn that makes the pictures upright
+    int expectedFrames = -1; // the length the pool is told (-1: the clip's own; 0: not known)
+
+    std::int64_t expected() const { return expectedFrames < 0 ? frames : expectedFrames; }
 };
 
 class EncoderPoolTest : public testing::TestWithParam<PoolCase> {};
@@ -88,7 +92,8 @@ std::vector<Packet> encodeClip(const PoolCase &clip, std::vector<FramePtr> &pict
         std::swap(format.width, format.height);
     }
     EngineError error;
-    auto pool = EncoderPool::open(format, clip.rotation, contextsPlan(clip.contexts), error);
+    auto pool = EncoderPool::open(format, clip.rotation, contextsPlan(clip.contexts),
+                                  clip.expected(), error);
     PicturePool turned(format.width, format.height);
     EXPECT_FALSE(error.failed()) << error.reason;
     std::vector<Packet> packets;
@@ -156,11 +161,21 @@ TEST_P(EncoderPoolTest, PacketsComeInOrderWithAKeyFrameStartingEveryGroup) {
     std::vector<FramePtr> pictures;
     const std::vector<Packet> packets = encodeClip(clip, pictures);
     ASSERT_EQ(packets.size(), static_cast<std::size_t>(clip.frames));
+    const KeyFrameGroups groups(kGroupLength, clip.expected(), clip.contexts);
+    std::int64_t lastKey = 0;
     for (std::size_t index = 0; index < packets.size(); ++index) {
-        EXPECT_EQ(packets[index].pts, static_cast<std::int64_t>(index));
-        if (index % kGroupLength == 0) {
+        const auto tick = static_cast<std::int64_t>(index);
+        EXPECT_EQ(packets[index].pts, tick);
+        if (groups.startsGroup(tick)) {
             EXPECT_TRUE(packets[index].key) << "frame " << index;
+        } else if (clip.cut == clip.frames) {
+            // Without a scene change the encoders add none of their own.
+            EXPECT_FALSE(packets[index].key) << "frame " << index;
         }
+        if (packets[index].key) {
+            lastKey = tick;
+        }
+        EXPECT_LE(tick - lastKey, kGroupLength - 1) << "frame " << index;
     }
 }
 
@@ -184,7 +199,13 @@ INSTANTIATE_TEST_SUITE_P(
                     PoolCase{"StillPicturesAcrossGroups", 3, 35, 35, false, 3},
                     PoolCase{"ScaledByTheCallingThread", 1, 25, 25, false, 1, 2},
                     PoolCase{"ScaledByTheWorkers", 3, 35, 35, false, 2, 2},
-                    PoolCase{"TurnedUprightByTheWorkers", 3, 35, 35, false, 1, 2, 90}),
+                    PoolCase{"TurnedUprightByTheWorkers", 3, 35, 35, false, 1, 2, 90},
+                    PoolCase{"FourContextsShareTheLastGroup", 4, 47, 47},
+                    PoolCase{"AClipOfOneGroupSharedOut", 4, 9, 9},
+                    PoolCase{"StillPicturesAcrossTheSharedTail", 3, 35, 35, false, 4},
+                    PoolCase{"LengthNotKnown", 3, 35, 35, false, 1, 1, 0, 0},
+                    PoolCase{"LongerThanExpected", 4, 55, 55, false, 1, 1, 0, 30},
+                    PoolCase{"ShorterThanExpected", 4, 25, 25, false, 1, 1, 0, 40}),
     [](const testing::TestParamInfo<PoolCase> &poolCase) {
         return std::string(poolCase.param.name);
     });
@@ -228,7 +249,7 @@ TEST(EncoderPoolRateTest, NoContextStarvesThePicturesAfterItsColdStart) {
 TEST(EncoderPoolFailureTest, AFailingSinkStopsTheEncodingWithItsError) {
     for (const int contexts : {1, 3}) {
         EngineError error;
-        auto pool = EncoderPool::open(kFormat, 0, contextsPlan(contexts), error);
+        auto pool = EncoderPool::open(kFormat, 0, contextsPlan(contexts), 0, error);
         ASSERT_FALSE(error.failed());
         int written = 0;
         const auto diskFull = [&](AVPacket &) {
@@ -250,7 +271,7 @@ TEST(EncoderPoolFailureTest, APoolLeftWithWorkQueuedStopsItsThreads) {
     // A failed export drops the pool with pictures still queued; the workers must stop before
     // anything they use goes: a worker writing into a freed store hung or crashed the export.
     EngineError error;
-    auto pool = EncoderPool::open(kFormat, 0, contextsPlan(3), error);
+    auto pool = EncoderPool::open(kFormat, 0, contextsPlan(3), 0, error);
     ASSERT_FALSE(error.failed());
     const auto ignore = [](AVPacket &) { return noError(); };
     for (int index = 0; index < 30; ++index) {
@@ -271,7 +292,7 @@ FramePtr unscalablePicture() {
 TEST(EncoderPoolFailureTest, AScalingFailureOnAnyThreadReachesTheCaller) {
     for (const int contexts : {1, 3}) {
         EngineError error;
-        auto pool = EncoderPool::open(kFormat, 0, contextsPlan(contexts), error);
+        auto pool = EncoderPool::open(kFormat, 0, contextsPlan(contexts), 0, error);
         ASSERT_FALSE(error.failed());
         int written = 0;
         const auto count = [&](AVPacket &) {
@@ -331,7 +352,7 @@ TEST(EncoderPoolMemoryTest, PicturesHeldAreBounded) {
     };
     for (const HeldCase &held : cases) {
         EngineError error;
-        auto pool = EncoderPool::open(kFormat, 0, contextsPlan(kContexts), error);
+        auto pool = EncoderPool::open(kFormat, 0, contextsPlan(kContexts), 0, error);
         ASSERT_FALSE(error.failed());
         std::atomic<int> live{0};
         int mostAlive = 0;

@@ -200,7 +200,10 @@ EngineError writeClip(const std::string &path, const VideoSettings &settings, in
     };
     FramePtr picture = greyPicture(settings.width, settings.height);
     for (int tick = 0; !error.failed() && tick <= frames; ++tick) {
-        error = encoder->encode(tick < frames ? picture.get() : nullptr, tick, sink);
+        const auto key = tick % settings.keyFrameInterval == 0
+                             ? VideoEncoder::KeyFrame::forced
+                             : VideoEncoder::KeyFrame::whereChosen;
+        error = encoder->encode(tick < frames ? picture.get() : nullptr, tick, key, sink);
     }
     if (!error.failed()) {
         error = writer->finish();

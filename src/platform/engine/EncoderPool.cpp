@@ -22,6 +22,11 @@ constexpr std::int64_t kWaitingPictureBytes = 32L << 20;
 // contexts were slower on a 5-minute 176x144 clip than one: 0.38 against 0.33 s; eight, 0.32).
 constexpr std::size_t kWaitingScaledPictures = 8;
 
+VideoEncoder::KeyFrame keyFrame(const KeyFrameGroups &groups, std::int64_t tick) {
+    return groups.startsGroup(tick) ? VideoEncoder::KeyFrame::forced
+                                    : VideoEncoder::KeyFrame::whereChosen;
+}
+
 FramePtr scaledPicture(PictureConverter &scaler, const AVFrame &picture, EngineError &error) {
     FramePtr scaled = scaler.convert(picture, error);
     if (scaled) {
@@ -92,13 +97,14 @@ private:
             }
             case EncoderPoolWork::Task::Kind::Encode:
                 ticks.push_back(task.firstTick);
-                error = m_encoder->encode(task.picture.get(), ownFrames++, keep);
+                error = m_encoder->encode(task.picture.get(), ownFrames++,
+                                          keyFrame(m_work.groups(), task.firstTick), keep);
                 if (error.failed()) {
                     return error;
                 }
                 break;
             case EncoderPoolWork::Task::Kind::End:
-                return m_encoder->encode(nullptr, 0, keep);
+                return m_encoder->encode(nullptr, 0, VideoEncoder::KeyFrame::whereChosen, keep);
             case EncoderPoolWork::Task::Kind::Stop:
                 return noError();
             }
@@ -112,10 +118,14 @@ private:
     std::thread m_thread; // last: it starts once everything it uses exists
 };
 
+EncoderPool::EncoderPool(const KeyFrameGroups &groups) : m_groups(groups) {}
+
 std::unique_ptr<EncoderPool> EncoderPool::open(const VideoSettings &format, int rotation,
-                                               const ThreadPlan &plan, EngineError &error) {
-    std::unique_ptr<EncoderPool> pool(new EncoderPool());
+                                               const ThreadPlan &plan, std::int64_t expectedTicks,
+                                               EngineError &error) {
     const int count = std::max(1, plan.encoderContexts);
+    std::unique_ptr<EncoderPool> pool(
+        new EncoderPool(KeyFrameGroups(format.keyFrameInterval, expectedTicks, count)));
     std::vector<std::unique_ptr<VideoEncoder>> encoders;
     for (int index = 0; index < count; ++index) {
         encoders.push_back(VideoEncoder::open(format, error, count));
@@ -140,14 +150,14 @@ std::unique_ptr<EncoderPool> EncoderPool::open(const VideoSettings &format, int 
     // pictures they have waiting: a group's worth over all of them keeps them busy (the one
     // taking in needs most, the others are using theirs up), and so many large scaled pictures
     // are bounded by bytes. A decoded picture waits only until a worker is free to scale it.
-    const std::int64_t groupLength = std::max(1, encoders.front()->context().gop_size);
+    const std::int64_t groupLength = std::max(1, format.keyFrameInterval);
     const auto pictureBytes = static_cast<std::int64_t>(
         std::max(1, av_image_get_buffer_size(AV_PIX_FMT_YUV420P, format.width, format.height, 1)));
     const std::int64_t workers = count;
     const std::int64_t waiting =
         std::clamp(kWaitingPictureBytes / pictureBytes, workers, std::max(groupLength, workers));
     const std::size_t pending = plan.scaleWhileReading ? kWaitingScaledPictures : 1;
-    pool->m_work = std::make_unique<EncoderPoolWork>(count, groupLength, pending,
+    pool->m_work = std::make_unique<EncoderPoolWork>(pool->m_groups, count, pending,
                                                      static_cast<std::size_t>(waiting));
     for (int index = 0; index < count; ++index) {
         pool->m_workers.push_back(std::make_unique<EncoderWorker>(
@@ -174,7 +184,8 @@ EngineError EncoderPool::encode(FramePtr picture, std::int64_t firstTick, std::i
             return error;
         }
         for (std::int64_t tick = firstTick; tick < firstTick + ticks; ++tick) {
-            if (error = m_inline->encode(scaled.get(), tick, sink); error.failed()) {
+            if (error = m_inline->encode(scaled.get(), tick, keyFrame(m_groups, tick), sink);
+                error.failed()) {
                 return error;
             }
         }
@@ -188,7 +199,7 @@ EngineError EncoderPool::encode(FramePtr picture, std::int64_t firstTick, std::i
 
 EngineError EncoderPool::finish(const VideoEncoder::PacketSink &sink) {
     if (m_inline) {
-        return m_inline->encode(nullptr, 0, sink);
+        return m_inline->encode(nullptr, 0, VideoEncoder::KeyFrame::whereChosen, sink);
     }
     m_work->close();
     for (auto &worker : m_workers) {

@@ -1,7 +1,7 @@
 // Scaling and encoding the video, on several MPEG-4 encoder contexts at once. Every key-frame
 // group starts with a key frame and there are no B-frames, so the groups are independent of each
-// other: group g goes to context g mod N, each context on a thread of its own, and the packets
-// are handed on in the output's order. Any free worker scales the next decoded picture, so
+// other: the contexts take turns at them (KeyFrameGroups), each on a thread of its own, and the
+// packets are handed on in the output's order. Any free worker scales the next decoded picture, so
 // scaling never waits for the group's turn. With one context everything runs on the calling
 // thread and no thread starts.
 #pragma once
@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/engine/KeyFrameGroups.h"
 #include "platform/engine/PictureConverter.h"
 #include "platform/engine/ThreadPlan.h"
 #include "platform/engine/VideoEncoder.h"
@@ -22,9 +23,11 @@ class EncoderPool {
 public:
     // `plan.encoderContexts` contexts (at least one) of the same format, each scaling with
     // `plan.scalerThreads` threads to the format's size and turning the pictures by `rotation`
-    // (clockwise, a multiple of 90 degrees).
+    // (clockwise, a multiple of 90 degrees). `expectedTicks`: how many frames the stream is
+    // expected to have (0: not known), so that its end is shared out.
     static std::unique_ptr<EncoderPool> open(const VideoSettings &format, int rotation,
-                                             const ThreadPlan &plan, EngineError &error);
+                                             const ThreadPlan &plan, std::int64_t expectedTicks,
+                                             EngineError &error);
     ~EncoderPool();
     EncoderPool(const EncoderPool &) = delete;
     EncoderPool &operator=(const EncoderPool &) = delete;
@@ -42,9 +45,10 @@ public:
     const AVCodecContext &context() const { return *m_context; }
 
 private:
-    EncoderPool() = default;
+    explicit EncoderPool(const KeyFrameGroups &groups);
     EngineError handOn(const VideoEncoder::PacketSink &sink, bool all);
 
+    KeyFrameGroups m_groups;
     // The one context and its scaler, when no worker runs.
     std::unique_ptr<PictureConverter> m_inlineScaler;
     std::unique_ptr<VideoEncoder> m_inline;

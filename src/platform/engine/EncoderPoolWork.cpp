@@ -4,16 +4,11 @@
 
 namespace veltrano::platform::engine {
 
-EncoderPoolWork::EncoderPoolWork(int workers, std::int64_t groupLength, std::size_t pendingPictures,
-                                 std::size_t waitingTicks)
-    : m_groupLength(std::max<std::int64_t>(1, groupLength)),
-      m_pendingLimit(std::max<std::size_t>(1, pendingPictures)),
+EncoderPoolWork::EncoderPoolWork(const KeyFrameGroups &groups, int workers,
+                                 std::size_t pendingPictures, std::size_t waitingTicks)
+    : m_groups(groups), m_pendingLimit(std::max<std::size_t>(1, pendingPictures)),
       m_waitingLimit(std::max<std::size_t>(1, waitingTicks)),
       m_owned(static_cast<std::size_t>(std::max(1, workers))) {}
-
-int EncoderPoolWork::owner(std::int64_t tick) const {
-    return static_cast<int>((tick / m_groupLength) % static_cast<std::int64_t>(m_owned.size()));
-}
 
 bool EncoderPoolWork::submit(FramePtr picture, std::int64_t firstTick, std::int64_t ticks) {
     std::unique_lock lock(m_mutex);
@@ -24,7 +19,7 @@ bool EncoderPoolWork::submit(FramePtr picture, std::int64_t firstTick, std::int6
         return false;
     }
     for (std::int64_t tick = firstTick; tick < firstTick + ticks; ++tick) {
-        m_owned[static_cast<std::size_t>(owner(tick))].ticks.push_back(tick);
+        m_owned[static_cast<std::size_t>(m_groups.context(tick))].ticks.push_back(tick);
     }
     m_waiting += static_cast<std::size_t>(ticks);
     m_pending.push_back({std::move(picture), firstTick, ticks});
@@ -106,7 +101,8 @@ void EncoderPoolWork::scaled(FramePtr picture, std::int64_t firstTick, std::int6
             failLocked(engineError(memFullErr, "out of memory passing a picture to the encoder"));
             return;
         }
-        m_owned[static_cast<std::size_t>(owner(tick))].pictures.emplace(tick, std::move(frame));
+        m_owned[static_cast<std::size_t>(m_groups.context(tick))].pictures.emplace(
+            tick, std::move(frame));
     }
     m_workersWake.notify_all();
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/engine/Ffmpeg.h"
+#include "platform/engine/KeyFrameGroups.h"
 
 namespace veltrano::platform::engine {
 
@@ -21,8 +22,11 @@ public:
     // `pendingPictures`: decoded pictures waiting to be scaled at most (full-size, they cost the
     // most memory); `waitingTicks`: ticks waiting to be encoded at most, over all workers (the
     // one whose group comes in needs most of them, the others are using theirs up).
-    EncoderPoolWork(int workers, std::int64_t groupLength, std::size_t pendingPictures,
+    // `groups` says which worker each tick goes to, one for each of the groups' contexts.
+    EncoderPoolWork(const KeyFrameGroups &groups, int workers, std::size_t pendingPictures,
                     std::size_t waitingTicks);
+
+    const KeyFrameGroups &groups() const { return m_groups; }
 
     // The calling thread's side.
 
@@ -67,13 +71,12 @@ private:
         std::int64_t ticks = 0;
     };
 
-    int owner(std::int64_t tick) const;
     void failLocked(EngineError error);
 
     std::mutex m_mutex;
     std::condition_variable m_workersWake;
     std::condition_variable m_roomFreed;
-    std::int64_t m_groupLength;
+    const KeyFrameGroups m_groups;
     std::size_t m_pendingLimit;
     std::size_t m_waitingLimit;
     std::size_t m_waiting = 0; // ticks submitted and not yet taken to encode

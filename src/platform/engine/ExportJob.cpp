@@ -14,7 +14,6 @@
 #include "platform/engine/PictureConverter.h"
 #include "platform/engine/ScalingStage.h"
 #include "platform/engine/SourceReader.h"
-#include "platform/engine/ThreadPlan.h"
 
 namespace veltrano::platform::engine {
 namespace {
@@ -259,18 +258,16 @@ private:
 
 EngineError openVideoStages(const SourceReader &reader, const VideoSettings &video,
                             VideoStages &stages) {
-    const ThreadPlan plan = planThreads(reader.sourceWidth(), reader.sourceHeight(), video.width,
-                                        video.height, reader.outputFrames());
+    const ThreadPlan &plan = reader.threadPlan();
     stages.scalingThread = plan.scalingThread;
     if (plan.scaleWhileReading) {
-        const bool quarterTurn = reader.rotation() % 180 != 0;
-        stages.readerScaler =
-            std::make_unique<PictureConverter>(quarterTurn ? video.height : video.width,
-                                               quarterTurn ? video.width : video.height, 0, 1);
+        const PictureSize size = unturnedSize({video.width, video.height}, reader.rotation());
+        stages.readerScaler = std::make_unique<PictureConverter>(size.width, size.height, 0, 1);
     }
     stages.fewQueuedPictures = plan.fewQueuedPictures;
     EngineError error;
-    stages.encoder = EncoderPool::open(video, reader.rotation(), plan, error);
+    stages.encoder =
+        EncoderPool::open(video, reader.rotation(), plan, reader.outputFrames(), error);
     return error;
 }
 

@@ -8,11 +8,15 @@ extern "C" {
 
 namespace veltrano::platform::engine {
 
+PictureSize unturnedSize(PictureSize turned, int rotation) {
+    return rotation % 180 == 0 ? turned : PictureSize{turned.height, turned.width};
+}
+
 PictureConverter::PictureConverter(int outputWidth, int outputHeight, int rotation, int threads,
                                    std::shared_ptr<PicturePool> pictures)
-    : m_scaledWidth(rotation % 180 == 0 ? outputWidth : outputHeight),
-      m_scaledHeight(rotation % 180 == 0 ? outputHeight : outputWidth), m_rotation(rotation),
-      m_threads(threads),
+    : m_scaledWidth(unturnedSize({outputWidth, outputHeight}, rotation).width),
+      m_scaledHeight(unturnedSize({outputWidth, outputHeight}, rotation).height),
+      m_rotation(rotation), m_threads(threads),
       m_pictures(pictures ? std::move(pictures)
                           : std::make_shared<PicturePool>(outputWidth, outputHeight)) {
     if (m_rotation != 0) {

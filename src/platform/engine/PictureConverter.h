@@ -10,6 +10,15 @@
 
 namespace veltrano::platform::engine {
 
+struct PictureSize {
+    int width = 0;
+    int height = 0;
+};
+
+// The size pictures are scaled to so that turning them clockwise by `rotation` makes them
+// `turned`.
+PictureSize unturnedSize(PictureSize turned, int rotation);
+
 class PictureConverter {
 public:
     // `rotation`: the clockwise quarter turn to apply (0, 90, 180, 270). `pictures`: where the

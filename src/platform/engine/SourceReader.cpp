@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "platform/PrintableText.h"
-#include "platform/engine/ThreadPlan.h"
 
 namespace veltrano::platform::engine {
 namespace {
@@ -39,12 +38,11 @@ std::unique_ptr<SourceReader> SourceReader::open(const SourceRequest &request, E
 
 EngineError SourceReader::openTracks() {
     if (m_info.videoStream >= 0) {
-        const ThreadPlan plan =
-            planThreads(m_info.codedWidth, m_info.codedHeight, m_request.outputWidth,
-                        m_request.outputHeight, outputFrames());
+        m_plan = planThreads(m_info.codedWidth, m_info.codedHeight, m_request.outputWidth,
+                             m_request.outputHeight, outputFrames());
         EngineError error;
         m_videoDecoder =
-            VideoDecoder::open(*m_demuxer->format().streams[m_info.videoStream], plan,
+            VideoDecoder::open(*m_demuxer->format().streams[m_info.videoStream], m_plan,
                                outputReduction(m_info.codedWidth, m_info.codedHeight,
                                                m_request.outputWidth, m_request.outputHeight),
                                error);

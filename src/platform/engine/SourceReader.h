@@ -18,6 +18,7 @@
 #include "platform/engine/FrameGrid.h"
 #include "platform/engine/MovieProbe.h"
 #include "platform/engine/PictureConverter.h"
+#include "platform/engine/ThreadPlan.h"
 #include "platform/engine/VideoDecoder.h"
 
 namespace veltrano::platform::engine {
@@ -59,6 +60,8 @@ public:
     int rotation() const { return m_info.rotation; }
     // The frames the export's video takes on the output's grid.
     std::int64_t outputFrames() const;
+    // The threads sized to the video and the output (one, without video).
+    const ThreadPlan &threadPlan() const { return m_plan; }
     int audioRate() const { return m_audio ? m_audio->sampleRate() : 0; }
     int audioChannels() const { return m_audio ? m_audio->channels() : 0; }
 
@@ -96,6 +99,7 @@ private:
     std::unique_ptr<Demuxer> m_soundDemuxer; // the sound's beside the video, opened on its thread
     Demuxer *m_soundSource = nullptr;
     MovieInfo m_info;
+    ThreadPlan m_plan;
     std::unique_ptr<VideoDecoder> m_videoDecoder;
     std::optional<FrameGrid> m_grid;
     FramePtr m_pendingPicture;

@@ -110,11 +110,11 @@ std::unique_ptr<VideoEncoder> VideoEncoder::open(const VideoSettings &format, En
     return encoder;
 }
 
-EngineError VideoEncoder::encode(AVFrame *picture, std::int64_t tick, const PacketSink &sink) {
+EngineError VideoEncoder::encode(AVFrame *picture, std::int64_t tick, KeyFrame key,
+                                 const PacketSink &sink) {
     if (picture != nullptr) {
         picture->pts = tick;
-        picture->pict_type =
-            tick % m_context->gop_size == 0 ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
+        picture->pict_type = key == KeyFrame::forced ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
     }
     int result = avcodec_send_frame(m_context.get(), picture);
     if (result < 0 && result != AVERROR_EOF) {

@@ -19,11 +19,14 @@ public:
     static std::unique_ptr<VideoEncoder> open(const VideoSettings &format, EngineError &error,
                                               int contexts = 1);
 
+    // Whether a picture must be a key frame (it starts a key-frame group, so that contexts can
+    // take turns at the groups whatever each has seen before) or is one only where the encoder
+    // chooses (a scene change).
+    enum class KeyFrame { forced, whereChosen };
+
     // Encodes `picture` at output frame number `tick` (nullptr: the end, drain) and hands each
-    // finished packet, in the output's time base, to `sink`. A tick that starts a key-frame group
-    // (a multiple of the context's gop size) is always a key frame, whatever the context has seen
-    // before, so contexts can take turns at the groups.
-    EngineError encode(AVFrame *picture, std::int64_t tick, const PacketSink &sink);
+    // finished packet, in the output's time base, to `sink`.
+    EngineError encode(AVFrame *picture, std::int64_t tick, KeyFrame key, const PacketSink &sink);
 
     const AVCodecContext &context() const { return *m_context; }
 
