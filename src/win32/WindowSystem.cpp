@@ -79,6 +79,13 @@ void loadToolkitTranslations(QCoreApplication &application) {
     }
 }
 
+// Without a display the toolkit's own texts and default font show nowhere. Its edits still lay
+// out their first text in the default font: the dialog face stands in, so no second font is
+// loaded.
+void useDialogFaceThroughout() {
+    QApplication::setFont(QFont(QFont::substitute(QStringLiteral("MS Shell Dlg"))));
+}
+
 void writeQtMessage(QtMsgType, const QMessageLogContext &, const QString &message) {
     std::fprintf(stderr, "%s\n", qPrintable(message));
 }
@@ -175,7 +182,6 @@ bool startWindowSystem(const char *programName) {
         loadFontConfiguration();
         prepareQtArguments(current);
         current.application = new QApplication(current.argc, current.argv);
-        loadToolkitTranslations(*current.application);
     }
     if (auto *application = qobject_cast<QApplication *>(QCoreApplication::instance())) {
         catchSystemMenuKeys(*application);
@@ -190,6 +196,11 @@ bool startWindowSystem(const char *programName) {
     QApplication::setQuitOnLastWindowClosed(false);
     keepQtSettingsNowhere();
     substituteDialogFonts();
+    if (current.terminal) {
+        useDialogFaceThroughout();
+    } else if (current.application) {
+        loadToolkitTranslations(*current.application);
+    }
     current.started = true;
     return true;
 }
