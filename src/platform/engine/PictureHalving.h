@@ -1,7 +1,7 @@
 // Halving: the exact 2:1 reduction of a 4:2:0 picture in the video range, the export's usual
 // scaling (a phone or camera clip at half size). It filters as swscale's bicubic does at that
-// ratio (within 2 levels), with a fixed kernel the compiler vectorises: 4.8 million instructions
-// a 1080p picture against swscale's 11.8, 0.7 ms against 1.0, for the same SSIM after encoding.
+// ratio (within 2 levels), with a fixed kernel in vectors: 3.7 million instructions a 1080p
+// picture against swscale's 11.8, for the same SSIM after encoding.
 #pragma once
 
 #include "platform/engine/Ffmpeg.h"
