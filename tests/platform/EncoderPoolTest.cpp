@@ -7,9 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/engine/EncoderPoolWork.h"
+
 namespace {
 
 using veltrano::platform::engine::EncoderPool;
+using veltrano::platform::engine::EncoderPoolWork;
 using veltrano::platform::engine::EngineError;
 using veltrano::platform::engine::engineError;
 using veltrano::platform::engine::FramePtr;
@@ -311,6 +314,34 @@ TEST(EncoderPoolFailureTest, AScalingFailureOnAnyThreadReachesTheCaller) {
         EXPECT_NE(result.reason.find("sws_init_context"), std::string::npos) << result.reason;
         EXPECT_LE(written, 15) << "nothing after the failed picture is written";
     }
+}
+
+TEST(EncoderPoolWorkTest, APictureNoWorkerIsFreeForIsLeftToTheCaller) {
+    // No worker runs here: a caller that waited for one to take the second picture would wait
+    // for ever.
+    using Submitted = EncoderPoolWork::Submitted;
+    using Kind = EncoderPoolWork::Task::Kind;
+    EncoderPoolWork work(KeyFrameGroups(kGroupLength, 0, 2), 2, 1, 8);
+    FramePtr first = testPicture(0, 2);
+    FramePtr second = testPicture(1, 2);
+    EXPECT_EQ(work.submit(first, 0, 1), Submitted::queued);
+    EXPECT_EQ(first, nullptr);
+    ASSERT_EQ(work.submit(second, 1, 1), Submitted::toScale);
+    ASSERT_NE(second, nullptr);
+    work.scaled(std::move(second), 1, 1);
+    // The worker scales the queued one first, then encodes its ticks in order.
+    EncoderPoolWork::Task task = work.next(0);
+    EXPECT_EQ(task.kind, Kind::Scale);
+    EXPECT_EQ(task.firstTick, 0);
+    work.scaled(std::move(task.picture), 0, 1);
+    work.close();
+    for (const std::int64_t tick : {0, 1}) {
+        task = work.next(0);
+        EXPECT_EQ(task.kind, Kind::Encode);
+        EXPECT_EQ(task.firstTick, tick);
+    }
+    EXPECT_EQ(work.next(0).kind, Kind::End);
+    EXPECT_EQ(work.next(1).kind, Kind::End);
 }
 
 void released(void *live, std::uint8_t *data) {

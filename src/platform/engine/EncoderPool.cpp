@@ -140,8 +140,8 @@ std::unique_ptr<EncoderPool> EncoderPool::open(const VideoSettings &format, int 
         return std::make_unique<PictureConverter>(format.width, format.height, rotation,
                                                   plan.scalerThreads, pictures);
     };
+    pool->m_scaler = scaler();
     if (count == 1) {
-        pool->m_inlineScaler = scaler();
         pool->m_inline = std::move(encoders.front());
         pool->m_context = &pool->m_inline->context();
         return pool;
@@ -149,7 +149,8 @@ std::unique_ptr<EncoderPool> EncoderPool::open(const VideoSettings &format, int 
     // Pictures come in order, so while one context takes in its group the others live on the
     // pictures they have waiting: a group's worth over all of them keeps them busy (the one
     // taking in needs most, the others are using theirs up), and so many large scaled pictures
-    // are bounded by bytes. A decoded picture waits only until a worker is free to scale it.
+    // are bounded by bytes. A decoded picture waits only until a worker is free to scale it, and
+    // only one does: the calling thread scales the next itself.
     const std::int64_t groupLength = std::max(1, format.keyFrameInterval);
     const auto pictureBytes = static_cast<std::int64_t>(
         std::max(1, av_image_get_buffer_size(AV_PIX_FMT_YUV420P, format.width, format.height, 1)));
@@ -178,7 +179,7 @@ EngineError EncoderPool::encode(FramePtr picture, std::int64_t firstTick, std::i
                                 const VideoEncoder::PacketSink &sink) {
     if (m_inline) {
         EngineError error;
-        FramePtr scaled = scaledPicture(*m_inlineScaler, *picture, error);
+        FramePtr scaled = scaledPicture(*m_scaler, *picture, error);
         picture.reset(); // the decoder's picture goes back to it at once
         if (!scaled) {
             return error;
@@ -191,8 +192,22 @@ EngineError EncoderPool::encode(FramePtr picture, std::int64_t firstTick, std::i
         }
         return noError();
     }
-    if (!m_work->submit(std::move(picture), firstTick, ticks)) {
+    switch (m_work->submit(picture, firstTick, ticks)) {
+    case EncoderPoolWork::Submitted::failed:
         return m_work->error();
+    case EncoderPoolWork::Submitted::toScale: {
+        EngineError error;
+        FramePtr scaled = scaledPicture(*m_scaler, *picture, error);
+        picture.reset();
+        if (!scaled) {
+            m_work->fail(error);
+            return error;
+        }
+        m_work->scaled(std::move(scaled), firstTick, ticks);
+        break;
+    }
+    case EncoderPoolWork::Submitted::queued:
+        break;
     }
     return handOn(sink, false);
 }

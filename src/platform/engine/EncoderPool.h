@@ -1,9 +1,9 @@
 // Scaling and encoding the video, on several MPEG-4 encoder contexts at once. Every key-frame
 // group starts with a key frame and there are no B-frames, so the groups are independent of each
 // other: the contexts take turns at them (KeyFrameGroups), each on a thread of its own, and the
-// packets are handed on in the output's order. Any free worker scales the next decoded picture, so
-// scaling never waits for the group's turn. With one context everything runs on the calling
-// thread and no thread starts.
+// packets are handed on in the output's order. Any free worker scales the next decoded picture
+// (the calling thread, when none is), so scaling never waits for the group's turn. With one
+// context everything runs on the calling thread and no thread starts.
 #pragma once
 
 #include <memory>
@@ -49,9 +49,10 @@ private:
     EngineError handOn(const VideoEncoder::PacketSink &sink, bool all);
 
     KeyFrameGroups m_groups;
-    // The one context and its scaler, when no worker runs.
-    std::unique_ptr<PictureConverter> m_inlineScaler;
-    std::unique_ptr<VideoEncoder> m_inline;
+    // The calling thread's scaler: for every picture with one context, and with several for
+    // those that find every worker busy.
+    std::unique_ptr<PictureConverter> m_scaler;
+    std::unique_ptr<VideoEncoder> m_inline; // the one context, when no worker runs
     std::unique_ptr<EncoderPoolWork> m_work;
     std::vector<std::unique_ptr<EncoderWorker>> m_workers; // stopped before the work goes
     const AVCodecContext *m_context = nullptr;

@@ -10,21 +10,23 @@ EncoderPoolWork::EncoderPoolWork(const KeyFrameGroups &groups, int workers,
       m_waitingLimit(std::max<std::size_t>(1, waitingTicks)),
       m_owned(static_cast<std::size_t>(std::max(1, workers))) {}
 
-bool EncoderPoolWork::submit(FramePtr picture, std::int64_t firstTick, std::int64_t ticks) {
+EncoderPoolWork::Submitted EncoderPoolWork::submit(FramePtr &picture, std::int64_t firstTick,
+                                                   std::int64_t ticks) {
     std::unique_lock lock(m_mutex);
-    m_roomFreed.wait(lock, [&] {
-        return m_stopped || (m_pending.size() < m_pendingLimit && m_waiting < m_waitingLimit);
-    });
+    m_roomFreed.wait(lock, [&] { return m_stopped || m_waiting < m_waitingLimit; });
     if (m_stopped) {
-        return false;
+        return Submitted::failed;
     }
     for (std::int64_t tick = firstTick; tick < firstTick + ticks; ++tick) {
         m_owned[static_cast<std::size_t>(m_groups.context(tick))].ticks.push_back(tick);
     }
     m_waiting += static_cast<std::size_t>(ticks);
+    if (m_pending.size() >= m_pendingLimit) {
+        return Submitted::toScale;
+    }
     m_pending.push_back({std::move(picture), firstTick, ticks});
     m_workersWake.notify_all();
-    return true;
+    return Submitted::queued;
 }
 
 void EncoderPoolWork::close() {

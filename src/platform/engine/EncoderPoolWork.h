@@ -30,9 +30,16 @@ public:
 
     // The calling thread's side.
 
-    // Queues `picture` for the ticks [firstTick, firstTick + ticks); waits for room. False once
-    // the work has failed or stopped.
-    bool submit(FramePtr picture, std::int64_t firstTick, std::int64_t ticks);
+    enum class Submitted {
+        queued,  // for a worker to scale
+        toScale, // left with the caller, to scale and hand in with scaled()
+        failed,  // the work has failed or stopped
+    };
+    // Takes the ticks [firstTick, firstTick + ticks) for `picture`, waiting while the pictures
+    // waiting to be encoded fill their bound. The picture is queued for a worker to scale unless
+    // as many as may already wait for one: then the caller scales it itself instead of waiting,
+    // so the decoder behind it never waits for a worker to come free.
+    Submitted submit(FramePtr &picture, std::int64_t firstTick, std::int64_t ticks);
     // No more pictures come: the workers finish what is queued, then end.
     void close();
     // Stops every worker at once, dropping what is queued.
@@ -52,7 +59,7 @@ public:
     // Waits for the next task of `worker`: scaling whichever picture waits first, else encoding
     // its own next tick; End once everything it owns is encoded after close(); Stop on failure.
     Task next(int worker);
-    // A scaled picture for the ticks it was submitted for.
+    // A scaled picture for the ticks it was submitted for (from a worker or the caller).
     void scaled(FramePtr picture, std::int64_t firstTick, std::int64_t ticks);
     void putPacket(AVPacket &packet);
 
