@@ -17,10 +17,6 @@ namespace {
 // The most the scaled pictures waiting for their context may take: some 43 of 960x540, two
 // thirds of a group. A whole group was no faster on 16 processors and took 7 to 9 MB more.
 constexpr std::int64_t kWaitingPictureBytes = 32L << 20;
-// Pictures scaled while read are small: a few may wait for a worker, so the calling thread hands
-// them on without waiting for a worker to take each one, a wake-up each (one at a time, two
-// contexts were slower on a 5-minute 176x144 clip than one: 0.38 against 0.33 s; eight, 0.32).
-constexpr std::size_t kWaitingScaledPictures = 8;
 
 VideoEncoder::KeyFrame keyFrame(const KeyFrameGroups &groups, std::int64_t tick) {
     return groups.startsGroup(tick) ? VideoEncoder::KeyFrame::forced
@@ -157,8 +153,7 @@ std::unique_ptr<EncoderPool> EncoderPool::open(const VideoSettings &format, int 
     const std::int64_t workers = count;
     const std::int64_t waiting =
         std::clamp(kWaitingPictureBytes / pictureBytes, workers, std::max(groupLength, workers));
-    const std::size_t pending = plan.scaleWhileReading ? kWaitingScaledPictures : 1;
-    pool->m_work = std::make_unique<EncoderPoolWork>(pool->m_groups, count, pending,
+    pool->m_work = std::make_unique<EncoderPoolWork>(pool->m_groups, count, 1,
                                                      static_cast<std::size_t>(waiting));
     for (int index = 0; index < count; ++index) {
         pool->m_workers.push_back(std::make_unique<EncoderWorker>(
