@@ -1,6 +1,6 @@
 // Halving: the exact 2:1 reduction of a 4:2:0 picture in the video range, the export's usual
 // scaling (a phone or camera clip at half size). It filters as swscale's bicubic does at that
-// ratio (within 2 levels), with a fixed kernel in vectors: 3.7 million instructions a 1080p
+// ratio (within 2 levels), with a fixed kernel in vectors: 3.9 million instructions a 1080p
 // picture against swscale's 11.8, for the same SSIM after encoding.
 #pragma once
 
