@@ -42,9 +42,10 @@ struct GroupsCase {
 
 TEST(KeyFrameGroupsTest, GroupsAreNeverLongerThanTheIntervalAndTheTailIsShared) {
     const GroupsCase cases[] = {
-        {60, 600, 4, 600, 9 + 3},     // the last interval goes to the three contexts not busy
+        {60, 600, 4, 600, 9 + 3},     // the end goes to the three contexts not busy
         {60, 600, 3, 600, 9 + 2},     //
-        {60, 630, 4, 630, 10 + 3},    // the group before the tail is cut short
+        {60, 630, 4, 630, 9 + 3},     // the tail starts where a whole group would
+        {60, 601, 4, 601, 9 + 3},     // and cuts no group to a sliver
         {60, 45, 4, 45, 4},           // no group before: every context has a share
         {60, 600, 2, 600, 10},        // two contexts: the other one is busy too, nothing to gain
         {60, 600, 1, 600, 10},        //
@@ -60,6 +61,9 @@ TEST(KeyFrameGroupsTest, GroupsAreNeverLongerThanTheIntervalAndTheTailIsShared) 
         EXPECT_EQ(found.size(), test.groups) << name;
         for (const Group &group : found) {
             EXPECT_LE(group.length, test.interval) << name << ", group at " << group.start;
+            if (&group != &found.back()) {
+                EXPECT_GE(group.length, 10) << name << ", group at " << group.start;
+            }
             EXPECT_GE(group.context, 0) << name;
             EXPECT_LT(group.context, test.contexts) << name;
         }

@@ -6,8 +6,11 @@ namespace veltrano::platform::engine {
 
 KeyFrameGroups::KeyFrameGroups(std::int64_t interval, std::int64_t ticks, int contexts)
     : m_interval(std::max<std::int64_t>(1, interval)), m_contexts(std::max(1, contexts)) {
-    const std::int64_t tailStart = std::max<std::int64_t>(0, ticks - m_interval);
-    // With groups before it, the context of the last full one is still busy with it when the
+    // The tail starts where a whole group would: cutting one short for it would cost a key frame
+    // that shortens nothing.
+    const std::int64_t tailStart =
+        ticks > m_interval ? (ticks - m_interval) / m_interval * m_interval : 0;
+    // With groups before it, the context of the last whole one is still busy with it when the
     // tail comes: the tail goes to the others, one group each.
     const bool groupsBefore = tailStart > 0;
     const int pieces = groupsBefore ? m_contexts - 1 : m_contexts;
@@ -18,7 +21,7 @@ KeyFrameGroups::KeyFrameGroups(std::int64_t interval, std::int64_t ticks, int co
     m_tailEnd = ticks;
     m_piece = (m_tailEnd - m_tailStart + pieces - 1) / pieces;
     m_tailFirstContext =
-        groupsBefore ? static_cast<int>(((m_tailStart - 1) / m_interval + 1) % m_contexts) : 0;
+        groupsBefore ? static_cast<int>((m_tailStart / m_interval) % m_contexts) : 0;
 }
 
 KeyFrameGroups::Group KeyFrameGroups::groupOf(std::int64_t tick) const {

@@ -1,9 +1,9 @@
 // Where the output's key-frame groups start, and which encoder context takes each. Groups are
 // the key-frame interval long and go to the contexts in turn. The context with the last group
 // would encode it alone after the decoder has finished (a picture takes the encoder about twice
-// as long as the decoder), so when the stream's length is known its last interval is cut into
-// shorter groups for the other contexts, which are free by then: an extra key frame or two buys
-// a tail a fraction as long.
+// as long as the decoder), so when the stream's length is known what follows its last whole
+// group is cut into shorter groups for the other contexts, which are free by then: an extra key
+// frame or two buys a tail a fraction as long.
 #pragma once
 
 #include <cstdint>
@@ -29,8 +29,8 @@ private:
 
     std::int64_t m_interval;
     int m_contexts;
-    // The shorter groups of the last interval: [m_tailStart, m_tailEnd), m_piece ticks each,
-    // going to the contexts after the one with the last full group (m_tailFirstContext on).
+    // The shorter groups after the last whole one: [m_tailStart, m_tailEnd), m_piece ticks each,
+    // going to the contexts after the one with the last whole group (m_tailFirstContext on).
     std::int64_t m_tailStart = INT64_MAX; // no tail
     std::int64_t m_tailEnd = INT64_MAX;
     std::int64_t m_piece = 1;
