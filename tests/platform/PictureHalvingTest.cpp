@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -120,6 +121,66 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<HalvingCase> &halvingCase) {
         return std::string(halvingCase.param.name);
     });
+
+struct Difference {
+    int largest = 0;
+    double mean = 0;
+};
+
+// Over every plane of two pictures of the same size.
+Difference difference(const AVFrame &one, const AVFrame &other) {
+    Difference result;
+    long total = 0;
+    long samples = 0;
+    for (int plane = 0; plane < 3; ++plane) {
+        const int sub = plane == 0 ? 0 : 1;
+        for (int y = 0; y < one.height >> sub; ++y) {
+            for (int x = 0; x < one.width >> sub; ++x) {
+                const int apart = std::abs(one.data[plane][y * one.linesize[plane] + x] -
+                                           other.data[plane][y * other.linesize[plane] + x]);
+                total += apart;
+                result.largest = std::max(result.largest, apart);
+                ++samples;
+            }
+        }
+    }
+    result.mean = static_cast<double>(total) / static_cast<double>(samples);
+    return result;
+}
+
+// A quarter of each side is two halvings, turned upright after them, and stays close to
+// swscale's bicubic at that ratio (0.4 to 0.5 levels apart on average on this scene).
+TEST(PictureHalvingTest, QuartersAreHalvedTwice) {
+    for (const auto &[width, height, rotation] :
+         {std::tuple{1920, 1080, 0}, std::tuple{176, 144, 90}, std::tuple{1864, 72, 180}}) {
+        FramePtr source = scene(width, height, 0);
+        const bool quarterTurn = rotation % 180 != 0;
+        const int outputWidth = (quarterTurn ? height : width) / 4;
+        const int outputHeight = (quarterTurn ? width : height) / 4;
+        PictureConverter converter(outputWidth, outputHeight, rotation, 1);
+        EngineError error;
+        FramePtr quarter = converter.convert(*source, error);
+        ASSERT_TRUE(quarter) << error.reason;
+        PicturePool halves(width / 2, height / 2);
+        PicturePool quarters(width / 4, height / 4);
+        FramePtr expected = halvePicture(*halvePicture(*source, halves, error), quarters, error);
+        ASSERT_TRUE(expected) << error.reason;
+        ScalerPtr scaler(sws_getContext(width, height, AV_PIX_FMT_YUV420P, width / 4, height / 4,
+                                        AV_PIX_FMT_YUV420P, SWS_BICUBIC, nullptr, nullptr,
+                                        nullptr));
+        FramePtr bicubic = makeFrame();
+        ASSERT_GE(sws_scale_frame(scaler.get(), bicubic.get(), source.get()), 0);
+        const Difference fromBicubic = difference(*expected, *bicubic);
+        EXPECT_LE(fromBicubic.mean, 0.75) << width << " x " << height << ": " << fromBicubic.mean;
+        if (rotation != 0) {
+            PicturePool turned(outputWidth, outputHeight);
+            expected = rotatePicture(*expected, rotation, turned, error);
+        }
+        ASSERT_EQ(quarter->width, expected->width);
+        ASSERT_EQ(quarter->height, expected->height);
+        EXPECT_EQ(difference(*quarter, *expected).largest, 0) << width << " x " << height;
+    }
+}
 
 // Smaller than the filter's reach (swscale narrows its filter there): the edges repeat, so an
 // even picture stays even, whatever lies beyond its samples in memory.

@@ -31,6 +31,8 @@ public:
 
 private:
     bool fits(const AVFrame &picture) const;
+    // Exactly four times the scaled size each way, in the video range: halved twice.
+    bool quarters(const AVFrame &picture) const;
     EngineError prepareScaler(const AVFrame &picture);
     FramePtr scale(const AVFrame &picture, EngineError &error);
     PicturePool &scaledPool();
@@ -41,6 +43,7 @@ private:
     int m_threads;
     std::shared_ptr<PicturePool> m_pictures; // handed out
     std::unique_ptr<PicturePool> m_unturned; // scaled, before the turn, when there is one
+    std::unique_ptr<PicturePool> m_halves;   // the first halving of a quarter
     ScalerPtr m_scaler;
     int m_sourceWidth = 0;
     int m_sourceHeight = 0;
