@@ -127,9 +127,10 @@ TEST(ThreadPlanTest, LongClipsOfSmallPicturesShareTheirEncodingWhereTheProcessor
                      std::to_string(expected.width) + "x" + std::to_string(expected.height));
         EXPECT_EQ(plan.encoderContexts, expected.encoderContexts);
         EXPECT_EQ(plan.decoderThreads, 1);
-        // The scaling thread still feeds the contexts: they only encode.
-        EXPECT_TRUE(plan.scaleWhileReading);
-        EXPECT_EQ(plan.scalingThread, expected.processors >= 4);
+        // Shared, the contexts' workers scale too: no scaler beside the reader.
+        const bool shared = expected.encoderContexts > 1;
+        EXPECT_EQ(plan.scaleWhileReading, !shared);
+        EXPECT_EQ(plan.scalingThread, !shared && expected.processors >= 4);
     }
 }
 

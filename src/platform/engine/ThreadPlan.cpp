@@ -65,9 +65,13 @@ ThreadPlan planThreads(int sourceWidth, int sourceHeight, int outputWidth, int o
     plan.scalingThread = plan.scaleWhileReading && cores() >= kStagesOfSmallPictures;
     // Encoding small pictures still takes longer than decoding them (176x144 into 88x72: 2.1
     // against 1.4 billion instructions for 5 minutes), so on a long clip two contexts share the
-    // groups, the scaling thread feeding both. A short clip would pay their start-up for nothing.
+    // groups. A short clip would pay their start-up for nothing. Their workers scale too, as for
+    // large pictures: a scaling thread beside them held a malloc arena and a queue of pictures of
+    // its own (bench/run-export-bench, 4 processors: 0.2-0.3 MiB less, and no slower).
     if (plan.scalingThread && outputArea * outputFrames >= kSharedSmallEncodingWork) {
         plan.encoderContexts = kSmallPictureContexts;
+        plan.scaleWhileReading = false;
+        plan.scalingThread = false;
     }
     return plan;
 }
