@@ -131,6 +131,7 @@ TEST(ThreadPlanTest, LongClipsOfSmallPicturesShareTheirEncodingWhereTheProcessor
         const bool shared = expected.encoderContexts > 1;
         EXPECT_EQ(plan.scaleWhileReading, !shared);
         EXPECT_EQ(plan.scalingThread, !shared && expected.processors >= 4);
+        EXPECT_EQ(plan.sharedSmallPictures, shared);
     }
 }
 

@@ -72,6 +72,7 @@ ThreadPlan planThreads(int sourceWidth, int sourceHeight, int outputWidth, int o
         plan.encoderContexts = kSmallPictureContexts;
         plan.scaleWhileReading = false;
         plan.scalingThread = false;
+        plan.sharedSmallPictures = true;
     }
     return plan;
 }

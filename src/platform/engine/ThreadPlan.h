@@ -23,6 +23,9 @@ struct ThreadPlan {
     // Small pictures are scaled on a thread of their own beside the reader when there are
     // processors for it too.
     bool scalingThread = false;
+    // Small pictures of a long clip go to two contexts whose workers scale them: those waiting
+    // are still the decoder's, each one more it must allocate, so few wait.
+    bool sharedSmallPictures = false;
 };
 
 // `outputFrames`: how many frames the export writes (its length on the output's frame rate).
