@@ -36,9 +36,7 @@ constexpr QueueShape kSmallPictures{16, 8};
 // the decoder must allocate (measured on a 5-minute 176x144 clip shared by two contexts: 0.3 MiB
 // less than twelve, and no slower).
 constexpr QueueShape kDecodedSmallPictures{8, 4};
-// The sound's reader runs ahead of the pictures and keeps its queue full: sixteen blocks were as
-// fast as 32 and 0.13 MiB smaller on the small clips.
-constexpr QueueShape kSoundBlocks{16, 8};
+constexpr QueueShape kSoundBlocks{32, 16};
 
 EngineError cancelled() {
     if (const int signal = interruptingSignal(); signal != 0) {
