@@ -125,7 +125,8 @@ int dropFiles(Display *display, Window target, const std::vector<std::string> &p
         list += fileUrl(path) + "\r\n";
 
     XWindowAttributes attributes;
-    XGetWindowAttributes(display, target, &attributes);
+    if (!XGetWindowAttributes(display, target, &attributes))
+        return 1;
     int x = 0, y = 0;
     Window child = 0;
     XTranslateCoordinates(display, target, root, attributes.width / 2, attributes.height / 2, &x,

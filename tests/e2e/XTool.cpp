@@ -7,6 +7,8 @@
 //   xtool shot FILE             writes the whole screen to FILE as a PNG
 //   xtool filled ID             prints how many pixels of the window's top third (where the
 //                               progress bar is) are the highlight's blue
+//   xtool painted ID            prints how many of the window's pixels in a hundred the program
+//                               has painted (not the black an unpainted window shows)
 //   xtool key ID KEYSYM [MODS]  types the key into the window (MODS: alt, shift)
 //   xtool click ID X Y BUTTON   clicks at window coordinates, through the XTEST extension (Qt takes
 //                               pointer input from XInput 2, which ignores sent events)
@@ -38,6 +40,21 @@ Bool XTestFakeMotionEvent(Display *display, int screen, int x, int y, unsigned l
 }
 
 namespace {
+
+// Windows come and go while the tree is walked: a request about one that has just gone fails,
+// and that window is skipped instead of ending the tool as Xlib's default handler would.
+bool g_requestFailed = false;
+
+int noteFailedRequest(Display *, XErrorEvent *) {
+    g_requestFailed = true;
+    return 0;
+}
+
+// Whether every request sent so far went through.
+bool requestsSucceeded(Display *display) {
+    XSync(display, False);
+    return !g_requestFailed;
+}
 
 struct Found {
     Window window = 0;
@@ -113,7 +130,8 @@ void list(Display *display, Window window) {
 
 XImage *grab(Display *display, Window window, int &width, int &height) {
     XWindowAttributes attributes;
-    XGetWindowAttributes(display, window, &attributes);
+    if (!XGetWindowAttributes(display, window, &attributes))
+        return nullptr;
     width = attributes.width;
     height = attributes.height;
     return XGetImage(display, window, 0, 0, static_cast<unsigned>(width),
@@ -156,6 +174,23 @@ int filled(Display *display, Window window) {
         }
     XDestroyImage(image);
     std::printf("%ld\n", count);
+    return 0;
+}
+
+int painted(Display *display, Window window) {
+    int width = 0, height = 0;
+    XImage *image = grab(display, window, width, height);
+    if (image == nullptr)
+        return 2;
+    long count = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const unsigned long pixel = XGetPixel(image, x, y) & 0xFFFFFF;
+            count += pixel != 0;
+        }
+    XDestroyImage(image);
+    std::printf("%ld\n",
+                width * height > 0 ? count * 100 / (static_cast<long>(width) * height) : 0);
     return 0;
 }
 
@@ -202,6 +237,7 @@ int main(int argc, char **argv) {
     Display *display = connection.get();
     if (display == nullptr)
         return 2;
+    XSetErrorHandler(noteFailedRequest);
     const std::string command = argv[1];
     if (command == "find") {
         Found found;
@@ -224,19 +260,21 @@ int main(int argc, char **argv) {
     const Window window = std::strtoul(argv[2], nullptr, 0);
     if (command == "filled")
         return filled(display, window);
+    if (command == "painted")
+        return painted(display, window);
     if (command == "key" && argc >= 4) {
         unsigned modifiers = 0;
         for (int i = 4; i < argc; ++i)
             modifiers |= std::strcmp(argv[i], "alt") == 0 ? Mod1Mask : ShiftMask;
         sendKey(display, window, argv[3], modifiers);
-        return 0;
+        return requestsSucceeded(display) ? 0 : 1;
     }
     if (command == "drop" && argc >= 4)
         return dropFiles(display, window, std::vector<std::string>(argv + 3, argv + argc));
     if (command == "click" && argc == 6) {
         sendClick(display, window, std::atoi(argv[3]), std::atoi(argv[4]),
                   static_cast<unsigned>(std::atoi(argv[5])));
-        return 0;
+        return requestsSucceeded(display) ? 0 : 1;
     }
     return 2;
 }

@@ -51,23 +51,55 @@ std::optional<Window> findWindow(const std::string &title) {
     return window;
 }
 
-std::optional<Window> waitForWindow(const std::string &title, std::chrono::seconds patience = 15s) {
+// Polls `condition` until it holds or `patience` runs out, so that a hang fails within the
+// test's time instead of stalling the suite.
+template <typename Condition>
+bool waitFor(Condition condition, std::chrono::milliseconds patience) {
     const auto deadline = std::chrono::steady_clock::now() + patience;
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (auto window = findWindow(title))
-            return window;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
         std::this_thread::sleep_for(100ms);
     }
-    return std::nullopt;
+    return true;
+}
+
+std::optional<Window> waitForWindow(const std::string &title, std::chrono::seconds patience = 30s) {
+    std::optional<Window> window;
+    waitFor([&] { return bool(window = findWindow(title)); }, patience);
+    return window;
 }
 
 bool waitForWindowGone(const std::string &title) {
-    for (int i = 0; i < 100; ++i) {
-        if (!findWindow(title))
-            return true;
-        std::this_thread::sleep_for(100ms);
-    }
-    return false;
+    return waitFor([&] { return !findWindow(title); }, 10s);
+}
+
+// A window is mapped before the program has drawn it; once it is painted the program's event loop
+// runs and takes input in the order it arrives. Input sent earlier can reach a window still being
+// laid out, so the tests wait for this before they type or click.
+bool waitUntilPainted(const std::string &id) {
+    return waitFor(
+        [&] {
+            const RunResult painted = xtoolRun({"painted", id});
+            return painted.exitCode == 0 && std::atol(painted.standardOutput.c_str()) >= 50;
+        },
+        30s);
+}
+
+// The window titled `title` once the program has painted it, where it was painted.
+std::optional<Window> waitForReadyWindow(const std::string &title,
+                                         std::chrono::seconds patience = 30s) {
+    const std::optional<Window> shown = waitForWindow(title, patience);
+    if (!shown || !waitUntilPainted(shown->id))
+        return std::nullopt;
+    return findWindow(title);
+}
+
+// The mapped windows with a title, and whether the program still runs: what a failed look at the
+// screen reports, so that a failure on a busy machine can be told apart from a wrong program.
+std::string screenReport(RunningProgram &program) {
+    return "\nthe program " + std::string(program.running() ? "runs" : "has ended") +
+           "; windows:\n" + xtoolRun({"list", "0"}).standardOutput;
 }
 
 long filledPixels(const Window &window) {
@@ -176,8 +208,9 @@ TEST_F(OnXServer, LongConversionShowsTheCentredWindowWithAMovingBarAndClosesAtTh
 
 TEST_F(OnXServer, WithoutAMovieTheWindowWaitsAndEscapeClosesIt) {
     auto program = start({});
-    const std::optional<Window> window = waitForWindow(kMainTitle);
-    ASSERT_TRUE(window);
+    const std::optional<Window> window = waitForReadyWindow(kMainTitle);
+    ASSERT_TRUE(window) << screenReport(*program);
+    // Waiting is the behaviour checked: a while passes and the program must still be there.
     std::this_thread::sleep_for(1500ms);
     EXPECT_TRUE(program->running()) << "the dialog must wait for the Open button";
     screenshot("waiting");
@@ -195,10 +228,9 @@ TEST_F(OnXServer, AFileThatIsNoMovieEndsWithOneBoxSayingItWasNotConverted) {
     const std::string notes = scratch.file("notes.3gp");
     writeBytes(notes, "These are notes, not a movie.\n");
     auto program = start({notes});
-    const std::optional<Window> box = waitForWindow(kMessageBoxTitle, 30s);
-    ASSERT_TRUE(box) << "no message box";
+    const std::optional<Window> box = waitForReadyWindow(kMessageBoxTitle);
+    ASSERT_TRUE(box) << "no message box" << screenReport(*program);
     EXPECT_FALSE(findWindow(kMainTitle)) << "the box comes after the dialog has ended";
-    std::this_thread::sleep_for(500ms);
     screenshot("not-converted");
     EXPECT_TRUE(program->running()) << "the box waits for the person";
 
@@ -225,17 +257,13 @@ std::vector<std::pair<std::string, std::string>> otherWindows(const std::string 
 
 TEST_F(OnXServer, OpenButtonShowsTheOpenDialogAndCancellingItEndsTheProgram) {
     auto program = start({});
-    const std::optional<Window> window = waitForWindow(kMainTitle);
-    ASSERT_TRUE(window);
-    std::this_thread::sleep_for(500ms);
+    const std::optional<Window> window = waitForReadyWindow(kMainTitle);
+    ASSERT_TRUE(window) << screenReport(*program);
     ASSERT_EQ(xtoolRun({"key", window->id, "Return"}).exitCode, 0);
     std::vector<std::pair<std::string, std::string>> others;
-    for (int i = 0; i < 300 && others.empty(); ++i) { // a busy machine builds it slowly
-        std::this_thread::sleep_for(100ms);
-        others = otherWindows(kMainTitle);
-    }
-    ASSERT_EQ(others.size(), 1u) << "one Open dialog";
-    std::this_thread::sleep_for(500ms);
+    waitFor([&] { return !(others = otherWindows(kMainTitle)).empty(); }, 30s);
+    ASSERT_EQ(others.size(), 1u) << "one Open dialog" << screenReport(*program);
+    ASSERT_TRUE(waitUntilPainted(others.front().first)) << screenReport(*program);
     screenshot("open-dialog");
     ASSERT_EQ(xtoolRun({"key", others.front().first, "Escape"}).exitCode, 0);
     const RunResult run = program->wait(10);
@@ -251,13 +279,14 @@ TEST_F(OnXServer, OpenButtonShowsTheOpenDialogAndCancellingItEndsTheProgram) {
 
 TEST_F(OnXServer, SystemMenuOpensTheAboutBox) {
     auto program = start({});
-    const std::optional<Window> window = waitForWindow(kMainTitle);
-    ASSERT_TRUE(window);
+    const std::optional<Window> window = waitForReadyWindow(kMainTitle);
+    ASSERT_TRUE(window) << screenReport(*program);
     // A right-click in the client area opens the window's system menu, and its item's mnemonic A
     // chooses the About item. A window that has only just appeared may miss the first click.
     std::optional<Window> about;
     for (int attempt = 0; attempt < 3 && !about; ++attempt) {
-        std::this_thread::sleep_for(500ms);
+        if (attempt > 0)
+            std::this_thread::sleep_for(500ms);
         ASSERT_EQ(xtoolRun({"click", window->id, "20", std::to_string(window->height - 20), "3"})
                       .exitCode,
                   0);
@@ -266,7 +295,8 @@ TEST_F(OnXServer, SystemMenuOpensTheAboutBox) {
         ASSERT_EQ(xtoolRun({"key", window->id, "a"}).exitCode, 0);
         about = waitForWindow(kAboutTitle, 3s);
     }
-    ASSERT_TRUE(about) << "the About box did not open";
+    ASSERT_TRUE(about) << "the About box did not open" << screenReport(*program);
+    ASSERT_TRUE(waitUntilPainted(about->id));
     screenshot("about-box");
     EXPECT_NEAR(about->x + about->width / 2, window->x + window->width / 2, 2)
         << "centred over the main dialog";
@@ -281,13 +311,11 @@ TEST_F(OnXServer, SystemMenuOpensTheAboutBox) {
 TEST_F(OnXServer, TheOpenDialogIsJapaneseAndAllFilesListsNamesWithoutADot) {
     writeBytes(scratch.file("CLIP0001"), "a camera's name without a dot\n");
     auto program = start({});
-    const std::optional<Window> window = waitForWindow(kMainTitle);
-    ASSERT_TRUE(window);
-    std::this_thread::sleep_for(500ms);
+    const std::optional<Window> window = waitForReadyWindow(kMainTitle);
+    ASSERT_TRUE(window) << screenReport(*program);
     ASSERT_EQ(xtoolRun({"key", window->id, "Return"}).exitCode, 0);
-    const std::optional<Window> dialog = waitForWindow("開く", 30s);
-    ASSERT_TRUE(dialog) << "no Open dialog titled 開く";
-    std::this_thread::sleep_for(500ms);
+    const std::optional<Window> dialog = waitForReadyWindow("開く");
+    ASSERT_TRUE(dialog) << "no Open dialog titled 開く" << screenReport(*program);
     // The file type list sits at the dialog's foot; its last entry is "All Files (*.*)".
     ASSERT_EQ(xtoolRun({"click", dialog->id, std::to_string(dialog->width / 2),
                         std::to_string(dialog->height - 24), "1"})
@@ -316,25 +344,20 @@ TEST_F(OnXServer, DroppedFilesConvertInTurnAndEveryFailureIsTold) {
     std::filesystem::create_directory(folder);
 
     auto program = start({});
-    const std::optional<Window> window = waitForWindow(kMainTitle);
-    ASSERT_TRUE(window);
-    std::this_thread::sleep_for(500ms);
+    const std::optional<Window> window = waitForReadyWindow(kMainTitle);
+    ASSERT_TRUE(window) << screenReport(*program);
     ASSERT_EQ(xtoolRun({"drop", window->id, first, notes, odd, folder, vanishing}).exitCode, 0)
         << "the waiting window refused the drop";
     std::filesystem::remove(vanishing); // gone before its turn comes
-    long filled = 0;
-    for (int i = 0; i < 300 && filled <= 0; ++i) {
-        std::this_thread::sleep_for(50ms);
-        filled = filledPixels(*window);
-    }
-    ASSERT_GT(filled, 0) << "the bar did not move for the first file";
+    ASSERT_TRUE(waitFor([&] { return filledPixels(*window) > 0; }, 30s))
+        << "the bar did not move for the first file" << screenReport(*program);
     screenshot("dropped-converting");
     EXPECT_EQ(xtoolRun({"drop", window->id, odd}).exitCode, 3) << "taken while converting";
 
-    const std::optional<Window> box = waitForWindow(kMessageBoxTitle, 120s);
-    ASSERT_TRUE(box) << "no message box for the files that were not converted";
+    const std::optional<Window> box = waitForReadyWindow(kMessageBoxTitle, 120s);
+    ASSERT_TRUE(box) << "no message box for the files that were not converted"
+                     << screenReport(*program);
     EXPECT_FALSE(findWindow(kMainTitle)) << "the window closes once every file had its turn";
-    std::this_thread::sleep_for(500ms);
     screenshot("dropped-not-converted");
     ASSERT_EQ(xtoolRun({"key", box->id, "Return"}).exitCode, 0);
     const RunResult run = program->wait(10);
