@@ -160,37 +160,45 @@ int shot(Display *display, const char *file) {
     return veltrano::icongen::writeFile(file, veltrano::icongen::encodePng(out)) ? 0 : 2;
 }
 
-int filled(Display *display, Window window) {
+// How many pixels of the window's top `rowsShare` pass `test`; -1 when it cannot be read.
+template <typename Test>
+long countPixels(Display *display, Window window, double rowsShare, Test test, long &all) {
     int width = 0, height = 0;
     XImage *image = grab(display, window, width, height);
     if (image == nullptr)
-        return 2;
+        return -1;
+    const int rows = static_cast<int>(height * rowsShare);
     long count = 0;
-    for (int y = 0; y < height / 3; ++y)
-        for (int x = 0; x < width; ++x) {
-            const unsigned long pixel = XGetPixel(image, x, y);
-            const int r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
-            count += b > r + 60 && b > g + 20;
-        }
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < width; ++x)
+            count += test(XGetPixel(image, x, y) & 0xFFFFFF);
     XDestroyImage(image);
+    all = static_cast<long>(rows) * width;
+    return count;
+}
+
+int filled(Display *display, Window window) {
+    long all = 0;
+    const long count = countPixels(
+        display, window, 1.0 / 3,
+        [](unsigned long pixel) {
+            const int r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
+            return b > r + 60 && b > g + 20;
+        },
+        all);
+    if (count < 0)
+        return 2;
     std::printf("%ld\n", count);
     return 0;
 }
 
 int painted(Display *display, Window window) {
-    int width = 0, height = 0;
-    XImage *image = grab(display, window, width, height);
-    if (image == nullptr)
+    long all = 0;
+    const long count = countPixels(
+        display, window, 1.0, [](unsigned long pixel) { return pixel != 0; }, all);
+    if (count < 0)
         return 2;
-    long count = 0;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const unsigned long pixel = XGetPixel(image, x, y) & 0xFFFFFF;
-            count += pixel != 0;
-        }
-    XDestroyImage(image);
-    std::printf("%ld\n",
-                width * height > 0 ? count * 100 / (static_cast<long>(width) * height) : 0);
+    std::printf("%ld\n", all > 0 ? count * 100 / all : 0);
     return 0;
 }
 
