@@ -95,11 +95,15 @@ std::optional<Window> waitForReadyWindow(const std::string &title,
     return findWindow(title);
 }
 
-// The mapped windows with a title, and whether the program still runs: what a failed look at the
-// screen reports, so that a failure on a busy machine can be told apart from a wrong program.
+// The mapped windows with a title, and whether the program still runs or how it ended: what a
+// failed look at the screen reports, so that a slow machine can be told apart from a wrong program.
 std::string screenReport(RunningProgram &program) {
-    return "\nthe program " + std::string(program.running() ? "runs" : "has ended") +
-           "; windows:\n" + xtoolRun({"list", "0"}).standardOutput;
+    const std::string windows = "; windows:\n" + xtoolRun({"list", "0"}).standardOutput;
+    if (program.running())
+        return "\nthe program runs" + windows;
+    const RunResult ended = program.wait(1);
+    return "\nthe program has ended (exit status " + std::to_string(ended.exitCode) + ", signal " +
+           std::to_string(ended.signal) + ")" + windows + "its stderr:\n" + ended.standardError;
 }
 
 long filledPixels(const Window &window) {
