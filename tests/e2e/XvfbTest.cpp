@@ -187,7 +187,7 @@ TEST_F(OnXServer, LongConversionShowsTheCentredWindowWithAMovingBarAndClosesAtTh
         Slices slices(*program);
         for (int i = 0; i < 600 && !window && slices.next(); ++i) // 30 s of the program's time
             window = findWindow(kMainTitle);
-        ASSERT_TRUE(window) << "the converter's window did not appear";
+        ASSERT_TRUE(window) << "the converter's window did not appear" << screenReport(*program);
         for (int i = 0; i < 3000 && fills.size() < 3 && slices.next(); ++i) {
             const long filled = filledPixels(*window);
             if (filled < 0)
