@@ -147,15 +147,19 @@ EngineError SourceReader::readPackets(Demuxer &demuxer, int stream, const Packet
     }
 }
 
+template <typename Decoder, typename Sink>
+EngineError SourceReader::decodeTrack(Demuxer &demuxer, int stream, Decoder &decoder,
+                                      const Sink &sink, std::int64_t &reached) {
+    const EngineError error = readPackets(
+        demuxer, stream, [&](const AVPacket &packet) { return decoder.decode(&packet, sink); },
+        reached);
+    return error.failed() ? error : decoder.decode(nullptr, sink);
+}
+
 EngineError SourceReader::readVideo() {
     const auto pictureSink = [this](AVFrame &picture) { return takePicture(picture); };
-    EngineError error = readPackets(
-        *m_demuxer, m_info.videoStream,
-        [&](const AVPacket &packet) { return m_videoDecoder->decode(&packet, pictureSink); },
-        m_videoEnd);
-    if (!error.failed()) {
-        error = m_videoDecoder->decode(nullptr, pictureSink);
-    }
+    const EngineError error =
+        decodeTrack(*m_demuxer, m_info.videoStream, *m_videoDecoder, pictureSink, m_videoEnd);
     return error.failed() ? error : finishVideo();
 }
 
@@ -172,13 +176,8 @@ EngineError SourceReader::readSound() {
     const AudioDecoder::Sink soundSink{
         [this](AVFrame &sound) { return takeSound(sound); },
         [this](int samples, std::int64_t pts) { return takeSilence(samples, pts); }};
-    EngineError error = readPackets(
-        *m_soundSource, m_info.audioStream,
-        [&](const AVPacket &packet) { return m_audioDecoder->decode(&packet, soundSink); },
-        m_soundEnd);
-    if (!error.failed()) {
-        error = m_audioDecoder->decode(nullptr, soundSink);
-    }
+    const EngineError error =
+        decodeTrack(*m_soundSource, m_info.audioStream, *m_audioDecoder, soundSink, m_soundEnd);
     return error.failed() ? error : finishSound();
 }
 

@@ -81,6 +81,10 @@ private:
     void runTrack(SourceQueue &queue, const std::function<EngineError()> &read);
     EngineError readPackets(Demuxer &demuxer, int stream, const PacketSink &sink,
                             std::int64_t &reached);
+    // A track's packets through its decoder, then the decoder drained.
+    template <typename Decoder, typename Sink>
+    EngineError decodeTrack(Demuxer &demuxer, int stream, Decoder &decoder, const Sink &sink,
+                            std::int64_t &reached);
     EngineError readVideo();
     EngineError readSound();
     EngineError finishVideo();
