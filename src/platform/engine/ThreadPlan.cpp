@@ -44,25 +44,26 @@ ThreadPlan planThreads(int sourceWidth, int sourceHeight, int outputWidth, int o
                        std::int64_t outputFrames) {
     const long sourceArea = static_cast<long>(sourceWidth) * sourceHeight;
     const long outputArea = static_cast<long>(outputWidth) * outputHeight;
+    const int available = cores();
     ThreadPlan plan;
     if (sourceArea >= kThreadedDecodeArea) {
         // One more than the cores: a frame thread waiting on its reference picture leaves a
         // core idle otherwise (measured: 4 % faster on two cores, the same on sixteen).
-        plan.decoderThreads = std::min(cores(), kMaxDecoderCores) + 1;
+        plan.decoderThreads = std::min(available, kMaxDecoderCores) + 1;
         plan.frameThreadedDecoding = true;
     }
     if (outputArea >= kThreadedEncodeArea) {
-        plan.encoderContexts = std::clamp(cores() / kCoresPerEncoder + 1, 1, kMaxEncoderContexts);
+        plan.encoderContexts = std::clamp(available / kCoresPerEncoder + 1, 1, kMaxEncoderContexts);
     }
     // With several contexts each worker scales whichever decoded picture waits, side by side;
     // one context scales on the calling thread, which a threaded scaler then speeds up.
     if (sourceArea >= kThreadedScaleArea && plan.encoderContexts == 1) {
-        plan.scalerThreads = std::min(cores(), kMaxScalerThreads);
+        plan.scalerThreads = std::min(available, kMaxScalerThreads);
     }
     plan.scaleWhileReading = !plan.frameThreadedDecoding && plan.encoderContexts == 1;
     plan.fewQueuedPictures = plan.frameThreadedDecoding;
     // The video's reader, the sound's, the scaler and the calling thread.
-    plan.scalingThread = plan.scaleWhileReading && cores() >= kStagesOfSmallPictures;
+    plan.scalingThread = plan.scaleWhileReading && available >= kStagesOfSmallPictures;
     // Encoding small pictures still takes longer than decoding them (176x144 into 88x72: 2.1
     // against 1.4 billion instructions for 5 minutes), so on a long clip two contexts share the
     // groups. A short clip would pay their start-up for nothing. Their workers scale too, as for
