@@ -103,9 +103,8 @@ FramePtr PictureConverter::scale(const AVFrame &picture, EngineError &error) {
     }
     // A quarter is halved twice: 5 million instructions a 1080p picture against swscale's 17 at
     // that ratio, and after encoding, at the same bytes, SSIM 0.97947 against 0.97930 on grainy
-    // 1080p, 0.97303 against 0.97280 on grainy 720p at
-    // 0.7 Mbit/s, 0.98456 against 0.98447 on a 176x144 phone
-    // clip (only the synthetic 1080p pattern lost: 0.97944 against 0.97958).
+    // 1080p, 0.97303 against 0.97280 on grainy 720p at 0.7 Mbit/s, 0.98456 against 0.98447 on a
+    // 176x144 phone clip (only the synthetic 1080p pattern lost: 0.97944 against 0.97958).
     if (quarters(picture)) {
         if (!m_halves) {
             m_halves = std::make_unique<PicturePool>(2 * m_scaledWidth, 2 * m_scaledHeight);
