@@ -1,6 +1,8 @@
 #include "platform/engine/ThreadPlan.h"
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -19,9 +21,13 @@ cpu_set_t allowedProcessors() {
     return allowed;
 }
 
-// Plans on a thread kept to `processors` of the allowed ones, for `frames` of output.
-ThreadPlan planOn(int processors, int width, int height, std::int64_t frames = 0) {
+// Plans on a thread kept to `processors` of the allowed ones, for `frames` of output; none where
+// fewer are allowed (the test runs where it was allowed to).
+std::optional<ThreadPlan> planOn(int processors, int width, int height, std::int64_t frames = 0) {
     const cpu_set_t allowed = allowedProcessors();
+    if (processors > CPU_COUNT(&allowed)) {
+        return std::nullopt;
+    }
     cpu_set_t chosen;
     CPU_ZERO(&chosen);
     for (int processor = 0; processor < CPU_SETSIZE && CPU_COUNT(&chosen) < processors;
@@ -36,6 +42,12 @@ ThreadPlan planOn(int processors, int width, int height, std::int64_t frames = 0
         plan = planThreads(width, height, width / 2, height / 2, frames);
     }).join();
     return plan;
+}
+
+std::string describe(int processors, int width, int height, std::int64_t frames = 0) {
+    return std::to_string(processors) + " processors, " +
+           (frames > 0 ? std::to_string(frames) + " frames of " : "") + std::to_string(width) +
+           "x" + std::to_string(height);
 }
 
 struct PlanCase {
@@ -54,19 +66,17 @@ TEST(ThreadPlanTest, ThreadsFollowThePictureAndTheProcessorsAllowed) {
         {8, 1920, 1080, 9, 3, 1}, {16, 1920, 1080, 9, 4, 1}, // the decoder's memory caps it
         {16, 640, 480, 9, 4, 1},
     };
-    const cpu_set_t allowed = allowedProcessors();
-    const int available = CPU_COUNT(&allowed);
     for (const PlanCase &expected : cases) {
-        if (expected.processors > available) {
-            continue; // not here: the test runs where it was allowed to
+        const std::optional<ThreadPlan> plan =
+            planOn(expected.processors, expected.width, expected.height);
+        if (!plan) {
+            continue;
         }
-        const ThreadPlan plan = planOn(expected.processors, expected.width, expected.height);
-        SCOPED_TRACE(std::to_string(expected.processors) + " processors, " +
-                     std::to_string(expected.width) + "x" + std::to_string(expected.height));
-        EXPECT_EQ(plan.decoderThreads, expected.decoderThreads);
-        EXPECT_EQ(plan.frameThreadedDecoding, expected.decoderThreads > 1);
-        EXPECT_EQ(plan.encoderContexts, expected.encoderContexts);
-        EXPECT_EQ(plan.scalerThreads, expected.scalerThreads);
+        SCOPED_TRACE(describe(expected.processors, expected.width, expected.height));
+        EXPECT_EQ(plan->decoderThreads, expected.decoderThreads);
+        EXPECT_EQ(plan->frameThreadedDecoding, expected.decoderThreads > 1);
+        EXPECT_EQ(plan->encoderContexts, expected.encoderContexts);
+        EXPECT_EQ(plan->scalerThreads, expected.scalerThreads);
     }
 }
 
@@ -85,16 +95,15 @@ TEST(ThreadPlanTest, SmallPicturesAreScaledBesideTheDecoder) {
         {4, 176, 144, true, true},      {16, 320, 240, true, true}, {2, 1920, 1080, false, false},
         {16, 1920, 1080, false, false},
     };
-    const cpu_set_t allowed = allowedProcessors();
     for (const ScalingCase &expected : cases) {
-        if (expected.processors > CPU_COUNT(&allowed)) {
+        const std::optional<ThreadPlan> plan =
+            planOn(expected.processors, expected.width, expected.height);
+        if (!plan) {
             continue;
         }
-        const ThreadPlan plan = planOn(expected.processors, expected.width, expected.height);
-        SCOPED_TRACE(std::to_string(expected.processors) + " processors, " +
-                     std::to_string(expected.width) + "x" + std::to_string(expected.height));
-        EXPECT_EQ(plan.scaleWhileReading, expected.whileReading);
-        EXPECT_EQ(plan.scalingThread, expected.ownThread);
+        SCOPED_TRACE(describe(expected.processors, expected.width, expected.height));
+        EXPECT_EQ(plan->scaleWhileReading, expected.whileReading);
+        EXPECT_EQ(plan->scalingThread, expected.ownThread);
     }
 }
 
@@ -115,23 +124,21 @@ TEST(ThreadPlanTest, LongClipsOfSmallPicturesShareTheirEncodingWhereTheProcessor
         {3, 176, 144, kFiveMinutes, 1},                             // no processors to spare
         {2, 176, 144, kFiveMinutes, 1},
     };
-    const cpu_set_t allowed = allowedProcessors();
     for (const SharingCase &expected : cases) {
-        if (expected.processors > CPU_COUNT(&allowed)) {
+        const std::optional<ThreadPlan> plan =
+            planOn(expected.processors, expected.width, expected.height, expected.frames);
+        if (!plan) {
             continue;
         }
-        const ThreadPlan plan =
-            planOn(expected.processors, expected.width, expected.height, expected.frames);
-        SCOPED_TRACE(std::to_string(expected.processors) + " processors, " +
-                     std::to_string(expected.frames) + " frames of " +
-                     std::to_string(expected.width) + "x" + std::to_string(expected.height));
-        EXPECT_EQ(plan.encoderContexts, expected.encoderContexts);
-        EXPECT_EQ(plan.decoderThreads, 1);
+        SCOPED_TRACE(
+            describe(expected.processors, expected.width, expected.height, expected.frames));
+        EXPECT_EQ(plan->encoderContexts, expected.encoderContexts);
+        EXPECT_EQ(plan->decoderThreads, 1);
         // Shared, the contexts' workers scale too: no scaler beside the reader.
         const bool shared = expected.encoderContexts > 1;
-        EXPECT_EQ(plan.scaleWhileReading, !shared);
-        EXPECT_EQ(plan.scalingThread, !shared && expected.processors >= 4);
-        EXPECT_EQ(plan.sharedSmallPictures, shared);
+        EXPECT_EQ(plan->scaleWhileReading, !shared);
+        EXPECT_EQ(plan->scalingThread, !shared && expected.processors >= 4);
+        EXPECT_EQ(plan->sharedSmallPictures, shared);
     }
 }
 
