@@ -39,9 +39,7 @@ int fail(const char *path) {
     return 1;
 }
 
-} // namespace
-
-int main(int argc, char **argv) {
+int convert(int argc, char **argv) {
     if (argc < 3) {
         std::fprintf(stderr, "usage: %s SOURCE OUTPUT [DIVISOR]\n", argv[0]);
         return 2;
@@ -72,4 +70,13 @@ int main(int argc, char **argv) {
     CloseComponent(exporter);
     ExitMovies();
     return result == noErr ? 0 : fail(argv[2]);
+}
+
+} // namespace
+
+// Ends as the program does, without the libraries' teardown at exit, so the two compare alike.
+int main(int argc, char **argv) {
+    const int code = convert(argc, argv);
+    std::fflush(nullptr);
+    std::_Exit(code);
 }

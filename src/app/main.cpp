@@ -1,7 +1,8 @@
 // The process entry: the framework runs the application object, whose ExitInstance answers
 // whether the movie was converted.
 #include "mfc/Afx.h"
+#include "win32/WinHost.h"
 
 int main(int argc, char **argv) {
-    return AfxWinMain(argc, argv);
+    veltrano::win32::endProcess(AfxWinMain(argc, argv));
 }

@@ -95,6 +95,5 @@ void AfxAbort() {
         ::MessageBox(nullptr, "abnormal program termination", AfxGetAppName(), MB_OK | MB_ICONHAND);
     }
     veltrano::win32::stopWindowSystem();
-    std::fflush(nullptr);
-    std::_Exit(3);
+    veltrano::win32::endProcess(3);
 }

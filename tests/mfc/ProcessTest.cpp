@@ -1,6 +1,6 @@
 // The framework's entry and its abnormal end, each in a process of its own: AfxWinMain's exit
 // code and command line, the terminal view's ending of a main dialog without a command line, and
-// AfxAbort's exit code 3.
+// AfxAbort's exit code 3, and the program's own end.
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "mfc/Afx.h"
+#include "win32/WinHost.h"
 
 namespace veltrano::test {
 namespace {
@@ -70,6 +71,19 @@ TEST(ProcessDeathTest, AfxAbortFromInsideADialogEndsTheProcessAtOnce) {
         std::exit(AfxWinMain(1, argv));
     };
     EXPECT_EXIT(run(), ::testing::ExitedWithCode(3), "^veltrano: abnormal program termination\n$");
+}
+
+// What stdio holds still reaches its file, though the exit handlers never run.
+TEST(ProcessDeathTest, TheProcessEndWritesWhatStdioHoldsAndSkipsTheExitHandlers) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto run = [] {
+        std::atexit([] { std::fputs("exit handlers ran\n", stderr); });
+        static char buffer[BUFSIZ];
+        std::setvbuf(stderr, buffer, _IOFBF, sizeof buffer);
+        std::fputs("held until the end\n", stderr);
+        veltrano::win32::endProcess(4);
+    };
+    EXPECT_EXIT(run(), ::testing::ExitedWithCode(4), "^held until the end\n$");
 }
 
 TEST(ProcessDeathTest, AfxWinMainGivesTheCommandLineAndZeroAfterAFalseInitInstance) {

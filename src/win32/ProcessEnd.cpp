@@ -1,0 +1,21 @@
+#include <cstdio>
+#include <cstdlib>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+#include "win32/WinHost.h"
+
+namespace veltrano::win32 {
+
+void endProcess(int exitCode) {
+    std::fflush(nullptr);
+#if defined(__SANITIZE_ADDRESS__)
+    // The leak check runs at exit, which is skipped here.
+    __lsan_do_leak_check();
+#endif
+    std::_Exit(exitCode);
+}
+
+} // namespace veltrano::win32
