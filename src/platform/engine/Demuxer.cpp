@@ -11,9 +11,9 @@
 namespace veltrano::platform::engine {
 namespace {
 
-constexpr int kReadBufferSize = 256 * 1024;
-// A track read alone jumps over the others' data: a smaller buffer reads less of it.
-constexpr int kTrackReadBufferSize = 32 * 1024;
+// A larger buffer only holds more of the file: 256 KB read a 20 MB clip no faster, and a track
+// read alone jumps over the others' data.
+constexpr int kReadBufferSize = 32 * 1024;
 
 struct KeptDemuxer {
     std::mutex mutex;
@@ -58,12 +58,11 @@ Demuxer::~Demuxer() {
     }
 }
 
-std::unique_ptr<Demuxer> Demuxer::openInput(int fd, const std::string &path, int bufferSize,
-                                            EngineError &error) {
+std::unique_ptr<Demuxer> Demuxer::openInput(int fd, const std::string &path, EngineError &error) {
     std::unique_ptr<Demuxer> demuxer(new Demuxer(fd));
-    auto *buffer = static_cast<unsigned char *>(av_malloc(bufferSize));
+    auto *buffer = static_cast<unsigned char *>(av_malloc(kReadBufferSize));
     if (buffer != nullptr) {
-        demuxer->m_io = avio_alloc_context(buffer, bufferSize, 0, demuxer.get(),
+        demuxer->m_io = avio_alloc_context(buffer, kReadBufferSize, 0, demuxer.get(),
                                            &Demuxer::readCallback, nullptr, &Demuxer::seekCallback);
     }
     demuxer->m_format = avformat_alloc_context();
@@ -109,7 +108,7 @@ std::unique_ptr<Demuxer> Demuxer::open(int fd, const std::string &path, EngineEr
         error = noError();
         return reused;
     }
-    std::unique_ptr<Demuxer> demuxer = openInput(fd, path, kReadBufferSize, error);
+    std::unique_ptr<Demuxer> demuxer = openInput(fd, path, error);
     if (demuxer) {
         error = demuxer->readStreamInfo();
     }
@@ -159,7 +158,7 @@ void Demuxer::dropKept() {
 
 std::unique_ptr<Demuxer> Demuxer::openTrack(int fd, const std::string &path, int stream,
                                             EngineError &error) {
-    std::unique_ptr<Demuxer> demuxer = openInput(fd, path, kTrackReadBufferSize, error);
+    std::unique_ptr<Demuxer> demuxer = openInput(fd, path, error);
     if (!demuxer) {
         return nullptr;
     }

@@ -59,8 +59,7 @@ private:
     explicit Demuxer(int fd);
     static bool identify(int fd, FileIdentity &identity);
     static std::unique_ptr<Demuxer> takeKept(int fd, const std::string &path);
-    static std::unique_ptr<Demuxer> openInput(int fd, const std::string &path, int bufferSize,
-                                              EngineError &error);
+    static std::unique_ptr<Demuxer> openInput(int fd, const std::string &path, EngineError &error);
     EngineError readStreamInfo();
     static int readCallback(void *opaque, std::uint8_t *buffer, int size);
     static std::int64_t seekCallback(void *opaque, std::int64_t offset, int whence);
