@@ -141,6 +141,26 @@ TEST(OpenMovieTest, AnyPathBytesWork) {
     }
 }
 
+// The file's content tells its format, whatever its name says: an MP4 named as an AVI, and an
+// AVI (one the exporter wrote) named as a 3GP.
+TEST(OpenMovieTest, TheContentNotTheNameTellsTheFormat) {
+    ScratchFolder folder;
+    ClipSpec spec = shortClip();
+    spec.container = veltrano::clipgen::Container::Mp4;
+    const std::string iso = makeClip(folder.file("iso.avi"), spec);
+    const std::string avi = folder.file("avi.3gp");
+    ASSERT_EQ(convertMovie(iso, avi, 88, 72).exportError, noErr);
+    for (const auto &[path, width] : {std::pair{iso, 176}, std::pair{avi, 88}}) {
+        OSErr error = fnfErr;
+        Movie movie = openMovie(path, error);
+        ASSERT_EQ(error, noErr) << path;
+        Rect box{};
+        GetMovieBox(movie, &box);
+        EXPECT_EQ(box.right, width) << path;
+        DisposeMovie(movie);
+    }
+}
+
 TEST(OpenMovieTest, FileReferenceIsMadeForAFileNotThereYet) {
     ScratchFolder folder;
     std::string path = folder.file("later.AVI");

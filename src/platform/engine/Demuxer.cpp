@@ -1,11 +1,14 @@
 #include "platform/engine/Demuxer.h"
 
+#include <array>
 #include <cerrno>
+#include <cstring>
 #include <mutex>
 #include <utility>
 #include <vector>
 
 #include <fcntl.h>
+#include <libavutil/intreadwrite.h>
 #include <unistd.h>
 
 namespace veltrano::platform::engine {
@@ -14,6 +17,27 @@ namespace {
 // A larger buffer only holds more of the file: 256 KB read a 20 MB clip no faster, and a track
 // read alone jumps over the others' data.
 constexpr int kReadBufferSize = 32 * 1024;
+
+// Movies of the ISO family (3GP, 3G2, MP4, MOV, AMC, whatever their brand) begin with a file type
+// box. Naming their demuxer spares the library's probe, which runs every demuxer's test on the
+// file and maps some 2 MB of the libraries' code doing so (libopenmpt's alone 1.1 MB). Still
+// images of the family (JPEG 2000, JPEG XL) are left to the probe, which gives them to others.
+const AVInputFormat *isoFamilyFormat(int fd) {
+    std::array<char, 12> head{};
+    if (pread(fd, head.data(), head.size(), 0) != static_cast<ssize_t>(head.size())) {
+        return nullptr;
+    }
+    const auto boxSize = AV_RB32(head.data());
+    if (boxSize < 8 || std::memcmp(&head[4], "ftyp", 4) != 0) {
+        return nullptr;
+    }
+    for (const char *brand : {"jp2 ", "jpx ", "jxl "}) {
+        if (std::memcmp(&head[8], brand, 4) == 0) {
+            return nullptr;
+        }
+    }
+    return av_find_input_format("mov");
+}
 
 struct KeptDemuxer {
     std::mutex mutex;
@@ -59,6 +83,17 @@ Demuxer::~Demuxer() {
 }
 
 std::unique_ptr<Demuxer> Demuxer::openInput(int fd, const std::string &path, EngineError &error) {
+    const AVInputFormat *format = isoFamilyFormat(fd);
+    std::unique_ptr<Demuxer> demuxer = openInputAs(fd, path, format, error);
+    // Should that demuxer refuse the file, the probe has the last word, as without it.
+    if (!demuxer && format != nullptr && error.code == invalidMovie) {
+        demuxer = openInputAs(fd, path, nullptr, error);
+    }
+    return demuxer;
+}
+
+std::unique_ptr<Demuxer> Demuxer::openInputAs(int fd, const std::string &path,
+                                              const AVInputFormat *format, EngineError &error) {
     std::unique_ptr<Demuxer> demuxer(new Demuxer(fd));
     auto *buffer = static_cast<unsigned char *>(av_malloc(kReadBufferSize));
     if (buffer != nullptr) {
@@ -73,7 +108,7 @@ std::unique_ptr<Demuxer> Demuxer::openInput(int fd, const std::string &path, Eng
     }
     demuxer->m_format->pb = demuxer->m_io;
     // The path only lends its extension to format probing; the data comes from the descriptor.
-    int result = avformat_open_input(&demuxer->m_format, path.c_str(), nullptr, nullptr);
+    int result = avformat_open_input(&demuxer->m_format, path.c_str(), format, nullptr);
     if (result < 0) {
         error = engineError(
             invalidMovie,

@@ -59,7 +59,10 @@ private:
     explicit Demuxer(int fd);
     static bool identify(int fd, FileIdentity &identity);
     static std::unique_ptr<Demuxer> takeKept(int fd, const std::string &path);
+    // Without its stream information yet; `format` null: the library's probe tells it.
     static std::unique_ptr<Demuxer> openInput(int fd, const std::string &path, EngineError &error);
+    static std::unique_ptr<Demuxer> openInputAs(int fd, const std::string &path,
+                                                const AVInputFormat *format, EngineError &error);
     EngineError readStreamInfo();
     static int readCallback(void *opaque, std::uint8_t *buffer, int size);
     static std::int64_t seekCallback(void *opaque, std::int64_t offset, int whence);
