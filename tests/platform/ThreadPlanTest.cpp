@@ -21,9 +21,10 @@ cpu_set_t allowedProcessors() {
     return allowed;
 }
 
-// Plans on a thread kept to `processors` of the allowed ones, for `frames` of output; none where
-// fewer are allowed (the test runs where it was allowed to).
-std::optional<ThreadPlan> planOn(int processors, int width, int height, std::int64_t frames = 0) {
+// Plans on a thread kept to `processors` of the allowed ones, for `frames` of output each side
+// `divisor` times smaller; none where fewer are allowed (the test runs where it was allowed to).
+std::optional<ThreadPlan> planOn(int processors, int width, int height, std::int64_t frames = 0,
+                                 int divisor = 2) {
     const cpu_set_t allowed = allowedProcessors();
     if (processors > CPU_COUNT(&allowed)) {
         return std::nullopt;
@@ -39,7 +40,7 @@ std::optional<ThreadPlan> planOn(int processors, int width, int height, std::int
     ThreadPlan plan;
     std::thread([&] {
         EXPECT_EQ(sched_setaffinity(0, sizeof chosen, &chosen), 0);
-        plan = planThreads(width, height, width / 2, height / 2, frames);
+        plan = planThreads(width, height, width / divisor, height / divisor, frames);
     }).join();
     return plan;
 }
@@ -62,8 +63,19 @@ struct PlanCase {
 TEST(ThreadPlanTest, ThreadsFollowThePictureAndTheProcessorsAllowed) {
     const PlanCase cases[] = {
         {16, 176, 144, 1, 1, 1}, // small pictures: no thread starts
-        {2, 1920, 1080, 3, 1, 2}, {4, 1920, 1080, 5, 2, 1},
-        {8, 1920, 1080, 9, 3, 1}, {16, 1920, 1080, 9, 4, 1}, // the decoder's memory caps it
+        {2, 1920, 1080, 3, 1, 2},
+        {4, 1920, 1080, 5, 2, 1},
+        {8, 1920, 1080, 9, 3, 1},
+        {16, 1920, 1080, 9, 4, 1}, // the decoder's memory caps it
+        // Below 1080p the decoder takes half the processors beside several contexts.
+        {2, 1280, 720, 3, 1, 2},
+        {3, 1280, 720, 3, 2, 1},
+        {4, 1280, 720, 3, 2, 1},
+        {8, 1280, 720, 5, 3, 1},
+        {16, 1280, 720, 9, 4, 1},
+        // Below 720p one decoding thread keeps pace with one context.
+        {2, 640, 480, 1, 1, 1},
+        {4, 640, 480, 3, 2, 1},
         {16, 640, 480, 9, 4, 1},
     };
     for (const PlanCase &expected : cases) {
@@ -93,7 +105,7 @@ TEST(ThreadPlanTest, SmallPicturesAreScaledBesideTheDecoder) {
     const ScalingCase cases[] = {
         {1, 176, 144, true, false},     {2, 176, 144, true, false}, {3, 176, 144, true, false},
         {4, 176, 144, true, true},      {16, 320, 240, true, true}, {2, 1920, 1080, false, false},
-        {16, 1920, 1080, false, false},
+        {16, 1920, 1080, false, false}, {2, 640, 480, true, false},
     };
     for (const ScalingCase &expected : cases) {
         const std::optional<ThreadPlan> plan =
@@ -104,6 +116,20 @@ TEST(ThreadPlanTest, SmallPicturesAreScaledBesideTheDecoder) {
         SCOPED_TRACE(describe(expected.processors, expected.width, expected.height));
         EXPECT_EQ(plan->scaleWhileReading, expected.whileReading);
         EXPECT_EQ(plan->scalingThread, expected.ownThread);
+    }
+}
+
+// A small output is quickly encoded, so its decoding is the long stage and keeps its threads.
+TEST(ThreadPlanTest, PicturesMadeMuchSmallerKeepTheirDecodingThreads) {
+    for (const int processors : {2, 4}) {
+        const std::optional<ThreadPlan> plan = planOn(processors, 640, 480, 0, 4);
+        if (!plan) {
+            continue;
+        }
+        SCOPED_TRACE(describe(processors, 640, 480) + " into a quarter");
+        EXPECT_EQ(plan->decoderThreads, processors + 1);
+        EXPECT_TRUE(plan->frameThreadedDecoding);
+        EXPECT_EQ(plan->encoderContexts, 1);
     }
 }
 

@@ -17,6 +17,12 @@ constexpr int kMaxScalerThreads = 4;
 // Each frame thread of the decoder holds about two full-size pictures (some 10 MB at 1080p):
 // past nine the memory outgrows the tool's whole conversion.
 constexpr int kMaxDecoderCores = 8;
+// Below 1080p a picture's decoding takes about as long as the encoding of its half, so beside
+// several encoder contexts the decoder gets half the processors: on four and eight a 720p clip
+// then took as long or 5 % less and 9 and 17 MB less memory, a 640x480 one 15 % less on eight
+// (bench/run-export-bench). More frame threads only waited on each other.
+constexpr long kFullDecoderArea = 1920L * 1080L;
+constexpr int kMinSharedDecoderCores = 2;
 // Scaling and encoding take about a third of the processor time of a 1080p export into
 // 960x540 (2.2 of 7 CPU seconds, bench/run-export-bench), so the contexts get a third of the
 // processors and one more to ride out their turns at the groups. Each holds its own pictures
@@ -46,14 +52,24 @@ ThreadPlan planThreads(int sourceWidth, int sourceHeight, int outputWidth, int o
     const long outputArea = static_cast<long>(outputWidth) * outputHeight;
     const int available = cores();
     ThreadPlan plan;
-    if (sourceArea >= kThreadedDecodeArea) {
-        // One more than the cores: a frame thread waiting on its reference picture leaves a
-        // core idle otherwise (measured: 4 % faster on two cores, the same on sixteen).
-        plan.decoderThreads = std::min(available, kMaxDecoderCores) + 1;
-        plan.frameThreadedDecoding = true;
-    }
     if (outputArea >= kThreadedEncodeArea) {
         plan.encoderContexts = std::clamp(available / kCoresPerEncoder + 1, 1, kMaxEncoderContexts);
+    }
+    // Pictures below 720p whose half is worth encoding on threads: with one encoder context
+    // (two processors) the reader decodes while the calling thread encodes, a processor each,
+    // and frame threads only add their hand-over (640x480 on two processors: MPEG-4 8-19 %
+    // faster on one thread, H.264 as fast, 3-7 MB less). Larger ones outlast their encoding.
+    const bool decoderKeepsPace = plan.encoderContexts == 1 && outputArea >= kThreadedEncodeArea &&
+                                  sourceArea < kThreadedScaleArea;
+    if (sourceArea >= kThreadedDecodeArea && !decoderKeepsPace) {
+        const bool sharesProcessors = plan.encoderContexts > 1 && sourceArea < kFullDecoderArea;
+        const int decoderCores =
+            sharesProcessors ? std::clamp(available / 2, kMinSharedDecoderCores, kMaxDecoderCores)
+                             : std::min(available, kMaxDecoderCores);
+        // One more than the cores: a frame thread waiting on its reference picture leaves a
+        // core idle otherwise (measured: 4 % faster on two cores, the same on sixteen).
+        plan.decoderThreads = decoderCores + 1;
+        plan.frameThreadedDecoding = true;
     }
     // With several contexts each worker scales whichever decoded picture waits, side by side;
     // one context scales on the calling thread, which a threaded scaler then speeds up.
