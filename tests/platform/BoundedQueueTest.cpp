@@ -14,6 +14,14 @@ namespace {
 
 constexpr auto kHang = std::chrono::seconds(10);
 
+// Closes the queue when the test returns, declared after the threads' futures (whose
+// destructors wait for them): a side left waiting by a lost wake-up then ends, and the test
+// fails instead of hanging.
+template <typename Item> struct ClosedAtReturn {
+    BoundedQueue<Item> &queue;
+    ~ClosedAtReturn() { queue.abandon(); }
+};
+
 struct Shape {
     std::size_t capacity;
     std::size_t batch;
@@ -36,6 +44,7 @@ TEST_P(BoundedQueueShape, DeliversEverythingInOrderWithinItsBound) {
         queue.close();
         return true;
     });
+    const ClosedAtReturn<int> closed{queue};
     int expected = 0;
     int mostHeld = 0;
     while (std::optional<int> item = queue.pop()) {
@@ -54,13 +63,15 @@ INSTANTIATE_TEST_SUITE_P(Shapes, BoundedQueueShape,
                                          Shape{4, 4}, Shape{3, 9}));
 
 // A batch that is there wakes the consumer, and a producer on a full queue is woken once it
-// has drained to the low mark, with the consumer then waiting for more.
+// has drained to the low mark, with the consumer then waiting for more. The producer closes the
+// queue when done, as every producer must: the consumer may have taken all but the last few
+// items, fewer than a batch, which then wake it only with the close.
 TEST(BoundedQueueTest, BatchesWakeBothSides) {
     BoundedQueue<int> queue(8, 4);
     auto consumer = std::async(std::launch::async, [&] {
         int sum = 0;
-        for (int count = 0; count < 12; ++count) {
-            sum += queue.pop().value_or(-1000);
+        while (std::optional<int> item = queue.pop()) {
+            sum += *item;
         }
         return sum;
     });
@@ -68,7 +79,9 @@ TEST(BoundedQueueTest, BatchesWakeBothSides) {
         for (int item = 1; item <= 12; ++item) {
             queue.push(item);
         }
+        queue.close();
     });
+    const ClosedAtReturn<int> closed{queue};
     ASSERT_EQ(producer.wait_for(kHang), std::future_status::ready);
     ASSERT_EQ(consumer.wait_for(kHang), std::future_status::ready);
     EXPECT_EQ(consumer.get(), 78);
