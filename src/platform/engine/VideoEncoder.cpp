@@ -35,6 +35,9 @@ int frameBits(const AVCodecContext &context) {
 // force.
 constexpr int kColdPictures = 6;
 
+// From this output area on, macroblocks are judged by squared error (below).
+constexpr long kSquaredErrorArea = 640L * 360L;
+
 bool prepareColdStart(AVCodecContext &context) {
     auto *override = static_cast<RcOverride *>(av_mallocz(sizeof(RcOverride)));
     if (override == nullptr) {
@@ -72,11 +75,20 @@ std::unique_ptr<VideoEncoder> VideoEncoder::open(const VideoSettings &format, En
     context->gop_size = format.keyFrameInterval;
     context->bit_rate = format.bitRate;
     context->codec_tag = fourCC(kVideoFourCC);
-    // Four motion vectors a macroblock (Simple Profile): on phone footage 5 % fewer bytes for the
-    // same picture, at almost no cost. Rate-distortion macroblock decisions and trellis
-    // quantisation were measured too: they tripled the encoder's time for a picture barely
-    // better.
-    context->flags |= AV_CODEC_FLAG_4MV;
+    // Small pictures take four motion vectors a macroblock (Simple Profile): on 88x72 phone
+    // footage 5 % fewer bytes for the same picture. Large ones take one, and the encoder judges
+    // each macroblock's choices by the squared error of its prediction (what the eye and SSIM
+    // weigh) instead of the absolute one: at the same bytes SSIM 0.9847 against 0.9842 on grainy
+    // 1080p into 960x540, 0.9851 against 0.9835 on the 1080p test pattern, 0.9802 against
+    // 0.9797 on grainy 720p into 640x360, for 4 % more of the encoder's instructions. On 88x72
+    // phone footage the same choice cost 6 % more bytes. Rate-distortion macroblock decisions
+    // and trellis quantisation were measured too: they tripled the encoder's time for a picture
+    // barely better.
+    if (static_cast<long>(format.width) * format.height >= kSquaredErrorArea) {
+        context->mb_cmp = FF_CMP_SSE;
+    } else {
+        context->flags |= AV_CODEC_FLAG_4MV;
+    }
     // AC prediction of intra blocks (Simple Profile): at the same bytes SSIM 0.9848 against
     // 0.9842 on the 1080p test pattern, the same on grainy footage, and 1 % fewer bytes on phone
     // footage, for 1.7 % more of the encoder's instructions (a choice per intra macroblock).
