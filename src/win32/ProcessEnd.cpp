@@ -1,5 +1,6 @@
 #include <cstdio>
-#include <cstdlib>
+
+#include <unistd.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -15,7 +16,9 @@ void endProcess(int exitCode) {
     // The leak check runs at exit, which is skipped here.
     __lsan_do_leak_check();
 #endif
-    std::_Exit(exitCode);
+    // _exit, not _Exit: the race detector's runtime puts its verdict into the exit status of the
+    // one and never sees the other.
+    ::_exit(exitCode);
 }
 
 } // namespace veltrano::win32
