@@ -59,7 +59,8 @@ private:
     explicit Demuxer(int fd);
     static bool identify(int fd, FileIdentity &identity);
     static std::unique_ptr<Demuxer> takeKept(int fd, const std::string &path);
-    // Without its stream information yet; `format` null: the library's probe tells it.
+    // Without its stream information yet. The ISO family's demuxer reads what it recognises, the
+    // library's probe the rest; openInputAs with a null `format` probes.
     static std::unique_ptr<Demuxer> openInput(int fd, const std::string &path, EngineError &error);
     static std::unique_ptr<Demuxer> openInputAs(int fd, const std::string &path,
                                                 const AVInputFormat *format, EngineError &error);
