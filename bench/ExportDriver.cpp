@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "app/ExportSize.h"
 #include "platform/MovieReport.h"
 #include "platform/QuickTime.h"
@@ -74,9 +76,10 @@ int convert(int argc, char **argv) {
 
 } // namespace
 
-// Ends as the program does, without the libraries' teardown at exit, so the two compare alike.
+// Ends as the program does, with _exit and without the libraries' teardown, so the two compare
+// alike.
 int main(int argc, char **argv) {
     const int code = convert(argc, argv);
     std::fflush(nullptr);
-    std::_Exit(code);
+    ::_exit(code);
 }
