@@ -62,7 +62,7 @@ TEST(KeyFrameGroupsTest, GroupsAreNeverLongerThanTheIntervalAndTheTailIsShared) 
         for (const Group &group : found) {
             EXPECT_LE(group.length, test.interval) << name << ", group at " << group.start;
             if (&group != &found.back()) {
-                EXPECT_GE(group.length, 10) << name << ", group at " << group.start;
+                EXPECT_GE(group.length, 5) << name << ", group at " << group.start;
             }
             EXPECT_GE(group.context, 0) << name;
             EXPECT_LT(group.context, test.contexts) << name;
@@ -76,10 +76,14 @@ TEST(KeyFrameGroupsTest, TheTailGoesToContextsNotBusyWithTheLastWholeGroup) {
         const std::vector<Group> found = groupsOf(groups, 600);
         std::set<int> tailContexts;
         int lastWhole = -1;
+        std::int64_t before = 60;
         for (const Group &group : found) {
             if (group.start >= 540) {
                 EXPECT_TRUE(tailContexts.insert(group.context).second)
                     << contexts << " contexts: two tail groups on context " << group.context;
+                // Each arrives after the one before and so must take less time to encode.
+                EXPECT_LT(group.length, before) << contexts << " contexts, at " << group.start;
+                before = group.length;
             } else {
                 EXPECT_EQ(group.context, static_cast<int>(group.start / 60 % contexts));
                 lastWhole = group.context;

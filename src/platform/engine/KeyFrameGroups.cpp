@@ -3,6 +3,38 @@
 #include <algorithm>
 
 namespace veltrano::platform::engine {
+namespace {
+
+// Each tail group three fifths as long as the one before. A group of the tail arrives at the
+// decoder's pace and is encoded at the encoder's, so the best ratio is one less the share of
+// the two paces: about 0.6 with four contexts on 16 processors, less on fewer. Measured on
+// 12 processors, the tail after the last decoded picture took 16 ms instead of 24 on the 1080p
+// test pattern and 15 instead of 19 on grainy 1080p (medians of 7 and 5), for the same picture.
+constexpr std::int64_t kShorter = 3;
+constexpr std::int64_t kLonger = 5;
+
+// Where each of `pieces` groups of [start, end) starts, each kShorter/kLonger of the one before.
+std::vector<std::int64_t> pieceStarts(std::int64_t start, std::int64_t end, int pieces) {
+    std::vector<std::int64_t> weights;
+    std::int64_t total = 0;
+    for (int piece = 0; piece < pieces; ++piece) {
+        std::int64_t weight = 1;
+        for (int step = 0; step < pieces - 1; ++step) {
+            weight *= step < piece ? kShorter : kLonger;
+        }
+        weights.push_back(weight);
+        total += weight;
+    }
+    std::vector<std::int64_t> starts;
+    std::int64_t before = 0;
+    for (const std::int64_t weight : weights) {
+        starts.push_back(start + (end - start) * before / total);
+        before += weight;
+    }
+    return starts;
+}
+
+} // namespace
 
 KeyFrameGroups::KeyFrameGroups(std::int64_t interval, std::int64_t ticks, int contexts)
     : m_interval(std::max<std::int64_t>(1, interval)), m_contexts(std::max(1, contexts)) {
@@ -19,7 +51,7 @@ KeyFrameGroups::KeyFrameGroups(std::int64_t interval, std::int64_t ticks, int co
     }
     m_tailStart = tailStart;
     m_tailEnd = ticks;
-    m_piece = (m_tailEnd - m_tailStart + pieces - 1) / pieces;
+    m_pieceStarts = pieceStarts(m_tailStart, m_tailEnd, pieces);
     m_tailFirstContext =
         groupsBefore ? static_cast<int>((m_tailStart / m_interval) % m_contexts) : 0;
 }
@@ -29,8 +61,10 @@ KeyFrameGroups::Group KeyFrameGroups::groupOf(std::int64_t tick) const {
         return {tick / m_interval * m_interval, tick / m_interval};
     }
     if (tick < m_tailEnd) {
-        const std::int64_t index = (tick - m_tailStart) / m_piece;
-        return {m_tailStart + index * m_piece, index};
+        // The last piece starting at or before the tick: a piece too short to hold a tick
+        // starts where the next one does and has none.
+        const auto after = std::upper_bound(m_pieceStarts.begin(), m_pieceStarts.end(), tick);
+        return {*(after - 1), after - m_pieceStarts.begin() - 1};
     }
     // A stream longer than expected goes on in whole groups.
     const std::int64_t index = (tick - m_tailEnd) / m_interval;

@@ -3,10 +3,13 @@
 // would encode it alone after the decoder has finished (a picture takes the encoder about twice
 // as long as the decoder), so when the stream's length is known what follows its last whole
 // group is cut into shorter groups for the other contexts, which are free by then: an extra key
-// frame or two buys a tail a fraction as long.
+// frame or two buys a tail a fraction as long. Those come in one after another, each taking
+// longer to encode than to arrive, so each is shorter than the one before: all then end about
+// when the last picture is decoded.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace veltrano::platform::engine {
 
@@ -29,11 +32,12 @@ private:
 
     std::int64_t m_interval;
     int m_contexts;
-    // The shorter groups after the last whole one: [m_tailStart, m_tailEnd), m_piece ticks each,
-    // going to the contexts after the one with the last whole group (m_tailFirstContext on).
+    // The shorter groups after the last whole one: [m_tailStart, m_tailEnd), starting at
+    // m_pieceStarts, going to the contexts after the one with the last whole group
+    // (m_tailFirstContext on).
     std::int64_t m_tailStart = INT64_MAX; // no tail
     std::int64_t m_tailEnd = INT64_MAX;
-    std::int64_t m_piece = 1;
+    std::vector<std::int64_t> m_pieceStarts;
     int m_tailFirstContext = 0;
 };
 
