@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -84,6 +85,32 @@ TEST(ProcessDeathTest, TheProcessEndWritesWhatStdioHoldsAndSkipsTheExitHandlers)
         veltrano::win32::endProcess(4);
     };
     EXPECT_EXIT(run(), ::testing::ExitedWithCode(4), "^held until the end\n$");
+}
+
+#if defined(__SANITIZE_THREAD__)
+#define VELTRANO_RACE_DETECTOR 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define VELTRANO_RACE_DETECTOR 1
+#endif
+#endif
+
+// The race detector's verdict survives the process end, so a race in the program fails the run
+// that met it instead of hiding behind the exit code the program chose.
+TEST(ProcessDeathTest, UnderTheRaceDetectorARaceFailsTheProcessEnd) {
+#if defined(VELTRANO_RACE_DETECTOR)
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    static int unguarded = 0;
+    auto run = [] {
+        std::thread other([] { ++unguarded; });
+        ++unguarded;
+        other.join();
+        veltrano::win32::endProcess(0);
+    };
+    EXPECT_EXIT(run(), ::testing::ExitedWithCode(66), "ThreadSanitizer: data race");
+#else
+    GTEST_SKIP() << "only a build with the race detector has a verdict to keep";
+#endif
 }
 
 TEST(ProcessDeathTest, AfxWinMainGivesTheCommandLineAndZeroAfterAFalseInitInstance) {
