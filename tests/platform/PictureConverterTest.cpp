@@ -57,6 +57,28 @@ TEST_P(PictureRangeTest, OutputIsInTheVideoRange) {
     EXPECT_NEAR(output->data[0][row * output->linesize[0] + output->width * 7 / 8], test.white, 1);
 }
 
+// Chroma has a range of its own (16-240 around 128): its extremes map there, not onto luma's.
+TEST(PictureChromaRangeTest, FullRangeExtremesGoToTheChromaRange) {
+    for (const AVPixelFormat format : {AV_PIX_FMT_YUVJ420P, AV_PIX_FMT_YUV420P}) {
+        FramePtr source = halves(format, AVCOL_RANGE_JPEG, 0, 255);
+        for (int y = 0; y < 24; ++y) {
+            std::fill_n(source->data[1] + y * source->linesize[1], 16, 0);
+            std::fill_n(source->data[2] + y * source->linesize[2] + 16, 16, 255);
+        }
+        PictureConverter converter(32, 24, 0, 1);
+        EngineError error;
+        FramePtr output = converter.convert(*source, error);
+        ASSERT_TRUE(output) << error.reason;
+        SCOPED_TRACE(format == AV_PIX_FMT_YUVJ420P ? "a full-range format" : "marked full range");
+        const int row = 6;
+        EXPECT_NEAR(output->data[1][row * output->linesize[1] + 2], 16, 1);
+        EXPECT_NEAR(output->data[1][row * output->linesize[1] + 13], 128, 1);
+        EXPECT_NEAR(output->data[2][row * output->linesize[2] + 2], 128, 1);
+        EXPECT_NEAR(output->data[2][row * output->linesize[2] + 13], 240, 1);
+        EXPECT_NE(output->color_range, AVCOL_RANGE_JPEG);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Ranges, PictureRangeTest,
     testing::Values(

@@ -5,6 +5,7 @@ extern "C" {
 }
 
 #include "platform/engine/PictureHalving.h"
+#include "platform/engine/PictureRange.h"
 
 namespace veltrano::platform::engine {
 
@@ -100,6 +101,16 @@ bool PictureConverter::quarters(const AVFrame &picture) const {
 FramePtr PictureConverter::scale(const AVFrame &picture, EngineError &error) {
     if (halves(picture, m_scaledWidth, m_scaledHeight)) {
         return halvePicture(picture, scaledPool(), error);
+    }
+    // Full range (as many phones record) is halved, then mapped onto the video range: a quarter
+    // of the pixels to map, where swscale converted at full size (720p to 640x360: 0.8 ms a
+    // picture more than halving, 15-19 % of a two- or four-processor export).
+    if (fullRange(picture) && halvesInAnyRange(picture, m_scaledWidth, m_scaledHeight)) {
+        FramePtr half = halvePicture(picture, scaledPool(), error);
+        if (half) {
+            mapToVideoRange(*half);
+        }
+        return half;
     }
     // A quarter is halved twice: 5 million instructions a 1080p picture against swscale's 17 at
     // that ratio, and after encoding, at the same bytes, SSIM 0.97947 against 0.97930 on grainy

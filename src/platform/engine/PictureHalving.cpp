@@ -277,10 +277,15 @@ void halvePlane(const std::uint8_t *source, int sourceStride, int sourceWidth, i
 
 } // namespace
 
-bool halves(const AVFrame &picture, int width, int height) {
-    return picture.format == AV_PIX_FMT_YUV420P && picture.color_range != AVCOL_RANGE_JPEG &&
+bool halvesInAnyRange(const AVFrame &picture, int width, int height) {
+    return (picture.format == AV_PIX_FMT_YUV420P || picture.format == AV_PIX_FMT_YUVJ420P) &&
            picture.width == 2 * width && picture.height == 2 * height && width % 2 == 0 &&
            height % 2 == 0;
+}
+
+bool halves(const AVFrame &picture, int width, int height) {
+    return halvesInAnyRange(picture, width, height) && picture.format == AV_PIX_FMT_YUV420P &&
+           picture.color_range != AVCOL_RANGE_JPEG;
 }
 
 FramePtr halvePicture(const AVFrame &picture, PicturePool &pool, EngineError &error) {

@@ -11,9 +11,11 @@ namespace veltrano::platform::engine {
 
 // True when `picture` is 4:2:0 planar in the video range and exactly twice `width` x `height`.
 bool halves(const AVFrame &picture, int width, int height);
+// The same in either range: the halving filters full-range values alike, they only stay full.
+bool halvesInAnyRange(const AVFrame &picture, int width, int height);
 
-// `picture` (halves() holds for it) at half its width and height, on a picture from `pool`
-// (of that size); nullptr with `error` set when out of memory.
+// `picture` (halvesInAnyRange() holds for it) at half its width and height, on a picture from
+// `pool` (of that size); nullptr with `error` set when out of memory.
 FramePtr halvePicture(const AVFrame &picture, PicturePool &pool, EngineError &error);
 
 } // namespace veltrano::platform::engine
