@@ -95,11 +95,15 @@ TEST(ProcessDeathTest, TheProcessEndWritesWhatStdioHoldsAndSkipsTheExitHandlers)
 #endif
 #endif
 
-// The race detector's verdict survives the process end, so a race in the program fails the run
-// that met it instead of hiding behind the exit code the program chose.
+// The race detector's verdict survives the process end: a race in a program that then ends with
+// success fails its run.
 TEST(ProcessDeathTest, UnderTheRaceDetectorARaceFailsTheProcessEnd) {
 #if defined(VELTRANO_RACE_DETECTOR)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The child must reach its end, whatever the run's options say about the first report.
+    const char *options = std::getenv("TSAN_OPTIONS");
+    const std::string runOptions = options != nullptr ? options : "";
+    setenv("TSAN_OPTIONS", (runOptions + ":halt_on_error=0").c_str(), 1);
     static int unguarded = 0;
     auto run = [] {
         std::thread other([] { ++unguarded; });
@@ -108,6 +112,7 @@ TEST(ProcessDeathTest, UnderTheRaceDetectorARaceFailsTheProcessEnd) {
         veltrano::win32::endProcess(0);
     };
     EXPECT_EXIT(run(), ::testing::ExitedWithCode(66), "ThreadSanitizer: data race");
+    setenv("TSAN_OPTIONS", runOptions.c_str(), 1);
 #else
     GTEST_SKIP() << "only a build with the race detector has a verdict to keep";
 #endif
