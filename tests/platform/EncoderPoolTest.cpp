@@ -61,9 +61,10 @@ FramePtr testPicture(int index, int cut, bool grain = false, int scale = 1) {
     return picture;
 }
 
-ThreadPlan contextsPlan(int contexts) {
+ThreadPlan contextsPlan(int contexts, int sliceThreads = 1) {
     ThreadPlan plan;
     plan.encoderContexts = contexts;
+    plan.encoderSliceThreads = sliceThreads;
     return plan;
 }
 
@@ -83,6 +84,7 @@ struct PoolCase {
     int scale = 1;           // the decoded pictures' size over the output's
     int rotation = 0;        // the clockwise turn that makes the pictures upright
     int expectedFrames = -1; // the length the pool is told (-1: the clip's own; 0: not known)
+    int sliceThreads = 1;    // of the one context (one slice a macroblock row of 64x48)
 
     std::int64_t expected() const { return expectedFrames < 0 ? frames : expectedFrames; }
 };
@@ -95,8 +97,9 @@ std::vector<Packet> encodeClip(const PoolCase &clip, std::vector<FramePtr> &pict
         std::swap(format.width, format.height);
     }
     EngineError error;
-    auto pool = EncoderPool::open(format, clip.rotation, contextsPlan(clip.contexts),
-                                  clip.expected(), error);
+    auto pool =
+        EncoderPool::open(format, clip.rotation, contextsPlan(clip.contexts, clip.sliceThreads),
+                          clip.expected(), error);
     PicturePool turned(format.width, format.height);
     EXPECT_FALSE(error.failed()) << error.reason;
     std::vector<Packet> packets;
@@ -196,6 +199,7 @@ TEST_P(EncoderPoolTest, EveryPictureDecodesFromTheStreamAsWritten) {
 INSTANTIATE_TEST_SUITE_P(
     Contexts, EncoderPoolTest,
     testing::Values(PoolCase{"OneContext", 1, 35, 35}, PoolCase{"ThreeContexts", 3, 35, 35},
+                    PoolCase{"OneContextInSlices", 1, 35, 14, false, 1, 1, 0, -1, 3},
                     PoolCase{"MoreContextsThanGroups", 6, 25, 25},
                     PoolCase{"SceneChangeInsideAGroup", 3, 35, 14},
                     // the picture for ticks 9 to 11 crosses the group start at 10

@@ -92,6 +92,37 @@ TEST(ThreadPlanTest, ThreadsFollowThePictureAndTheProcessorsAllowed) {
     }
 }
 
+// Pictures too large to wait for several contexts (1080p kept at its size) go to one context
+// that encodes in slices, a slice thread for every two processors and at most four; smaller
+// ones keep their contexts.
+TEST(ThreadPlanTest, PicturesTooLargeToWaitForSeveralContextsAreEncodedInSlices) {
+    struct SliceCase {
+        int processors;
+        int width;
+        int height;
+        int divisor;
+        int encoderContexts;
+        int sliceThreads;
+    };
+    const SliceCase cases[] = {
+        {2, 1920, 1080, 1, 1, 1}, // one context already
+        {3, 1920, 1080, 1, 1, 2},  {4, 1920, 1080, 1, 1, 2},  {8, 1920, 1080, 1, 1, 4},
+        {16, 1920, 1080, 1, 1, 4}, {16, 3840, 2160, 2, 1, 4}, {16, 1280, 720, 1, 4, 1},
+        {16, 1920, 1080, 2, 4, 1},
+    };
+    for (const SliceCase &expected : cases) {
+        const std::optional<ThreadPlan> plan =
+            planOn(expected.processors, expected.width, expected.height, 0, expected.divisor);
+        if (!plan) {
+            continue;
+        }
+        SCOPED_TRACE(describe(expected.processors, expected.width, expected.height) + " over " +
+                     std::to_string(expected.divisor));
+        EXPECT_EQ(plan->encoderContexts, expected.encoderContexts);
+        EXPECT_EQ(plan->encoderSliceThreads, expected.sliceThreads);
+    }
+}
+
 // Small pictures are scaled beside their decoding: on the reader's thread, or on one of their
 // own where there are processors for the four stages; large ones by the encoder's workers.
 TEST(ThreadPlanTest, SmallPicturesAreScaledBesideTheDecoder) {

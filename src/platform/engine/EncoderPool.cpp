@@ -14,10 +14,6 @@ extern "C" {
 namespace veltrano::platform::engine {
 namespace {
 
-// The most the scaled pictures waiting for their context may take: some 43 of 960x540, two
-// thirds of a group. A whole group was no faster on 16 processors and took 7 to 9 MB more.
-constexpr std::int64_t kWaitingPictureBytes = 32L << 20;
-
 VideoEncoder::KeyFrame keyFrame(const KeyFrameGroups &groups, std::int64_t tick) {
     return groups.startsGroup(tick) ? VideoEncoder::KeyFrame::forced
                                     : VideoEncoder::KeyFrame::whereChosen;
@@ -124,7 +120,7 @@ std::unique_ptr<EncoderPool> EncoderPool::open(const VideoSettings &format, int 
         new EncoderPool(KeyFrameGroups(format.keyFrameInterval, expectedTicks, count)));
     std::vector<std::unique_ptr<VideoEncoder>> encoders;
     for (int index = 0; index < count; ++index) {
-        encoders.push_back(VideoEncoder::open(format, error, count));
+        encoders.push_back(VideoEncoder::open(format, error, count, plan.encoderSliceThreads));
         if (error.failed()) {
             return nullptr;
         }

@@ -9,10 +9,17 @@
 
 namespace veltrano::platform::engine {
 
+// The most the scaled pictures waiting for their encoder contexts may take: some 43 of 960x540,
+// two thirds of a group. A whole group was no faster on 16 processors and took 7 to 9 MB more.
+inline constexpr std::int64_t kWaitingPictureBytes = 32L << 20;
+
 struct ThreadPlan {
     int decoderThreads = 1;
     bool frameThreadedDecoding = false;
     int encoderContexts = 1;
+    // Slices the one encoder context encodes on threads of their own, for pictures too large
+    // to wait for several contexts.
+    int encoderSliceThreads = 1;
     int scalerThreads = 1; // for each context's scaler
     // Small pictures are scaled on the video's reading thread as they are decoded: there the
     // decoder leaves room, while encoding and writing fill the calling thread.

@@ -57,7 +57,7 @@ VideoEncoder::VideoEncoder(CodecContextPtr context)
     : m_context(std::move(context)), m_packet(makePacket()) {}
 
 std::unique_ptr<VideoEncoder> VideoEncoder::open(const VideoSettings &format, EngineError &error,
-                                                 int contexts) {
+                                                 int contexts, int sliceThreads) {
     const AVCodec *codec = avcodec_find_encoder(AV_CODEC_ID_MPEG4);
     CodecContextPtr context(codec == nullptr ? nullptr : avcodec_alloc_context3(codec));
     if (!context) {
@@ -102,9 +102,10 @@ std::unique_ptr<VideoEncoder> VideoEncoder::open(const VideoSettings &format, En
         error = engineError(memFullErr, "out of memory opening the MPEG-4 encoder");
         return nullptr;
     }
-    // One thread and one slice: slices cost picture per byte, and the export runs several
-    // contexts side by side instead.
-    context->thread_count = 1;
+    // One thread and one slice unless the plan asks for more: slices cost picture per byte, and
+    // the export runs several contexts side by side instead where their pictures can wait.
+    context->thread_count = std::max(1, sliceThreads);
+    context->thread_type = FF_THREAD_SLICE;
     const int result = avcodec_open2(context.get(), codec, nullptr);
     if (result < 0) {
         const EngineError failure = libraryError("avcodec_open2", result, paramErr);

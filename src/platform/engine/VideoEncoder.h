@@ -17,7 +17,7 @@ public:
     // paramErr, naming the settings, when the encoder will not take them. `contexts`: how many
     // contexts take turns at the stream's key-frame groups, this one among them.
     static std::unique_ptr<VideoEncoder> open(const VideoSettings &format, EngineError &error,
-                                              int contexts = 1);
+                                              int contexts = 1, int sliceThreads = 1);
 
     // Whether a picture must be a key frame (it starts a key-frame group, so that contexts can
     // take turns at the groups whatever each has seen before) or is one only where the encoder
