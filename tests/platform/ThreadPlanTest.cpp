@@ -53,11 +53,13 @@ std::string describe(int processors, int width, int height, std::int64_t frames 
 
 struct PlanCase {
     int processors;
-    int width; // the source's; the output is half its size
+    int width; // the source's
     int height;
     int decoderThreads;
     int encoderContexts;
     int scalerThreads;
+    int sliceThreads = 1;
+    int divisor = 2; // the output's sides are this many times smaller
 };
 
 TEST(ThreadPlanTest, ThreadsFollowThePictureAndTheProcessorsAllowed) {
@@ -77,40 +79,17 @@ TEST(ThreadPlanTest, ThreadsFollowThePictureAndTheProcessorsAllowed) {
         {2, 640, 480, 1, 1, 1},
         {4, 640, 480, 3, 2, 1},
         {16, 640, 480, 9, 4, 1},
+        // Pictures too large to wait for several contexts go to one that encodes in slices, a
+        // slice thread for every two processors and at most four; 1280x720 keeps its contexts.
+        {2, 1920, 1080, 3, 1, 2, 1, 1}, // one context already
+        {3, 1920, 1080, 4, 1, 3, 2, 1},
+        {4, 1920, 1080, 5, 1, 4, 2, 1},
+        {8, 1920, 1080, 9, 1, 4, 4, 1},
+        {16, 1920, 1080, 9, 1, 4, 4, 1},
+        {16, 3840, 2160, 9, 1, 4, 4, 2},
+        {16, 1280, 720, 9, 4, 1, 1, 1},
     };
     for (const PlanCase &expected : cases) {
-        const std::optional<ThreadPlan> plan =
-            planOn(expected.processors, expected.width, expected.height);
-        if (!plan) {
-            continue;
-        }
-        SCOPED_TRACE(describe(expected.processors, expected.width, expected.height));
-        EXPECT_EQ(plan->decoderThreads, expected.decoderThreads);
-        EXPECT_EQ(plan->frameThreadedDecoding, expected.decoderThreads > 1);
-        EXPECT_EQ(plan->encoderContexts, expected.encoderContexts);
-        EXPECT_EQ(plan->scalerThreads, expected.scalerThreads);
-    }
-}
-
-// Pictures too large to wait for several contexts (1080p kept at its size) go to one context
-// that encodes in slices, a slice thread for every two processors and at most four; smaller
-// ones keep their contexts.
-TEST(ThreadPlanTest, PicturesTooLargeToWaitForSeveralContextsAreEncodedInSlices) {
-    struct SliceCase {
-        int processors;
-        int width;
-        int height;
-        int divisor;
-        int encoderContexts;
-        int sliceThreads;
-    };
-    const SliceCase cases[] = {
-        {2, 1920, 1080, 1, 1, 1}, // one context already
-        {3, 1920, 1080, 1, 1, 2},  {4, 1920, 1080, 1, 1, 2},  {8, 1920, 1080, 1, 1, 4},
-        {16, 1920, 1080, 1, 1, 4}, {16, 3840, 2160, 2, 1, 4}, {16, 1280, 720, 1, 4, 1},
-        {16, 1920, 1080, 2, 4, 1},
-    };
-    for (const SliceCase &expected : cases) {
         const std::optional<ThreadPlan> plan =
             planOn(expected.processors, expected.width, expected.height, 0, expected.divisor);
         if (!plan) {
@@ -118,7 +97,10 @@ TEST(ThreadPlanTest, PicturesTooLargeToWaitForSeveralContextsAreEncodedInSlices)
         }
         SCOPED_TRACE(describe(expected.processors, expected.width, expected.height) + " over " +
                      std::to_string(expected.divisor));
+        EXPECT_EQ(plan->decoderThreads, expected.decoderThreads);
+        EXPECT_EQ(plan->frameThreadedDecoding, expected.decoderThreads > 1);
         EXPECT_EQ(plan->encoderContexts, expected.encoderContexts);
+        EXPECT_EQ(plan->scalerThreads, expected.scalerThreads);
         EXPECT_EQ(plan->encoderSliceThreads, expected.sliceThreads);
     }
 }
