@@ -2,17 +2,18 @@
 
 #include <unistd.h>
 
-#if defined(__SANITIZE_ADDRESS__)
+#include "win32/Sanitizers.h"
+#include "win32/WinHost.h"
+
+#if defined(VELTRANO_LEAK_CHECKER)
 #include <sanitizer/lsan_interface.h>
 #endif
-
-#include "win32/WinHost.h"
 
 namespace veltrano::win32 {
 
 void endProcess(int exitCode) {
     std::fflush(nullptr);
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(VELTRANO_LEAK_CHECKER)
     // The leak check runs at exit, which is skipped here.
     __lsan_do_leak_check();
 #endif

@@ -8,8 +8,10 @@
 #include <thread>
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include "mfc/Afx.h"
+#include "win32/Sanitizers.h"
 #include "win32/WinHost.h"
 
 namespace veltrano::test {
@@ -87,13 +89,26 @@ TEST(ProcessDeathTest, TheProcessEndWritesWhatStdioHoldsAndSkipsTheExitHandlers)
     EXPECT_EXIT(run(), ::testing::ExitedWithCode(4), "^held until the end\n$");
 }
 
-#if defined(__SANITIZE_THREAD__)
-#define VELTRANO_RACE_DETECTOR 1
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define VELTRANO_RACE_DETECTOR 1
+// The process end skips the exit handlers, the leak check's among them, so it runs the check
+// itself: a leak in a program that then ends with success fails its run.
+TEST(ProcessDeathTest, UnderTheLeakCheckerALeakFailsTheProcessEnd) {
+#if defined(VELTRANO_LEAK_CHECKER)
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto run = [] {
+        // Nothing keeps the address once the thread has ended, not even a register.
+        std::thread([] {
+            auto *volatile lost = new char[4096];
+            lost[0] = 1;
+        }).join();
+        veltrano::win32::endProcess(0);
+    };
+    EXPECT_EXIT(
+        run(), [](int status) { return WIFEXITED(status) && WEXITSTATUS(status) != 0; },
+        "LeakSanitizer: detected memory leaks");
+#else
+    GTEST_SKIP() << "only a build with the leak checker has leaks to report";
 #endif
-#endif
+}
 
 // The race detector's verdict survives the process end: a race in a program that then ends with
 // success fails its run.
