@@ -105,28 +105,36 @@ TEST(ThreadPlanTest, ThreadsFollowThePictureAndTheProcessorsAllowed) {
     }
 }
 
-// Small pictures are scaled beside their decoding: on the reader's thread, or on one of their
-// own where there are processors for the four stages; large ones by the encoder's workers.
-TEST(ThreadPlanTest, SmallPicturesAreScaledBesideTheDecoder) {
+// With one encoder context the pictures are scaled before it: small ones beside their decoding,
+// on the reader's thread or on one of their own; a frame-threaded decoder's on one of their own,
+// so the calling thread only encodes. That needs processors for the four stages; without them
+// the calling thread scales the large ones itself, as the workers of several contexts do.
+TEST(ThreadPlanTest, OneContextsPicturesAreScaledBeforeIt) {
     struct ScalingCase {
         int processors;
         int width;
         int height;
+        int divisor;
         bool whileReading;
         bool ownThread;
     };
     const ScalingCase cases[] = {
-        {1, 176, 144, true, false},     {2, 176, 144, true, false}, {3, 176, 144, true, false},
-        {4, 176, 144, true, true},      {16, 320, 240, true, true}, {2, 1920, 1080, false, false},
-        {16, 1920, 1080, false, false}, {2, 640, 480, true, false},
+        {1, 176, 144, 2, true, false},    {2, 176, 144, 2, true, false},
+        {3, 176, 144, 2, true, false},    {4, 176, 144, 2, true, true},
+        {16, 320, 240, 2, true, true},    {2, 640, 480, 2, true, false},
+        {2, 1920, 1080, 2, false, false}, {8, 1920, 1080, 2, false, false}, // several contexts
+        {2, 640, 480, 4, false, false},   {4, 640, 480, 4, true, true},
+        {3, 1920, 1080, 1, false, false}, {4, 1920, 1080, 1, true, true}, // in slices
+        {8, 3840, 2160, 2, true, true},
     };
     for (const ScalingCase &expected : cases) {
         const std::optional<ThreadPlan> plan =
-            planOn(expected.processors, expected.width, expected.height);
+            planOn(expected.processors, expected.width, expected.height, 0, expected.divisor);
         if (!plan) {
             continue;
         }
-        SCOPED_TRACE(describe(expected.processors, expected.width, expected.height));
+        SCOPED_TRACE(describe(expected.processors, expected.width, expected.height) + " over " +
+                     std::to_string(expected.divisor));
         EXPECT_EQ(plan->scaleWhileReading, expected.whileReading);
         EXPECT_EQ(plan->scalingThread, expected.ownThread);
     }

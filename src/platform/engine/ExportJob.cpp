@@ -34,7 +34,7 @@ constexpr QueueShape kPictures{12, 4};
 constexpr QueueShape kSmallPictures{16, 8};
 // Pictures the decoder still owns, on their way to the scaler: each one held here is one more
 // the decoder must allocate (measured on a 5-minute 176x144 clip shared by two contexts: 0.3 MiB
-// less than twelve, and no slower).
+// less than twelve, and no slower). Large ones wait as few as on their way to the encoder.
 constexpr QueueShape kDecodedSmallPictures{8, 4};
 constexpr QueueShape kSoundBlocks{32, 16};
 
@@ -112,8 +112,9 @@ struct Lane {
 };
 
 // The video's stages after the reader, sized to the work by the thread plan: the scalers and
-// the encoder contexts, and for small pictures a scaler on the reading thread. That one only
-// scales; the encoder's own then finds the picture fitting and turns it upright.
+// the encoder contexts, and with one context a scaler on the reading thread or on one of its
+// own. That one only scales; the encoder's own then finds the picture fitting and turns it
+// upright.
 struct VideoStages {
     std::unique_ptr<PictureConverter> readerScaler;
     bool scalingThread = false; // the reader's scaler on a thread of its own
@@ -130,7 +131,7 @@ public:
         : m_reader(reader), m_readerScaler(video.readerScaler.get()),
           m_scalingThread(video.scalingThread), m_encoder(video.encoder.get()), m_writer(writer),
           m_progress(progress), m_length(length), m_video(pictureShape(video)),
-          m_decoded(kDecodedSmallPictures.capacity, kDecodedSmallPictures.batch),
+          m_decoded(decodedShape(video).capacity, decodedShape(video).batch),
           m_sound(kSoundBlocks) {}
 
     EngineError run() {
@@ -158,6 +159,10 @@ public:
     }
 
 private:
+    static QueueShape decodedShape(const VideoStages &video) {
+        return video.fewQueuedPictures ? kLargePictures : kDecodedSmallPictures;
+    }
+
     static QueueShape pictureShape(const VideoStages &video) {
         if (video.fewQueuedPictures) {
             return kLargePictures;
@@ -267,7 +272,8 @@ EngineError openVideoStages(const SourceReader &reader, const VideoSettings &vid
     stages.scalingThread = plan.scalingThread;
     if (plan.scaleWhileReading) {
         const PictureSize size = unturnedSize({video.width, video.height}, reader.rotation());
-        stages.readerScaler = std::make_unique<PictureConverter>(size.width, size.height, 0, 1);
+        stages.readerScaler =
+            std::make_unique<PictureConverter>(size.width, size.height, 0, plan.scalerThreads);
     }
     stages.fewQueuedPictures = plan.fewQueuedPictures;
     stages.sharedSmallPictures = plan.sharedSmallPictures;

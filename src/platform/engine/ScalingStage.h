@@ -1,6 +1,6 @@
-// Scaling small pictures on a thread of its own, between the video's reader and the calling
-// thread: with processors for every stage the reader then only decodes and the calling thread
-// only encodes, and the three take about as long as one another.
+// Scaling on a thread of its own, between the video's reader and the calling thread, when one
+// encoder context works there: with processors for every stage the reader then only decodes and
+// the calling thread only encodes.
 #pragma once
 
 #include "platform/engine/PictureConverter.h"

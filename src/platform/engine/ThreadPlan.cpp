@@ -38,7 +38,8 @@ constexpr int kMaxEncoderContexts = 4;
 constexpr std::int64_t kFewestPicturesForContexts = 16;
 constexpr int kCoresPerSliceThread = 2;
 constexpr int kMaxSliceThreads = 4;
-constexpr int kStagesOfSmallPictures = 4;
+// The video's reader, the sound's, the scaler and the calling thread.
+constexpr int kStagesWithScalingThread = 4;
 // A minute of 88x72 at 15 frames a second, in pixels encoded.
 constexpr std::int64_t kSharedSmallEncodingWork = 60L * 15L * 88L * 72L;
 constexpr int kSmallPictureContexts = 2;
@@ -88,20 +89,27 @@ ThreadPlan planThreads(int sourceWidth, int sourceHeight, int outputWidth, int o
         plan.frameThreadedDecoding = true;
     }
     // With several contexts each worker scales whichever decoded picture waits, side by side;
-    // one context scales on the calling thread, which a threaded scaler then speeds up.
+    // one context's pictures are scaled one after another, which a threaded scaler speeds up.
     if (sourceArea >= kThreadedScaleArea && plan.encoderContexts == 1) {
         plan.scalerThreads = std::min(available, kMaxScalerThreads);
     }
-    plan.scaleWhileReading = !plan.frameThreadedDecoding && plan.encoderContexts == 1;
+    // One context encodes on the calling thread. A frame-threaded decoder's pictures are scaled
+    // there too unless a scaling thread takes them, and then it only encodes. Measured with the
+    // export driver on 15 processors: 3840x2160 into 1920x1080 1.17 to 0.90 s, 640x480 into
+    // 160x120 0.28 to 0.21, 1920x1080 kept at its size 1.98 to 1.88; on four 2-6 % less;
+    // 1920x1080 into 176x144, which waits on the decoder, as fast. It costs the memory of the
+    // few pictures queued on each side of it.
+    const bool oneContext = plan.encoderContexts == 1;
+    plan.scalingThread = oneContext && available >= kStagesWithScalingThread;
+    plan.scaleWhileReading = oneContext && (!plan.frameThreadedDecoding || plan.scalingThread);
     plan.fewQueuedPictures = plan.frameThreadedDecoding;
-    // The video's reader, the sound's, the scaler and the calling thread.
-    plan.scalingThread = plan.scaleWhileReading && available >= kStagesOfSmallPictures;
     // Encoding small pictures still takes longer than decoding them (176x144 into 88x72: 2.1
     // against 1.4 billion instructions for 5 minutes), so on a long clip two contexts share the
     // groups. A short clip would pay their start-up for nothing. Their workers scale too, as for
     // large pictures: a scaling thread beside them held a malloc arena and a queue of pictures of
     // its own (bench/run-export-bench, 4 processors: 0.2-0.3 MiB less, and no slower).
-    if (plan.scalingThread && outputArea * outputFrames >= kSharedSmallEncodingWork) {
+    if (plan.scalingThread && !plan.frameThreadedDecoding &&
+        outputArea * outputFrames >= kSharedSmallEncodingWork) {
         plan.encoderContexts = kSmallPictureContexts;
         plan.scaleWhileReading = false;
         plan.scalingThread = false;

@@ -21,14 +21,15 @@ struct ThreadPlan {
     // to wait for several contexts.
     int encoderSliceThreads = 1;
     int scalerThreads = 1; // for each context's scaler
-    // Small pictures are scaled on the video's reading thread as they are decoded: there the
-    // decoder leaves room, while encoding and writing fill the calling thread.
+    // With one context the pictures are scaled between the reader and the calling thread, as
+    // they are decoded: small ones on the video's reading thread (there the decoder leaves room,
+    // while encoding and writing fill the calling thread), or on a scaling thread.
     bool scaleWhileReading = false;
     // Large decoded pictures are costly to hold and cheap to hand over one by one: few wait
     // between the reader and the encoder, and each goes on at once.
     bool fewQueuedPictures = false;
-    // Small pictures are scaled on a thread of their own beside the reader when there are
-    // processors for it too.
+    // The scaling on a thread of its own beside the reader when there are processors for it
+    // too: then the calling thread only encodes.
     bool scalingThread = false;
     // Small pictures of a long clip go to two contexts whose workers scale them: those waiting
     // are still the decoder's, each one more it must allocate, so few wait.
