@@ -34,8 +34,10 @@ constexpr QueueShape kPictures{12, 4};
 constexpr QueueShape kSmallPictures{16, 8};
 // Pictures the decoder still owns, on their way to the scaler: each one held here is one more
 // the decoder must allocate (measured on a 5-minute 176x144 clip shared by two contexts: 0.3 MiB
-// less than twelve, and no slower). Large ones wait as few as on their way to the encoder.
+// less than twelve, and no slower). Large ones, on their way to the scaling thread: two were
+// as fast as four for 3840x2160 into 1920x1080 and took 24 MB less.
 constexpr QueueShape kDecodedSmallPictures{8, 4};
+constexpr QueueShape kDecodedLargePictures{2, 1};
 constexpr QueueShape kSoundBlocks{32, 16};
 
 EngineError cancelled() {
@@ -160,7 +162,7 @@ public:
 
 private:
     static QueueShape decodedShape(const VideoStages &video) {
-        return video.fewQueuedPictures ? kLargePictures : kDecodedSmallPictures;
+        return video.fewQueuedPictures ? kDecodedLargePictures : kDecodedSmallPictures;
     }
 
     static QueueShape pictureShape(const VideoStages &video) {
