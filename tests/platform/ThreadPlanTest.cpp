@@ -1,7 +1,6 @@
 #include "platform/engine/ThreadPlan.h"
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <thread>
 
@@ -10,39 +9,13 @@
 
 namespace {
 
+using veltrano::platform::engine::allowedProcessors;
 using veltrano::platform::engine::planThreads;
 using veltrano::platform::engine::ThreadPlan;
 
-// The processors this process may run on.
-cpu_set_t allowedProcessors() {
-    cpu_set_t allowed;
-    CPU_ZERO(&allowed);
-    EXPECT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
-    return allowed;
-}
-
-// Plans on a thread kept to `processors` of the allowed ones, for `frames` of output each side
-// `divisor` times smaller; none where fewer are allowed (the test runs where it was allowed to).
-std::optional<ThreadPlan> planOn(int processors, int width, int height, std::int64_t frames = 0,
-                                 int divisor = 2) {
-    const cpu_set_t allowed = allowedProcessors();
-    if (processors > CPU_COUNT(&allowed)) {
-        return std::nullopt;
-    }
-    cpu_set_t chosen;
-    CPU_ZERO(&chosen);
-    for (int processor = 0; processor < CPU_SETSIZE && CPU_COUNT(&chosen) < processors;
-         ++processor) {
-        if (CPU_ISSET(processor, &allowed)) {
-            CPU_SET(processor, &chosen);
-        }
-    }
-    ThreadPlan plan;
-    std::thread([&] {
-        EXPECT_EQ(sched_setaffinity(0, sizeof chosen, &chosen), 0);
-        plan = planThreads(width, height, width / divisor, height / divisor, frames);
-    }).join();
-    return plan;
+// The plan on `processors` for `frames` of output each side `divisor` times smaller.
+ThreadPlan planOn(int processors, int width, int height, std::int64_t frames = 0, int divisor = 2) {
+    return planThreads(width, height, width / divisor, height / divisor, frames, processors);
 }
 
 std::string describe(int processors, int width, int height, std::int64_t frames = 0) {
@@ -61,6 +34,27 @@ struct PlanCase {
     int sliceThreads = 1;
     int divisor = 2; // the output's sides are this many times smaller
 };
+
+// The processors a plan is for are those this process may run on, not all the machine has.
+TEST(ThreadPlanTest, TheProcessorsAreTheOnesThisProcessMayRunOn) {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    EXPECT_EQ(allowedProcessors(), CPU_COUNT(&allowed));
+    int first = 0;
+    while (!CPU_ISSET(first, &allowed)) {
+        ++first;
+    }
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    int seen = 0;
+    std::thread([&] {
+        EXPECT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+        seen = allowedProcessors();
+    }).join();
+    EXPECT_EQ(seen, 1);
+}
 
 TEST(ThreadPlanTest, ThreadsFollowThePictureAndTheProcessorsAllowed) {
     const PlanCase cases[] = {
@@ -90,18 +84,15 @@ TEST(ThreadPlanTest, ThreadsFollowThePictureAndTheProcessorsAllowed) {
         {16, 1280, 720, 9, 4, 1, 1, 1},
     };
     for (const PlanCase &expected : cases) {
-        const std::optional<ThreadPlan> plan =
+        const ThreadPlan plan =
             planOn(expected.processors, expected.width, expected.height, 0, expected.divisor);
-        if (!plan) {
-            continue;
-        }
         SCOPED_TRACE(describe(expected.processors, expected.width, expected.height) + " over " +
                      std::to_string(expected.divisor));
-        EXPECT_EQ(plan->decoderThreads, expected.decoderThreads);
-        EXPECT_EQ(plan->frameThreadedDecoding, expected.decoderThreads > 1);
-        EXPECT_EQ(plan->encoderContexts, expected.encoderContexts);
-        EXPECT_EQ(plan->scalerThreads, expected.scalerThreads);
-        EXPECT_EQ(plan->encoderSliceThreads, expected.sliceThreads);
+        EXPECT_EQ(plan.decoderThreads, expected.decoderThreads);
+        EXPECT_EQ(plan.frameThreadedDecoding, expected.decoderThreads > 1);
+        EXPECT_EQ(plan.encoderContexts, expected.encoderContexts);
+        EXPECT_EQ(plan.scalerThreads, expected.scalerThreads);
+        EXPECT_EQ(plan.encoderSliceThreads, expected.sliceThreads);
     }
 }
 
@@ -122,35 +113,29 @@ TEST(ThreadPlanTest, OneContextsPicturesAreScaledBeforeIt) {
         {1, 176, 144, 2, true, false},    {2, 176, 144, 2, true, false},
         {3, 176, 144, 2, true, false},    {4, 176, 144, 2, true, true},
         {16, 320, 240, 2, true, true},    {2, 640, 480, 2, true, false},
-        {2, 1920, 1080, 2, false, false}, {8, 1920, 1080, 2, false, false}, // several contexts
+        {2, 1920, 1080, 2, false, false}, {16, 1920, 1080, 2, false, false}, // several contexts
         {2, 640, 480, 4, false, false},   {4, 640, 480, 4, true, true},
         {3, 1920, 1080, 1, false, false}, {4, 1920, 1080, 1, true, true}, // in slices
-        {8, 3840, 2160, 2, true, true},
+        {16, 3840, 2160, 2, true, true},
     };
     for (const ScalingCase &expected : cases) {
-        const std::optional<ThreadPlan> plan =
+        const ThreadPlan plan =
             planOn(expected.processors, expected.width, expected.height, 0, expected.divisor);
-        if (!plan) {
-            continue;
-        }
         SCOPED_TRACE(describe(expected.processors, expected.width, expected.height) + " over " +
                      std::to_string(expected.divisor));
-        EXPECT_EQ(plan->scaleWhileReading, expected.whileReading);
-        EXPECT_EQ(plan->scalingThread, expected.ownThread);
+        EXPECT_EQ(plan.scaleWhileReading, expected.whileReading);
+        EXPECT_EQ(plan.scalingThread, expected.ownThread);
     }
 }
 
 // A small output is quickly encoded, so its decoding is the long stage and keeps its threads.
 TEST(ThreadPlanTest, PicturesMadeMuchSmallerKeepTheirDecodingThreads) {
     for (const int processors : {2, 4}) {
-        const std::optional<ThreadPlan> plan = planOn(processors, 640, 480, 0, 4);
-        if (!plan) {
-            continue;
-        }
+        const ThreadPlan plan = planOn(processors, 640, 480, 0, 4);
         SCOPED_TRACE(describe(processors, 640, 480) + " into a quarter");
-        EXPECT_EQ(plan->decoderThreads, processors + 1);
-        EXPECT_TRUE(plan->frameThreadedDecoding);
-        EXPECT_EQ(plan->encoderContexts, 1);
+        EXPECT_EQ(plan.decoderThreads, processors + 1);
+        EXPECT_TRUE(plan.frameThreadedDecoding);
+        EXPECT_EQ(plan.encoderContexts, 1);
     }
 }
 
@@ -172,20 +157,17 @@ TEST(ThreadPlanTest, LongClipsOfSmallPicturesShareTheirEncodingWhereTheProcessor
         {2, 176, 144, kFiveMinutes, 1},
     };
     for (const SharingCase &expected : cases) {
-        const std::optional<ThreadPlan> plan =
+        const ThreadPlan plan =
             planOn(expected.processors, expected.width, expected.height, expected.frames);
-        if (!plan) {
-            continue;
-        }
         SCOPED_TRACE(
             describe(expected.processors, expected.width, expected.height, expected.frames));
-        EXPECT_EQ(plan->encoderContexts, expected.encoderContexts);
-        EXPECT_EQ(plan->decoderThreads, 1);
+        EXPECT_EQ(plan.encoderContexts, expected.encoderContexts);
+        EXPECT_EQ(plan.decoderThreads, 1);
         // Shared, the contexts' workers scale too: no scaler beside the reader.
         const bool shared = expected.encoderContexts > 1;
-        EXPECT_EQ(plan->scaleWhileReading, !shared);
-        EXPECT_EQ(plan->scalingThread, !shared && expected.processors >= 4);
-        EXPECT_EQ(plan->sharedSmallPictures, shared);
+        EXPECT_EQ(plan.scaleWhileReading, !shared);
+        EXPECT_EQ(plan.scalingThread, !shared && expected.processors >= 4);
+        EXPECT_EQ(plan.sharedSmallPictures, shared);
     }
 }
 

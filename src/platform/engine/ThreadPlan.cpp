@@ -44,8 +44,9 @@ constexpr int kStagesWithScalingThread = 4;
 constexpr std::int64_t kSharedSmallEncodingWork = 60L * 15L * 88L * 72L;
 constexpr int kSmallPictureContexts = 2;
 
-// The processors this process may run on (its affinity), not all the machine has.
-int cores() {
+} // namespace
+
+int allowedProcessors() {
     cpu_set_t allowed;
     CPU_ZERO(&allowed);
     const int count = sched_getaffinity(0, sizeof allowed, &allowed) == 0
@@ -54,13 +55,11 @@ int cores() {
     return std::max(count, 1);
 }
 
-} // namespace
-
 ThreadPlan planThreads(int sourceWidth, int sourceHeight, int outputWidth, int outputHeight,
-                       std::int64_t outputFrames) {
+                       std::int64_t outputFrames, int processors) {
     const long sourceArea = static_cast<long>(sourceWidth) * sourceHeight;
     const long outputArea = static_cast<long>(outputWidth) * outputHeight;
-    const int available = cores();
+    const int available = std::max(processors, 1);
     ThreadPlan plan;
     if (outputArea >= kThreadedEncodeArea) {
         plan.encoderContexts = std::clamp(available / kCoresPerEncoder + 1, 1, kMaxEncoderContexts);

@@ -36,8 +36,12 @@ struct ThreadPlan {
     bool sharedSmallPictures = false;
 };
 
-// `outputFrames`: how many frames the export writes (its length on the output's frame rate).
+// The processors this process may run on (its affinity), not all the machine has.
+int allowedProcessors();
+
+// `outputFrames`: how many frames the export writes (its length on the output's frame rate);
+// `processors`: how many it may run on.
 ThreadPlan planThreads(int sourceWidth, int sourceHeight, int outputWidth, int outputHeight,
-                       std::int64_t outputFrames);
+                       std::int64_t outputFrames, int processors = allowedProcessors());
 
 } // namespace veltrano::platform::engine
