@@ -1,6 +1,7 @@
 // Real exports, read back with the libraries and checked stream by stream against the source.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 
@@ -296,6 +297,34 @@ TEST(RotationTest, PortraitClipIsTurnedClockwise) {
     ASSERT_EQ(picture.height, 176);
     EXPECT_LT(picture.at(picture.width - 1, 0), 60); // the counter's dark corner
     EXPECT_GT(picture.at(0, 0), 100);                // the gradient
+}
+
+// Turned, the picture is the one the same clip gives unturned, only turned: nothing is scaled
+// on the way, even where the turn and the scaling are done on different threads.
+TEST(RotationTest, TheTurnedPictureIsTheUnturnedOneTurned) {
+    ScratchFolder folder;
+    Picture pictures[2];
+    for (const int rotation : {0, 90}) {
+        ClipSpec spec = clip([](ClipSpec &s) { s.audio = AudioCodec::None; });
+        spec.rotation = rotation;
+        const std::string source =
+            makeClip(folder.file("turned" + std::to_string(rotation) + ".mp4"), spec);
+        const std::string output = source + ".AVI";
+        ASSERT_EQ(convertMovie(source, output, 0, 0).exportError, noErr);
+        pictures[rotation == 0 ? 0 : 1] = firstPicture(output);
+    }
+    const Picture &upright = pictures[0];
+    const Picture &turned = pictures[1];
+    ASSERT_EQ(turned.width, upright.height);
+    ASSERT_EQ(turned.height, upright.width);
+    long apart = 0;
+    for (int y = 0; y < turned.height; ++y) {
+        for (int x = 0; x < turned.width; ++x) {
+            apart += std::abs(turned.at(x, y) - upright.at(y, upright.height - 1 - x));
+        }
+    }
+    // The two are encoded apart, so they differ by the encoding's error alone.
+    EXPECT_LT(static_cast<double>(apart) / (turned.width * turned.height), 1.0);
 }
 
 // One picture has no rate of its own: it is written at the default rate, held for its length.

@@ -272,16 +272,22 @@ EngineError openVideoStages(const SourceReader &reader, const VideoSettings &vid
                             VideoStages &stages) {
     const ThreadPlan &plan = reader.threadPlan();
     stages.scalingThread = plan.scalingThread;
+    // A scaling thread also turns the pictures upright, so the calling thread only encodes
+    // (3840x2160 turned into 1080x1920: 1.02 to 0.79 s on 15 processors). On the reader's
+    // thread the scaler only scales, and the encoder's own then turns the fitting picture.
+    int encoderTurn = reader.rotation();
     if (plan.scaleWhileReading) {
-        const PictureSize size = unturnedSize({video.width, video.height}, reader.rotation());
-        stages.readerScaler =
-            std::make_unique<PictureConverter>(size.width, size.height, 0, plan.scalerThreads);
+        const int readerTurn = plan.scalingThread ? reader.rotation() : 0;
+        encoderTurn -= readerTurn;
+        // The size the encoder's scaler still turns into the output's.
+        const PictureSize size = unturnedSize({video.width, video.height}, encoderTurn);
+        stages.readerScaler = std::make_unique<PictureConverter>(size.width, size.height,
+                                                                 readerTurn, plan.scalerThreads);
     }
     stages.fewQueuedPictures = plan.fewQueuedPictures;
     stages.sharedSmallPictures = plan.sharedSmallPictures;
     EngineError error;
-    stages.encoder =
-        EncoderPool::open(video, reader.rotation(), plan, reader.outputFrames(), error);
+    stages.encoder = EncoderPool::open(video, encoderTurn, plan, reader.outputFrames(), error);
     return error;
 }
 
