@@ -115,8 +115,8 @@ struct Lane {
 
 // The video's stages after the reader, sized to the work by the thread plan: the scalers and
 // the encoder contexts, and with one context a scaler on the reading thread or on one of its
-// own. That one only scales; the encoder's own then finds the picture fitting and turns it
-// upright.
+// own. The encoder's own scaler then finds the picture fitting, and turns it upright unless
+// the scaling thread has.
 struct VideoStages {
     std::unique_ptr<PictureConverter> readerScaler;
     bool scalingThread = false; // the reader's scaler on a thread of its own

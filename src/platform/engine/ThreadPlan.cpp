@@ -106,7 +106,8 @@ ThreadPlan planThreads(int sourceWidth, int sourceHeight, int outputWidth, int o
     // against 1.4 billion instructions for 5 minutes), so on a long clip two contexts share the
     // groups. A short clip would pay their start-up for nothing. Their workers scale too, as for
     // large pictures: a scaling thread beside them held a malloc arena and a queue of pictures of
-    // its own (bench/run-export-bench, 4 processors: 0.2-0.3 MiB less, and no slower).
+    // its own (bench/run-export-bench, 4 processors: 0.2-0.3 MiB less, and no slower). Sources
+    // a frame-threaded decoder takes are not small.
     if (plan.scalingThread && !plan.frameThreadedDecoding &&
         outputArea * outputFrames >= kSharedSmallEncodingWork) {
         plan.encoderContexts = kSmallPictureContexts;
