@@ -99,15 +99,12 @@ bool PictureConverter::quarters(const AVFrame &picture) const {
 }
 
 FramePtr PictureConverter::scale(const AVFrame &picture, EngineError &error) {
-    if (halves(picture, m_scaledWidth, m_scaledHeight)) {
-        return halvePicture(picture, scaledPool(), error);
-    }
     // Full range (as many phones record) is halved, then mapped onto the video range: a quarter
     // of the pixels to map, where swscale converted at full size (720p to 640x360: 0.8 ms a
     // picture more than halving, 15-19 % of a two- or four-processor export).
-    if (fullRange(picture) && halvesInAnyRange(picture, m_scaledWidth, m_scaledHeight)) {
+    if (halvesInAnyRange(picture, m_scaledWidth, m_scaledHeight)) {
         FramePtr half = halvePicture(picture, scaledPool(), error);
-        if (half) {
+        if (half && fullRange(picture)) {
             mapToVideoRange(*half);
         }
         return half;
