@@ -35,7 +35,10 @@ constexpr QueueShape kSmallPictures{16, 8};
 // Pictures the decoder still owns, on their way to the scaler: each one held here is one more
 // the decoder must allocate (measured on a 5-minute 176x144 clip shared by two contexts: 0.3 MiB
 // less than twelve, and no slower). Large ones, on their way to the scaling thread: two were
-// as fast as four for 3840x2160 into 1920x1080 and took 24 MB less.
+// as fast as four for 3840x2160 into 1920x1080 and took 24 MB less. On their way to one context
+// that scales them on the calling thread (two or three processors), two were as fast as four
+// and took 6 MB less for 1920x1080 into 960x540, 12 MB for 3840x2160 into 1920x1080 (export
+// driver on two processors).
 constexpr QueueShape kDecodedSmallPictures{8, 4};
 constexpr QueueShape kDecodedLargePictures{2, 1};
 constexpr QueueShape kSoundBlocks{32, 16};
@@ -121,6 +124,7 @@ struct VideoStages {
     std::unique_ptr<PictureConverter> readerScaler;
     bool scalingThread = false; // the reader's scaler on a thread of its own
     std::unique_ptr<EncoderPool> encoder;
+    bool oneContext = true;
     bool fewQueuedPictures = false;
     bool sharedSmallPictures = false;
 };
@@ -167,7 +171,9 @@ private:
 
     static QueueShape pictureShape(const VideoStages &video) {
         if (video.fewQueuedPictures) {
-            return kLargePictures;
+            // Decoded, for the calling thread to scale and encode itself, or to hand to the
+            // contexts; or scaled already.
+            return video.oneContext && !video.readerScaler ? kDecodedLargePictures : kLargePictures;
         }
         if (video.sharedSmallPictures) {
             return kDecodedSmallPictures;
@@ -284,6 +290,7 @@ EngineError openVideoStages(const SourceReader &reader, const VideoSettings &vid
         stages.readerScaler = std::make_unique<PictureConverter>(size.width, size.height,
                                                                  readerTurn, plan.scalerThreads);
     }
+    stages.oneContext = plan.encoderContexts == 1;
     stages.fewQueuedPictures = plan.fewQueuedPictures;
     stages.sharedSmallPictures = plan.sharedSmallPictures;
     EngineError error;
