@@ -7,15 +7,23 @@
 #include <gtest/gtest.h>
 #include <sched.h>
 
+extern "C" {
+#include <libavcodec/avcodec.h>
+}
+
 namespace {
 
 using veltrano::platform::engine::allowedProcessors;
+using veltrano::platform::engine::DecodingCost;
+using veltrano::platform::engine::decodingCost;
 using veltrano::platform::engine::planThreads;
 using veltrano::platform::engine::ThreadPlan;
 
 // The plan on `processors` for `frames` of output each side `divisor` times smaller.
-ThreadPlan planOn(int processors, int width, int height, std::int64_t frames = 0, int divisor = 2) {
-    return planThreads(width, height, width / divisor, height / divisor, frames, processors);
+ThreadPlan planOn(int processors, int width, int height, std::int64_t frames = 0, int divisor = 2,
+                  DecodingCost decoding = DecodingCost::light) {
+    return planThreads(width, height, width / divisor, height / divisor, frames, decoding,
+                       processors);
 }
 
 std::string describe(int processors, int width, int height, std::int64_t frames = 0) {
@@ -125,6 +133,40 @@ TEST(ThreadPlanTest, OneContextsPicturesAreScaledBeforeIt) {
                      std::to_string(expected.divisor));
         EXPECT_EQ(plan.scaleWhileReading, expected.whileReading);
         EXPECT_EQ(plan.scalingThread, expected.ownThread);
+    }
+}
+
+// Below 720p one decoding thread keeps pace with one context only where the codec is cheap to
+// decode; the costly ones get frame threads there too.
+TEST(ThreadPlanTest, CostlyCodecsGetFrameThreadsBelow720p) {
+    struct CostCase {
+        int processors;
+        int width;
+        int height;
+        DecodingCost decoding;
+        int decoderThreads;
+    };
+    const CostCase cases[] = {
+        {2, 854, 480, DecodingCost::heavy, 3}, {2, 640, 480, DecodingCost::heavy, 3},
+        {2, 854, 480, DecodingCost::light, 1}, {2, 640, 480, DecodingCost::light, 1},
+        {4, 854, 480, DecodingCost::heavy, 3}, {4, 854, 480, DecodingCost::light, 3},
+    };
+    for (const CostCase &expected : cases) {
+        const ThreadPlan plan =
+            planOn(expected.processors, expected.width, expected.height, 0, 2, expected.decoding);
+        SCOPED_TRACE(describe(expected.processors, expected.width, expected.height) +
+                     (expected.decoding == DecodingCost::heavy ? ", costly" : ", cheap"));
+        EXPECT_EQ(plan.decoderThreads, expected.decoderThreads);
+        EXPECT_EQ(plan.frameThreadedDecoding, expected.decoderThreads > 1);
+        // Frame-threaded, one context scales on the calling thread without a scaling thread.
+        EXPECT_EQ(plan.scaleWhileReading, expected.decoderThreads == 1 || plan.scalingThread);
+    }
+    for (const AVCodecID codec :
+         {AV_CODEC_ID_H264, AV_CODEC_ID_HEVC, AV_CODEC_ID_VP9, AV_CODEC_ID_AV1}) {
+        EXPECT_EQ(decodingCost(codec), DecodingCost::heavy) << avcodec_get_name(codec);
+    }
+    for (const AVCodecID codec : {AV_CODEC_ID_MPEG4, AV_CODEC_ID_H263, AV_CODEC_ID_H263P}) {
+        EXPECT_EQ(decodingCost(codec), DecodingCost::light) << avcodec_get_name(codec);
     }
 }
 

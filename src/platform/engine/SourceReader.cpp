@@ -38,11 +38,13 @@ std::unique_ptr<SourceReader> SourceReader::open(const SourceRequest &request, E
 
 EngineError SourceReader::openTracks() {
     if (m_info.videoStream >= 0) {
+        const AVStream &stream = *m_demuxer->format().streams[m_info.videoStream];
         m_plan = planThreads(m_info.codedWidth, m_info.codedHeight, m_request.outputWidth,
-                             m_request.outputHeight, outputFrames());
+                             m_request.outputHeight, outputFrames(),
+                             decodingCost(stream.codecpar->codec_id));
         EngineError error;
         m_videoDecoder =
-            VideoDecoder::open(*m_demuxer->format().streams[m_info.videoStream], m_plan,
+            VideoDecoder::open(stream, m_plan,
                                outputReduction(m_info.codedWidth, m_info.codedHeight,
                                                m_request.outputWidth, m_request.outputHeight),
                                error);

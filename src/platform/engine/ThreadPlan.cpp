@@ -46,6 +46,18 @@ constexpr int kSmallPictureContexts = 2;
 
 } // namespace
 
+DecodingCost decodingCost(AVCodecID codec) {
+    switch (codec) {
+    case AV_CODEC_ID_H264:
+    case AV_CODEC_ID_HEVC:
+    case AV_CODEC_ID_VP9:
+    case AV_CODEC_ID_AV1:
+        return DecodingCost::heavy;
+    default:
+        return DecodingCost::light;
+    }
+}
+
 int allowedProcessors() {
     cpu_set_t allowed;
     CPU_ZERO(&allowed);
@@ -56,7 +68,7 @@ int allowedProcessors() {
 }
 
 ThreadPlan planThreads(int sourceWidth, int sourceHeight, int outputWidth, int outputHeight,
-                       std::int64_t outputFrames, int processors) {
+                       std::int64_t outputFrames, DecodingCost decoding, int processors) {
     const long sourceArea = static_cast<long>(sourceWidth) * sourceHeight;
     const long outputArea = static_cast<long>(outputWidth) * outputHeight;
     const int available = std::max(processors, 1);
@@ -74,8 +86,11 @@ ThreadPlan planThreads(int sourceWidth, int sourceHeight, int outputWidth, int o
     // Pictures below 720p whose half is worth encoding on threads: with one encoder context
     // (two processors) the reader decodes while the calling thread encodes, a processor each,
     // and frame threads only add their hand-over (640x480 on two processors: MPEG-4 8-19 %
-    // faster on one thread, H.264 as fast, 3-7 MB less). Larger ones outlast their encoding.
-    const bool decoderKeepsPace = plan.encoderContexts == 1 && outputArea >= kThreadedEncodeArea &&
+    // faster on one thread, H.264 Baseline as fast, 3-7 MB less). Larger ones outlast their
+    // encoding, and so do costly codecs: 854x480 H.264 High on two processors took 0.95 s on
+    // one thread, 0.77 on frame threads (export driver), the tool 0.94.
+    const bool decoderKeepsPace = decoding == DecodingCost::light && plan.encoderContexts == 1 &&
+                                  outputArea >= kThreadedEncodeArea &&
                                   sourceArea < kThreadedScaleArea;
     if (sourceArea >= kThreadedDecodeArea && !decoderKeepsPace) {
         const bool sharesProcessors = plan.encoderContexts > 1 && sourceArea < kFullDecoderArea;

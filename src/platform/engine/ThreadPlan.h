@@ -7,6 +7,10 @@
 
 #include <cstdint>
 
+extern "C" {
+#include <libavcodec/codec_id.h>
+}
+
 namespace veltrano::platform::engine {
 
 // The most the scaled pictures waiting for their encoder contexts may take: some 43 of 960x540,
@@ -36,12 +40,19 @@ struct ThreadPlan {
     bool sharedSmallPictures = false;
 };
 
+// What the source's codec costs to decode for a picture of its size: H.264, HEVC, VP9 and AV1
+// (arithmetic coding, B-frames, in-loop filters) several times what MPEG-4 Part 2 and H.263 do.
+enum class DecodingCost { light, heavy };
+
+DecodingCost decodingCost(AVCodecID codec);
+
 // The processors this process may run on (its affinity), not all the machine has.
 int allowedProcessors();
 
 // `outputFrames`: how many frames the export writes (its length on the output's frame rate);
 // `processors`: how many it may run on.
 ThreadPlan planThreads(int sourceWidth, int sourceHeight, int outputWidth, int outputHeight,
-                       std::int64_t outputFrames, int processors = allowedProcessors());
+                       std::int64_t outputFrames, DecodingCost decoding,
+                       int processors = allowedProcessors());
 
 } // namespace veltrano::platform::engine
