@@ -209,25 +209,30 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTripCase{"VideoOnly", clip([](ClipSpec &s) { s.audio = AudioCodec::None; }), 2.0}),
     [](const auto &testInfo) { return std::string(testInfo.param.name); });
 
-// Pictures large enough for the decoder's frame threads, made much smaller: one context encodes
-// them, scaled on a thread of their own where there are processors for it, and each still
-// arrives in its turn, upright.
-TEST(FrameThreadedRoundTripTest, PicturesMadeMuchSmallerArriveInTheirTurn) {
-    for (const int rotation : {0, 90}) {
-        SCOPED_TRACE("turned by " + std::to_string(rotation));
-        const ClipSpec spec = clip([](ClipSpec &s) {
-            s.video = VideoCodec::H264;
-            s.container = Container::Mp4;
-            s.width = 640;
-            s.height = 480;
-        });
-        ClipSpec turned = spec;
-        turned.rotation = rotation;
-        expectRoundTrip(turned, 0.25, [&](const std::string &source, const std::string &output) {
-            if (rotation == 0) {
-                expectPicturesInSync(source, output, spec);
-            }
-        });
+// Pictures of a codec costly to decode, large enough for the decoder's frame threads, halved or
+// made much smaller: one context encodes them on few processors (scaled on the calling thread,
+// or on a thread of their own where there are processors for it), several on more, and each
+// still arrives in its turn, upright.
+TEST(FrameThreadedRoundTripTest, PicturesHalvedOrMadeMuchSmallerArriveInTheirTurn) {
+    for (const double scale : {0.5, 0.25}) {
+        for (const int rotation : {0, 90}) {
+            SCOPED_TRACE("scaled by " + std::to_string(scale) + ", turned by " +
+                         std::to_string(rotation));
+            const ClipSpec spec = clip([](ClipSpec &s) {
+                s.video = VideoCodec::H264;
+                s.container = Container::Mp4;
+                s.width = 640;
+                s.height = 480;
+            });
+            ClipSpec turned = spec;
+            turned.rotation = rotation;
+            expectRoundTrip(turned, scale,
+                            [&](const std::string &source, const std::string &output) {
+                                if (rotation == 0) {
+                                    expectPicturesInSync(source, output, spec);
+                                }
+                            });
+        }
     }
 }
 
