@@ -41,7 +41,8 @@ struct ThreadPlan {
 };
 
 // What the source's codec costs to decode for a picture of its size: H.264, HEVC, VP9 and AV1
-// (arithmetic coding, B-frames, in-loop filters) several times what MPEG-4 Part 2 and H.263 do.
+// (arithmetic coding, B-frames, in-loop filters) more than MPEG-4 Part 2 and H.263 (on one
+// thread 854x480 H.264 High took 6.3 ns a pixel, Baseline 640x480 4.4, 720x480 MPEG-4 2.7).
 enum class DecodingCost { light, heavy };
 
 DecodingCost decodingCost(AVCodecID codec);
