@@ -77,7 +77,7 @@ TEST(ThreadPlanTest, ThreadsFollowThePictureAndTheProcessorsAllowed) {
         {4, 1280, 720, 3, 2, 1},
         {8, 1280, 720, 5, 3, 1},
         {16, 1280, 720, 9, 4, 1},
-        // Below 720p one decoding thread keeps pace with one context.
+        // Below 720p one decoding thread of a cheap codec keeps pace with one context.
         {2, 640, 480, 1, 1, 1},
         {4, 640, 480, 3, 2, 1},
         {16, 640, 480, 9, 4, 1},
