@@ -41,7 +41,13 @@ struct PlanCase {
     int scalerThreads;
     int sliceThreads = 1;
     int divisor = 2; // the output's sides are this many times smaller
+    DecodingCost decoding = DecodingCost::light;
 };
+
+std::string describe(int processors, int width, int height, int divisor, DecodingCost decoding) {
+    return describe(processors, width, height) + " over " + std::to_string(divisor) +
+           (decoding == DecodingCost::heavy ? ", a costly codec" : "");
+}
 
 // The processors a plan is for are those this process may run on, not all the machine has.
 TEST(ThreadPlanTest, TheProcessorsAreTheOnesThisProcessMayRunOn) {
@@ -77,8 +83,14 @@ TEST(ThreadPlanTest, ThreadsFollowThePictureAndTheProcessorsAllowed) {
         {4, 1280, 720, 3, 2, 1},
         {8, 1280, 720, 5, 3, 1},
         {16, 1280, 720, 9, 4, 1},
-        // Below 720p one decoding thread of a cheap codec keeps pace with one context.
+        // Below 720p one decoding thread of a cheap codec keeps pace with one context; a
+        // costly one gets frame threads there too.
         {2, 640, 480, 1, 1, 1},
+        {2, 854, 480, 1, 1, 1},
+        {2, 640, 480, 3, 1, 1, 1, 2, DecodingCost::heavy},
+        {2, 854, 480, 3, 1, 1, 1, 2, DecodingCost::heavy},
+        {4, 854, 480, 3, 2, 1},
+        {4, 854, 480, 3, 2, 1, 1, 2, DecodingCost::heavy},
         {4, 640, 480, 3, 2, 1},
         {16, 640, 480, 9, 4, 1},
         // Pictures too large to wait for several contexts go to one that encodes in slices, a
@@ -92,10 +104,10 @@ TEST(ThreadPlanTest, ThreadsFollowThePictureAndTheProcessorsAllowed) {
         {16, 1280, 720, 9, 4, 1, 1, 1},
     };
     for (const PlanCase &expected : cases) {
-        const ThreadPlan plan =
-            planOn(expected.processors, expected.width, expected.height, 0, expected.divisor);
-        SCOPED_TRACE(describe(expected.processors, expected.width, expected.height) + " over " +
-                     std::to_string(expected.divisor));
+        const ThreadPlan plan = planOn(expected.processors, expected.width, expected.height, 0,
+                                       expected.divisor, expected.decoding);
+        SCOPED_TRACE(describe(expected.processors, expected.width, expected.height,
+                              expected.divisor, expected.decoding));
         EXPECT_EQ(plan.decoderThreads, expected.decoderThreads);
         EXPECT_EQ(plan.frameThreadedDecoding, expected.decoderThreads > 1);
         EXPECT_EQ(plan.encoderContexts, expected.encoderContexts);
@@ -107,7 +119,8 @@ TEST(ThreadPlanTest, ThreadsFollowThePictureAndTheProcessorsAllowed) {
 // With one encoder context the pictures are scaled before it: small ones beside their decoding,
 // on the reader's thread or on one of their own; a frame-threaded decoder's on one of their own,
 // so the calling thread only encodes. That needs processors for the four stages; without them
-// the calling thread scales the large ones itself, as the workers of several contexts do.
+// the calling thread scales the large ones itself, as the workers of several contexts do, and
+// those of a costly codec below 720p, which are frame-threaded.
 TEST(ThreadPlanTest, OneContextsPicturesAreScaledBeforeIt) {
     struct ScalingCase {
         int processors;
@@ -116,51 +129,41 @@ TEST(ThreadPlanTest, OneContextsPicturesAreScaledBeforeIt) {
         int divisor;
         bool whileReading;
         bool ownThread;
+        DecodingCost decoding = DecodingCost::light;
     };
     const ScalingCase cases[] = {
-        {1, 176, 144, 2, true, false},    {2, 176, 144, 2, true, false},
-        {3, 176, 144, 2, true, false},    {4, 176, 144, 2, true, true},
-        {16, 320, 240, 2, true, true},    {2, 640, 480, 2, true, false},
-        {2, 1920, 1080, 2, false, false}, {16, 1920, 1080, 2, false, false}, // several contexts
-        {2, 640, 480, 4, false, false},   {4, 640, 480, 4, true, true},
-        {3, 1920, 1080, 1, false, false}, {4, 1920, 1080, 1, true, true}, // in slices
+        {1, 176, 144, 2, true, false},
+        {2, 176, 144, 2, true, false},
+        {3, 176, 144, 2, true, false},
+        {4, 176, 144, 2, true, true},
+        {16, 320, 240, 2, true, true},
+        {2, 640, 480, 2, true, false},
+        {2, 1920, 1080, 2, false, false},
+        {16, 1920, 1080, 2, false, false}, // several contexts
+        {2, 640, 480, 4, false, false},
+        {4, 640, 480, 4, true, true},
+        {3, 1920, 1080, 1, false, false},
+        {4, 1920, 1080, 1, true, true}, // in slices
         {16, 3840, 2160, 2, true, true},
+        {2, 854, 480, 2, true, false},
+        {2, 854, 480, 2, false, false, DecodingCost::heavy},
+        {2, 640, 480, 2, false, false, DecodingCost::heavy},
+        {4, 854, 480, 2, false, false}, // several contexts
+        {4, 854, 480, 2, false, false, DecodingCost::heavy},
     };
     for (const ScalingCase &expected : cases) {
-        const ThreadPlan plan =
-            planOn(expected.processors, expected.width, expected.height, 0, expected.divisor);
-        SCOPED_TRACE(describe(expected.processors, expected.width, expected.height) + " over " +
-                     std::to_string(expected.divisor));
+        const ThreadPlan plan = planOn(expected.processors, expected.width, expected.height, 0,
+                                       expected.divisor, expected.decoding);
+        SCOPED_TRACE(describe(expected.processors, expected.width, expected.height,
+                              expected.divisor, expected.decoding));
         EXPECT_EQ(plan.scaleWhileReading, expected.whileReading);
         EXPECT_EQ(plan.scalingThread, expected.ownThread);
     }
 }
 
-// Below 720p one decoding thread keeps pace with one context only where the codec is cheap to
-// decode; the costly ones get frame threads there too.
-TEST(ThreadPlanTest, CostlyCodecsGetFrameThreadsBelow720p) {
-    struct CostCase {
-        int processors;
-        int width;
-        int height;
-        DecodingCost decoding;
-        int decoderThreads;
-    };
-    const CostCase cases[] = {
-        {2, 854, 480, DecodingCost::heavy, 3}, {2, 640, 480, DecodingCost::heavy, 3},
-        {2, 854, 480, DecodingCost::light, 1}, {2, 640, 480, DecodingCost::light, 1},
-        {4, 854, 480, DecodingCost::heavy, 3}, {4, 854, 480, DecodingCost::light, 3},
-    };
-    for (const CostCase &expected : cases) {
-        const ThreadPlan plan =
-            planOn(expected.processors, expected.width, expected.height, 0, 2, expected.decoding);
-        SCOPED_TRACE(describe(expected.processors, expected.width, expected.height) +
-                     (expected.decoding == DecodingCost::heavy ? ", costly" : ", cheap"));
-        EXPECT_EQ(plan.decoderThreads, expected.decoderThreads);
-        EXPECT_EQ(plan.frameThreadedDecoding, expected.decoderThreads > 1);
-        // Frame-threaded, one context scales on the calling thread without a scaling thread.
-        EXPECT_EQ(plan.scaleWhileReading, expected.decoderThreads == 1 || plan.scalingThread);
-    }
+// The codecs costly to decode for their pictures' size are the newer ones; what is not known to
+// be costly is planned as the older ones are.
+TEST(ThreadPlanTest, TheCodecsCostlyToDecodeAreH264HevcVp9AndAv1) {
     for (const AVCodecID codec :
          {AV_CODEC_ID_H264, AV_CODEC_ID_HEVC, AV_CODEC_ID_VP9, AV_CODEC_ID_AV1}) {
         EXPECT_EQ(decodingCost(codec), DecodingCost::heavy) << avcodec_get_name(codec);
