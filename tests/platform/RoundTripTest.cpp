@@ -236,6 +236,23 @@ TEST(FrameThreadedRoundTripTest, PicturesHalvedOrMadeMuchSmallerArriveInTheirTur
     }
 }
 
+// Large pictures of a codec whose decoder works on one thread (H.263 at 1408x1152): halved, one
+// context keeps up with it; kept at their size, several share the groups. Either way each
+// picture arrives in its turn.
+TEST(OneThreadDecoderRoundTripTest, LargePicturesArriveInTheirTurn) {
+    for (const double scale : {0.5, 1.0}) {
+        SCOPED_TRACE("scaled by " + std::to_string(scale));
+        const ClipSpec spec = clip([](ClipSpec &s) {
+            s.video = VideoCodec::H263;
+            s.width = 1408;
+            s.height = 1152;
+        });
+        expectRoundTrip(spec, scale, [&](const std::string &source, const std::string &output) {
+            expectPicturesInSync(source, output, spec);
+        });
+    }
+}
+
 // Variable-rate phone clips on 90 kHz and 600 Hz track clocks: their average rate reduces to a
 // fraction whose terms are too large for the MPEG-4 encoder's time base.
 ClipSpec phoneClockClip(VideoCodec video, AudioCodec audio, int clock,

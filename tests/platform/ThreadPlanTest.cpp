@@ -15,13 +15,17 @@ namespace {
 
 using veltrano::platform::engine::allowedProcessors;
 using veltrano::platform::engine::DecodingCost;
-using veltrano::platform::engine::decodingCost;
 using veltrano::platform::engine::planThreads;
+using veltrano::platform::engine::SourceDecoding;
+using veltrano::platform::engine::sourceDecoding;
 using veltrano::platform::engine::ThreadPlan;
+
+constexpr SourceDecoding kCostly{DecodingCost::heavy};
+constexpr SourceDecoding kOneThread{DecodingCost::light, false};
 
 // The plan on `processors` for `frames` of output each side `divisor` times smaller.
 ThreadPlan planOn(int processors, int width, int height, std::int64_t frames = 0, int divisor = 2,
-                  DecodingCost decoding = DecodingCost::light) {
+                  SourceDecoding decoding = {}) {
     return planThreads(width, height, width / divisor, height / divisor, frames, decoding,
                        processors);
 }
@@ -41,12 +45,13 @@ struct PlanCase {
     int scalerThreads;
     int sliceThreads = 1;
     int divisor = 2; // the output's sides are this many times smaller
-    DecodingCost decoding = DecodingCost::light;
+    SourceDecoding decoding = {};
 };
 
-std::string describe(int processors, int width, int height, int divisor, DecodingCost decoding) {
+std::string describe(int processors, int width, int height, int divisor, SourceDecoding decoding) {
     return describe(processors, width, height) + " over " + std::to_string(divisor) +
-           (decoding == DecodingCost::heavy ? ", a costly codec" : "");
+           (decoding.cost == DecodingCost::heavy ? ", a costly codec" : "") +
+           (decoding.threaded ? "" : ", decoded on one thread");
 }
 
 // The processors a plan is for are those this process may run on, not all the machine has.
@@ -87,10 +92,10 @@ TEST(ThreadPlanTest, ThreadsFollowThePictureAndTheProcessorsAllowed) {
         // costly one gets frame threads there too.
         {2, 640, 480, 1, 1, 1},
         {2, 854, 480, 1, 1, 1},
-        {2, 640, 480, 3, 1, 1, 1, 2, DecodingCost::heavy},
-        {2, 854, 480, 3, 1, 1, 1, 2, DecodingCost::heavy},
+        {2, 640, 480, 3, 1, 1, 1, 2, kCostly},
+        {2, 854, 480, 3, 1, 1, 1, 2, kCostly},
         {4, 854, 480, 3, 2, 1},
-        {4, 854, 480, 3, 2, 1, 1, 2, DecodingCost::heavy},
+        {4, 854, 480, 3, 2, 1, 1, 2, kCostly},
         {4, 640, 480, 3, 2, 1},
         {16, 640, 480, 9, 4, 1},
         // Pictures too large to wait for several contexts go to one that encodes in slices, a
@@ -102,6 +107,17 @@ TEST(ThreadPlanTest, ThreadsFollowThePictureAndTheProcessorsAllowed) {
         {16, 1920, 1080, 9, 1, 4, 4, 1},
         {16, 3840, 2160, 9, 1, 4, 4, 2},
         {16, 1280, 720, 9, 4, 1, 1, 1},
+        // A decoder on one thread gets the contexts and the scaling that keep up with it: at
+        // half size one context, at the same size three; too large for them to wait, one in
+        // slices again.
+        {16, 1280, 720, 1, 1, 1, 1, 2, kOneThread},
+        {3, 1280, 720, 1, 1, 1, 1, 2, kOneThread},
+        {16, 640, 480, 1, 1, 1, 1, 2, kOneThread},
+        {16, 1280, 720, 1, 3, 1, 1, 1, kOneThread},
+        {16, 640, 480, 1, 3, 1, 1, 1, kOneThread},
+        {16, 1920, 1080, 1, 1, 1, 4, 1, kOneThread},
+        {2, 1280, 720, 1, 1, 1, 1, 2, kOneThread},
+        {16, 352, 288, 1, 4, 1, 1, 1, kOneThread}, // small: planned as before
     };
     for (const PlanCase &expected : cases) {
         const ThreadPlan plan = planOn(expected.processors, expected.width, expected.height, 0,
@@ -129,7 +145,7 @@ TEST(ThreadPlanTest, OneContextsPicturesAreScaledBeforeIt) {
         int divisor;
         bool whileReading;
         bool ownThread;
-        DecodingCost decoding = DecodingCost::light;
+        SourceDecoding decoding = {};
     };
     const ScalingCase cases[] = {
         {1, 176, 144, 2, true, false},
@@ -146,10 +162,15 @@ TEST(ThreadPlanTest, OneContextsPicturesAreScaledBeforeIt) {
         {4, 1920, 1080, 1, true, true}, // in slices
         {16, 3840, 2160, 2, true, true},
         {2, 854, 480, 2, true, false},
-        {2, 854, 480, 2, false, false, DecodingCost::heavy},
-        {2, 640, 480, 2, false, false, DecodingCost::heavy},
+        {2, 854, 480, 2, false, false, kCostly},
+        {2, 640, 480, 2, false, false, kCostly},
         {4, 854, 480, 2, false, false}, // several contexts
-        {4, 854, 480, 2, false, false, DecodingCost::heavy},
+        {4, 854, 480, 2, false, false, kCostly},
+        // A decoder on one thread is the long stage from 720p on: its pictures are scaled off
+        // the reader's thread.
+        {3, 1280, 720, 2, false, false, kOneThread},
+        {16, 1280, 720, 2, true, true, kOneThread},
+        {2, 640, 480, 2, true, false, kOneThread},
     };
     for (const ScalingCase &expected : cases) {
         const ThreadPlan plan = planOn(expected.processors, expected.width, expected.height, 0,
@@ -162,15 +183,29 @@ TEST(ThreadPlanTest, OneContextsPicturesAreScaledBeforeIt) {
 }
 
 // The codecs costly to decode for their pictures' size are the newer ones; what is not known to
-// be costly is planned as the older ones are.
-TEST(ThreadPlanTest, TheCodecsCostlyToDecodeAreH264HevcVp9AndAv1) {
-    for (const AVCodecID codec :
-         {AV_CODEC_ID_H264, AV_CODEC_ID_HEVC, AV_CODEC_ID_VP9, AV_CODEC_ID_AV1}) {
-        EXPECT_EQ(decodingCost(codec), DecodingCost::heavy) << avcodec_get_name(codec);
+// be costly is planned as the older ones are. Whether a decoder works on threads is its own.
+TEST(ThreadPlanTest, SourcesAreDecodedAsTheirCodecsDecoderWorks) {
+    struct CodecCase {
+        AVCodecID codec;
+        DecodingCost cost;
+        bool threaded;
+    };
+    const CodecCase cases[] = {
+        {AV_CODEC_ID_H264, DecodingCost::heavy, true},
+        {AV_CODEC_ID_HEVC, DecodingCost::heavy, true},
+        {AV_CODEC_ID_VP9, DecodingCost::heavy, true},
+        {AV_CODEC_ID_MPEG4, DecodingCost::light, true},
+        {AV_CODEC_ID_H263, DecodingCost::light, false},
+        {AV_CODEC_ID_MJPEG, DecodingCost::light, false},
+        {AV_CODEC_ID_NONE, DecodingCost::light, false}, // no decoder at all
+    };
+    for (const CodecCase &expected : cases) {
+        const SourceDecoding decoding = sourceDecoding(expected.codec);
+        SCOPED_TRACE(avcodec_get_name(expected.codec));
+        EXPECT_EQ(decoding.cost, expected.cost);
+        EXPECT_EQ(decoding.threaded, expected.threaded);
     }
-    for (const AVCodecID codec : {AV_CODEC_ID_MPEG4, AV_CODEC_ID_H263, AV_CODEC_ID_H263P}) {
-        EXPECT_EQ(decodingCost(codec), DecodingCost::light) << avcodec_get_name(codec);
-    }
+    EXPECT_EQ(sourceDecoding(AV_CODEC_ID_AV1).cost, DecodingCost::heavy);
 }
 
 // A small output is quickly encoded, so its decoding is the long stage and keeps its threads.
@@ -193,17 +228,21 @@ TEST(ThreadPlanTest, LongClipsOfSmallPicturesShareTheirEncodingWhereTheProcessor
         int height;
         std::int64_t frames;
         int encoderContexts;
+        SourceDecoding decoding = {};
     };
     constexpr std::int64_t kFiveMinutes = 5 * 60 * 15;
     const SharingCase cases[] = {
-        {4, 176, 144, kFiveMinutes, 2},  {16, 176, 144, kFiveMinutes, 2},
-        {16, 320, 240, kFiveMinutes, 2}, {16, 176, 144, 6 * 15, 1}, // a short clip
-        {3, 176, 144, kFiveMinutes, 1},                             // no processors to spare
+        {4, 176, 144, kFiveMinutes, 2},
+        {16, 176, 144, kFiveMinutes, 2},
+        {16, 320, 240, kFiveMinutes, 2},
+        {16, 176, 144, 6 * 15, 1},      // a short clip
+        {3, 176, 144, kFiveMinutes, 1}, // no processors to spare
         {2, 176, 144, kFiveMinutes, 1},
+        {16, 640, 480, kFiveMinutes, 1, kOneThread}, // not small, though on one thread
     };
     for (const SharingCase &expected : cases) {
-        const ThreadPlan plan =
-            planOn(expected.processors, expected.width, expected.height, expected.frames);
+        const ThreadPlan plan = planOn(expected.processors, expected.width, expected.height,
+                                       expected.frames, 2, expected.decoding);
         SCOPED_TRACE(
             describe(expected.processors, expected.width, expected.height, expected.frames));
         EXPECT_EQ(plan.encoderContexts, expected.encoderContexts);

@@ -41,7 +41,7 @@ EngineError SourceReader::openTracks() {
         const AVStream &stream = *m_demuxer->format().streams[m_info.videoStream];
         m_plan = planThreads(m_info.codedWidth, m_info.codedHeight, m_request.outputWidth,
                              m_request.outputHeight, outputFrames(),
-                             decodingCost(stream.codecpar->codec_id));
+                             sourceDecoding(stream.codecpar->codec_id));
         EngineError error;
         m_videoDecoder =
             VideoDecoder::open(stream, m_plan,

@@ -2,7 +2,8 @@
 // start-up and hand-over cost more than the frame itself), though a long clip pays two encoder
 // contexts back where the processors are there; large ones want frame-threaded
 // decoding and several encoder contexts taking turns at the key-frame groups, each scaling
-// pictures too (or, with one context, a threaded scaler).
+// pictures too (or, with one context, a threaded scaler). A decoder that works on one thread
+// sets the pace of the whole export, and gets only the contexts that keep up with it.
 #pragma once
 
 #include <cstdint>
@@ -45,7 +46,14 @@ struct ThreadPlan {
 // thread 854x480 H.264 High took 6.3 ns a pixel, Baseline 640x480 4.4, 720x480 MPEG-4 2.7).
 enum class DecodingCost { light, heavy };
 
-DecodingCost decodingCost(AVCodecID codec);
+// The source's decoder as the plan sees it: what its codec costs, and whether it can spread
+// the stream over threads (the MJPEG and H.263 decoders, among others, work on one).
+struct SourceDecoding {
+    DecodingCost cost = DecodingCost::light;
+    bool threaded = true;
+};
+
+SourceDecoding sourceDecoding(AVCodecID codec);
 
 // The processors this process may run on (its affinity), not all the machine has.
 int allowedProcessors();
@@ -53,7 +61,7 @@ int allowedProcessors();
 // `outputFrames`: how many frames the export writes (its length on the output's frame rate);
 // `processors`: how many it may run on.
 ThreadPlan planThreads(int sourceWidth, int sourceHeight, int outputWidth, int outputHeight,
-                       std::int64_t outputFrames, DecodingCost decoding,
+                       std::int64_t outputFrames, SourceDecoding decoding,
                        int processors = allowedProcessors());
 
 } // namespace veltrano::platform::engine
