@@ -15,6 +15,7 @@ using veltrano::platform::engine::EngineError;
 using veltrano::platform::engine::FramePtr;
 using veltrano::platform::engine::halvePicture;
 using veltrano::platform::engine::halves;
+using veltrano::platform::engine::halvesInAnyRange;
 using veltrano::platform::engine::makeFrame;
 using veltrano::platform::engine::PictureConverter;
 using veltrano::platform::engine::PicturePool;
@@ -24,12 +25,14 @@ using veltrano::platform::engine::ScalerPtr;
 // A picture that is hard to scale alike: a gradient, hard-edged boxes at the borders and in the
 // middle, and noise, different in each plane, within the video range (swscale clips what its
 // first pass overshoots past 255, which would differ). `shift` moves its first sample off the
-// buffer's alignment.
-FramePtr scene(int width, int height, int shift) {
+// buffer's alignment. Of ten-bit samples, the noise reaches into the two bits below eight.
+FramePtr scene(int width, int height, int shift, AVPixelFormat format = AV_PIX_FMT_YUV420P) {
+    const bool tenBit = format == AV_PIX_FMT_YUV420P10;
+    const int bytes = tenBit ? 2 : 1;
     FramePtr buffer = makeFrame();
     buffer->width = width + shift;
     buffer->height = height;
-    buffer->format = AV_PIX_FMT_YUV420P;
+    buffer->format = format;
     EXPECT_GE(av_frame_get_buffer(buffer.get(), 0), 0);
     FramePtr picture = makeFrame();
     av_frame_ref(picture.get(), buffer.get());
@@ -37,15 +40,21 @@ FramePtr scene(int width, int height, int shift) {
     unsigned noise = 12345;
     for (int plane = 0; plane < 3; ++plane) {
         const int sub = plane == 0 ? 0 : 1;
-        picture->data[plane] += shift >> sub;
+        picture->data[plane] += (shift >> sub) * bytes;
         for (int y = 0; y < height >> sub; ++y) {
+            std::uint8_t *row = picture->data[plane] + y * picture->linesize[plane];
             for (int x = 0; x < width >> sub; ++x) {
                 noise = noise * 1103515245U + 12345U;
                 const bool box = (x / 5 + y / 3 + plane) % 4 == 0 || x == 0 || y == 0;
                 const int value = (x * 3 + y * 2) % 200 + (box ? 50 : 0) +
                                   static_cast<int>((noise >> 16) % 61) - 30;
-                picture->data[plane][y * picture->linesize[plane] + x] =
-                    static_cast<std::uint8_t>(std::clamp(value, 16, 235));
+                const int level = std::clamp(value, 16, 235);
+                if (tenBit) {
+                    reinterpret_cast<std::uint16_t *>(row)[x] =
+                        static_cast<std::uint16_t>(4 * level + static_cast<int>(noise >> 30));
+                } else {
+                    row[x] = static_cast<std::uint8_t>(level);
+                }
             }
         }
     }
@@ -53,9 +62,10 @@ FramePtr scene(int width, int height, int shift) {
 }
 
 FramePtr bicubicHalf(const AVFrame &picture) {
-    ScalerPtr scaler(sws_getContext(picture.width, picture.height, AV_PIX_FMT_YUV420P,
-                                    picture.width / 2, picture.height / 2, AV_PIX_FMT_YUV420P,
-                                    SWS_BICUBIC, nullptr, nullptr, nullptr));
+    ScalerPtr scaler(sws_getContext(picture.width, picture.height,
+                                    static_cast<AVPixelFormat>(picture.format), picture.width / 2,
+                                    picture.height / 2, AV_PIX_FMT_YUV420P, SWS_BICUBIC, nullptr,
+                                    nullptr, nullptr));
     FramePtr half = makeFrame();
     EXPECT_GE(sws_scale_frame(scaler.get(), half.get(), &picture), 0);
     return half;
@@ -67,16 +77,18 @@ struct HalvingCase {
     int height;
     int shift;
     int rotation;
+    AVPixelFormat format = AV_PIX_FMT_YUV420P;
 };
 
 class PictureHalvingTest : public testing::TestWithParam<HalvingCase> {};
 
 // Within 2 of swscale's bicubic everywhere, edges included, and 0.25 on average: the same
-// filter in fewer bits.
+// filter in fewer bits. From ten bits within 3 and 0.55: both dither them into eight, each by a
+// pattern of its own.
 TEST_P(PictureHalvingTest, MatchesTheBicubicScalerInEveryPlane) {
     const HalvingCase &test = GetParam();
-    FramePtr source = scene(test.width, test.height, test.shift);
-    ASSERT_TRUE(halves(*source, test.width / 2, test.height / 2));
+    FramePtr source = scene(test.width, test.height, test.shift, test.format);
+    ASSERT_TRUE(halvesInAnyRange(*source, test.width / 2, test.height / 2));
     const int outputWidth = test.rotation % 180 == 0 ? test.width / 2 : test.height / 2;
     const int outputHeight = test.rotation % 180 == 0 ? test.height / 2 : test.width / 2;
     PictureConverter converter(outputWidth, outputHeight, test.rotation, 1);
@@ -105,8 +117,9 @@ TEST_P(PictureHalvingTest, MatchesTheBicubicScalerInEveryPlane) {
         }
         const double samples =
             static_cast<double>((halved->width >> sub) * (halved->height >> sub));
-        EXPECT_LE(largest, 2) << "plane " << plane;
-        EXPECT_LE(static_cast<double>(total) / samples, 0.25) << "plane " << plane;
+        const bool tenBit = test.format == AV_PIX_FMT_YUV420P10;
+        EXPECT_LE(largest, tenBit ? 3 : 2) << "plane " << plane;
+        EXPECT_LE(static_cast<double>(total) / samples, tenBit ? 0.55 : 0.25) << "plane " << plane;
     }
 }
 
@@ -117,10 +130,51 @@ INSTANTIATE_TEST_SUITE_P(
                     HalvingCase{"PortraitTurned", 144, 176, 0, 90},
                     HalvingCase{"TurnedUpsideDown", 176, 144, 0, 180},
                     // Rows no multiple of a vector, starting off the alignment.
-                    HalvingCase{"OddRowLength", 1868, 36, 6, 270}),
+                    HalvingCase{"OddRowLength", 1868, 36, 6, 270},
+                    // Ten-bit samples (HEVC Main 10), into eight bits.
+                    HalvingCase{"FullHdTenBit", 1920, 1080, 0, 0, AV_PIX_FMT_YUV420P10},
+                    HalvingCase{"OddRowLengthTenBit", 1868, 36, 6, 270, AV_PIX_FMT_YUV420P10}),
     [](const testing::TestParamInfo<HalvingCase> &halvingCase) {
         return std::string(halvingCase.param.name);
     });
+
+// A ten-bit level between two eight-bit ones comes out as a mix of both that keeps it on
+// average, as the eye sees a smooth gradient, not as bands of the nearer one.
+TEST(PictureHalvingTest, TenBitLevelsBetweenEightBitOnesAreDitheredToTheirMean) {
+    constexpr int kWidth = 96;
+    constexpr int kHeight = 64;
+    for (const int quarter : {0, 1, 2, 3}) {
+        SCOPED_TRACE("a level and " + std::to_string(quarter) + " quarters");
+        FramePtr flat = makeFrame();
+        flat->width = kWidth;
+        flat->height = kHeight;
+        flat->format = AV_PIX_FMT_YUV420P10;
+        ASSERT_GE(av_frame_get_buffer(flat.get(), 0), 0);
+        for (int plane = 0; plane < 3; ++plane) {
+            const int sub = plane == 0 ? 0 : 1;
+            for (int y = 0; y < kHeight >> sub; ++y) {
+                auto *row = reinterpret_cast<std::uint16_t *>(flat->data[plane] +
+                                                              y * flat->linesize[plane]);
+                std::fill_n(row, kWidth >> sub, static_cast<std::uint16_t>(4 * 100 + quarter));
+            }
+        }
+        PicturePool pool(kWidth / 2, kHeight / 2);
+        EngineError error;
+        FramePtr half = halvePicture(*flat, pool, error);
+        ASSERT_TRUE(half) << error.reason;
+        long total = 0;
+        for (int y = 0; y < kHeight / 2; ++y) {
+            for (int x = 0; x < kWidth / 2; ++x) {
+                const int sample = half->data[0][y * half->linesize[0] + x];
+                ASSERT_TRUE(sample == 100 || sample == 101) << sample << " at " << x << ", " << y;
+                total += sample;
+            }
+        }
+        // Within the filter's fixed-point rounding (its products' high halves: 2 64ths here).
+        EXPECT_NEAR(static_cast<double>(total) / (kWidth / 2 * kHeight / 2), 100 + quarter / 4.0,
+                    0.04);
+    }
+}
 
 struct Difference {
     int largest = 0;

@@ -21,7 +21,22 @@ constexpr std::array<int, 4> kColumnWeights{28, 8, -3, -1};
 constexpr std::array<int, 4> kRowWeights{28570, 7885, -2765, -922}; // in 65536ths
 constexpr int kShift = 6;                                           // the 64ths
 // Rounds, and makes up for the eight products' high halves each rounding down by half a unit.
-constexpr int kRound = (1 << (kShift - 1)) + 4;
+constexpr int kHighHalves = 4;
+constexpr int kRound = (1 << (kShift - 1)) + kHighHalves;
+// Ten-bit pictures are rounded into eight bits by an ordered dither, as swscale does: plain
+// rounding lost 0.00016 of SSIM at the same bytes on a 1080p HEVC Main 10 clip. The 8x8 Bayer
+// matrix, in 64ths.
+constexpr int kDitherSide = 8;
+constexpr std::array<std::array<int, kDitherSide>, kDitherSide> kDither{{
+    {0, 32, 8, 40, 2, 34, 10, 42},
+    {48, 16, 56, 24, 50, 18, 58, 26},
+    {12, 44, 4, 36, 14, 46, 6, 38},
+    {60, 28, 52, 20, 62, 30, 54, 22},
+    {3, 35, 11, 43, 1, 33, 9, 41},
+    {51, 19, 59, 27, 49, 17, 57, 25},
+    {15, 47, 7, 39, 13, 45, 5, 37},
+    {63, 31, 55, 23, 61, 29, 53, 21},
+}};
 constexpr int kReach = 4; // source samples each side
 constexpr int kTaps = 2 * kReach;
 // Samples past the edge repeat the edge: the reach less one on the left, as many on the right
@@ -43,6 +58,20 @@ void halveRowPortably(const std::uint8_t *row, int from, int width, std::int16_t
         half[x] = static_cast<std::int16_t>(
             kColumnWeights[0] * (at[0] + at[1]) + kColumnWeights[1] * (at[-1] + at[2]) +
             kColumnWeights[2] * (at[-2] + at[3]) + kColumnWeights[3] * (at[-3] + at[4]));
+    }
+}
+
+// Ten-bit samples (HEVC Main 10, as phones record HDR) are filtered alike and brought to the
+// same scale, 64ths of an eight-bit level, so the rows mix as eight-bit ones do.
+constexpr int kTenBitShift = 2;
+constexpr int kTenBitRound = 1 << (kTenBitShift - 1);
+
+void halveRowPortably(const std::uint16_t *row, int from, int width, std::int16_t *half) {
+    for (int x = from; x < width; ++x) {
+        const std::uint16_t *at = row + 2 * x;
+        const int sum = kColumnWeights[0] * (at[0] + at[1]) + kColumnWeights[1] * (at[-1] + at[2]) +
+                        kColumnWeights[2] * (at[-2] + at[3]) + kColumnWeights[3] * (at[-3] + at[4]);
+        half[x] = static_cast<std::int16_t>((sum + kTenBitRound) >> kTenBitShift);
     }
 }
 
@@ -79,6 +108,57 @@ __attribute__((target("avx2"))) int halveRowInVectors(const std::uint8_t *row, i
         const __m256i right =
             _mm256_add_epi16(weighedPairs(at + 1, innerRight), weighedPairs(at + 3, outerRight));
         _mm256_storeu_si256(reinterpret_cast<__m256i *>(half + x), _mm256_add_epi16(left, right));
+    }
+    return x;
+}
+
+// Ten-bit samples: pairs of neighbouring samples times pairs of weights, summed into 32 bits
+// (vpmaddwd), are the taps; 16 output samples a step, the same as the portable loop's.
+__attribute__((target("avx2"))) __m256i pairWeights16(int first, int second) {
+    return _mm256_set1_epi32(static_cast<std::int32_t>((static_cast<unsigned>(second) << 16) |
+                                                       (static_cast<unsigned>(first) & 0xFFFF)));
+}
+
+__attribute__((target("avx2"))) __m256i weighedPairs16(const std::uint16_t *pairs,
+                                                       __m256i weights) {
+    return _mm256_madd_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(pairs)), weights);
+}
+
+// The weights of the four pairs of taps, outermost left first.
+struct TenBitWeights {
+    __m256i outerLeft;
+    __m256i innerLeft;
+    __m256i innerRight;
+    __m256i outerRight;
+};
+
+// Eight output samples from x on, in 32 bits, scaled as the eight-bit ones.
+__attribute__((target("avx2"))) __m256i halvedEight(const std::uint16_t *at,
+                                                    const TenBitWeights &weights) {
+    const __m256i left = _mm256_add_epi32(weighedPairs16(at - 3, weights.outerLeft),
+                                          weighedPairs16(at - 1, weights.innerLeft));
+    const __m256i right = _mm256_add_epi32(weighedPairs16(at + 1, weights.innerRight),
+                                           weighedPairs16(at + 3, weights.outerRight));
+    const __m256i sum =
+        _mm256_add_epi32(_mm256_add_epi32(left, right), _mm256_set1_epi32(kTenBitRound));
+    return _mm256_srai_epi32(sum, kTenBitShift);
+}
+
+__attribute__((target("avx2"))) int halveRowInVectors(const std::uint16_t *row, int width,
+                                                      std::int16_t *half) {
+    const TenBitWeights weights{pairWeights16(kColumnWeights[3], kColumnWeights[2]),
+                                pairWeights16(kColumnWeights[1], kColumnWeights[0]),
+                                pairWeights16(kColumnWeights[0], kColumnWeights[1]),
+                                pairWeights16(kColumnWeights[2], kColumnWeights[3])};
+    constexpr int kSamples = 16;
+    int x = 0;
+    for (; x + kSamples <= width; x += kSamples) {
+        const std::uint16_t *at = row + 2 * x;
+        // Packing works within each 128-bit lane: the quarters come back in order after it.
+        const __m256i packed =
+            _mm256_packs_epi32(halvedEight(at, weights), halvedEight(at + 16, weights));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(half + x),
+                            _mm256_permute4x64_epi64(packed, 0xD8));
     }
     return x;
 }
@@ -122,11 +202,12 @@ VELTRANO_WIDE_VECTORS __m512i weighedRows(const std::int16_t *one, const std::in
 
 // mixRows() below in wide vectors, to the bit: the output samples it made, from the first.
 VELTRANO_WIDE_VECTORS int mixRowsInWideVectors(const std::array<const std::int16_t *, kTaps> &rows,
-                                               int width, std::uint8_t *out) {
+                                               int width, const std::int16_t *rounding,
+                                               std::uint8_t *out) {
     constexpr int kSamples = 32;
-    const __m512i round = _mm512_set1_epi16(static_cast<std::int16_t>(kRound));
     int x = 0;
     for (; x + kSamples <= width; x += kSamples) {
+        const __m512i round = _mm512_loadu_si512(rounding + x);
         const __m512i inner = weighedRows(rows[3] + x, rows[4] + x, kRowWeights[0]);
         const __m512i near = weighedRows(rows[2] + x, rows[5] + x, kRowWeights[1]);
         const __m512i far = weighedRows(rows[1] + x, rows[6] + x, kRowWeights[2]);
@@ -166,6 +247,16 @@ void halveRow(const std::uint8_t *row, int width, std::int16_t *half) {
     halveRowPortably(row, done, width, half);
 }
 
+void halveRow(const std::uint16_t *row, int width, std::int16_t *half) {
+    int done = 0;
+#if defined(__x86_64__)
+    if (vectors() != Vectors::none) {
+        done = halveRowInVectors(row, width, half);
+    }
+#endif
+    halveRowPortably(row, done, width, half);
+}
+
 std::int16_t weighted(std::int16_t sample, int weight) {
     return static_cast<std::int16_t>((sample * weight) >> 16);
 }
@@ -173,7 +264,7 @@ std::int16_t weighted(std::int16_t sample, int weight) {
 // `rows`: the eight halved rows around an output row, outermost first and last. The sums stay
 // within 16 bits (at most 1.11 times the largest halved sample, 18360).
 VELTRANO_VECTOR_CLONES void mixRows(const std::array<const std::int16_t *, kTaps> &rows, int width,
-                                    std::uint8_t *out) {
+                                    const std::int16_t *rounding, std::uint8_t *out) {
     const std::int16_t *r0 = rows[0];
     const std::int16_t *r1 = rows[1];
     const std::int16_t *r2 = rows[2];
@@ -191,18 +282,19 @@ VELTRANO_VECTOR_CLONES void mixRows(const std::array<const std::int16_t *, kTaps
                                                    weighted(r6[x], kRowWeights[2]));
         const auto outer = static_cast<std::int16_t>(weighted(r0[x], kRowWeights[3]) +
                                                      weighted(r7[x], kRowWeights[3]));
-        const auto sum = static_cast<std::int16_t>(inner + near + far + outer + kRound);
+        const auto sum = static_cast<std::int16_t>(inner + near + far + outer + rounding[x]);
         out[x] = static_cast<std::uint8_t>(std::clamp(sum >> kShift, 0, 255));
     }
 }
 
-// An output row from its eight halved rows, in the widest vectors the processor has.
+// An output row from its eight halved rows, in the widest vectors the processor has;
+// `rounding`: what each sample adds before it is cut to eight bits.
 void mixOutputRow(const std::array<const std::int16_t *, kTaps> &rows, int width,
-                  std::uint8_t *out) {
+                  const std::int16_t *rounding, std::uint8_t *out) {
     int done = 0;
 #if defined(__x86_64__)
     if (vectors() == Vectors::avx512) {
-        done = mixRowsInWideVectors(rows, width, out);
+        done = mixRowsInWideVectors(rows, width, rounding, out);
     }
 #endif
     if (done < width) {
@@ -210,14 +302,31 @@ void mixOutputRow(const std::array<const std::int16_t *, kTaps> &rows, int width
         for (std::size_t tap = 0; tap < rows.size(); ++tap) {
             rest[tap] = rows[tap] + done;
         }
-        mixRows(rest, width - done, out + done);
+        mixRows(rest, width - done, rounding + done, out + done);
     }
+}
+
+// The rounding of each output row, `width` samples each (kDitherSide rows of them): ten-bit
+// samples dithered, eight-bit ones rounded.
+template <typename Sample> std::vector<std::int16_t> roundings(int width) {
+    const auto length = static_cast<std::size_t>(width);
+    std::vector<std::int16_t> rows(kDitherSide * length, static_cast<std::int16_t>(kRound));
+    if constexpr (sizeof(Sample) > 1) {
+        for (std::size_t y = 0; y < kDitherSide; ++y) {
+            for (std::size_t x = 0; x < length; ++x) {
+                rows[y * length + x] =
+                    static_cast<std::int16_t>(kDither[y][x % kDitherSide] + kHighHalves);
+            }
+        }
+    }
+    return rows;
 }
 
 // The halved source rows an output row needs, each kept in slot (row mod kTaps): the eight rows
 // around an output row are consecutive (before clamping), so they never share a slot.
-class HalvedRows {
+template <typename Sample> class HalvedRows {
 public:
+    // `stride` in bytes.
     HalvedRows(const std::uint8_t *source, int stride, int width, int height)
         : m_source(source), m_stride(stride), m_width(width), m_height(height),
           m_padded(static_cast<std::size_t>(width + 2 * kPad)),
@@ -227,8 +336,9 @@ public:
         const int slot = index % kTaps;
         std::int16_t *halved = m_halved.data() + static_cast<std::ptrdiff_t>(slot) * m_width / 2;
         if (m_held[static_cast<std::size_t>(slot)] != index) {
-            const std::uint8_t *source = m_source + static_cast<std::ptrdiff_t>(index) * m_stride;
-            std::uint8_t *padded = m_padded.data() + kPad;
+            const auto *source = reinterpret_cast<const Sample *>(
+                m_source + static_cast<std::ptrdiff_t>(index) * m_stride);
+            Sample *padded = m_padded.data() + kPad;
             prefetchRow(std::min(index + kRowsAhead, m_height - 1));
             std::copy_n(source, m_width, padded);
             std::fill_n(padded - kPad, kPad, source[0]);
@@ -248,7 +358,7 @@ private:
 
     void prefetchRow(int index) const {
         const std::uint8_t *row = m_source + static_cast<std::ptrdiff_t>(index) * m_stride;
-        for (int at = 0; at < m_width; at += kCacheLine) {
+        for (int at = 0; at < m_width * static_cast<int>(sizeof(Sample)); at += kCacheLine) {
             __builtin_prefetch(row + at);
         }
     }
@@ -257,28 +367,34 @@ private:
     int m_stride;
     int m_width;
     int m_height;
-    std::vector<std::uint8_t> m_padded; // the row being halved, its edges repeated
+    std::vector<Sample> m_padded; // the row being halved, its edges repeated
     std::vector<std::int16_t> m_halved;
     std::array<int, kTaps> m_held{-1, -1, -1, -1, -1, -1, -1, -1};
 };
 
+template <typename Sample>
 void halvePlane(const std::uint8_t *source, int sourceStride, int sourceWidth, int sourceHeight,
                 std::uint8_t *target, int targetStride) {
-    HalvedRows halved(source, sourceStride, sourceWidth, sourceHeight);
+    HalvedRows<Sample> halved(source, sourceStride, sourceWidth, sourceHeight);
+    const int width = sourceWidth / 2;
+    const std::vector<std::int16_t> rounding = roundings<Sample>(width);
     for (int y = 0; y < sourceHeight / 2; ++y) {
         std::array<const std::int16_t *, kTaps> rows{};
         for (int tap = 0; tap < kTaps; ++tap) {
             rows[static_cast<std::size_t>(tap)] =
                 halved.row(std::clamp(2 * y - kPad + tap, 0, sourceHeight - 1));
         }
-        mixOutputRow(rows, sourceWidth / 2, target + static_cast<std::ptrdiff_t>(y) * targetStride);
+        mixOutputRow(rows, width,
+                     rounding.data() + static_cast<std::ptrdiff_t>(y % kDitherSide) * width,
+                     target + static_cast<std::ptrdiff_t>(y) * targetStride);
     }
 }
 
 } // namespace
 
 bool halvesInAnyRange(const AVFrame &picture, int width, int height) {
-    return (picture.format == AV_PIX_FMT_YUV420P || picture.format == AV_PIX_FMT_YUVJ420P) &&
+    return (picture.format == AV_PIX_FMT_YUV420P || picture.format == AV_PIX_FMT_YUVJ420P ||
+            picture.format == AV_PIX_FMT_YUV420P10) &&
            picture.width == 2 * width && picture.height == 2 * height && width % 2 == 0 &&
            height % 2 == 0;
 }
@@ -293,10 +409,12 @@ FramePtr halvePicture(const AVFrame &picture, PicturePool &pool, EngineError &er
     if (!half) {
         return nullptr;
     }
-    for (int plane = 0; plane < 3; ++plane) {
-        const int shift = plane == 0 ? 0 : 1;
-        halvePlane(picture.data[plane], picture.linesize[plane], picture.width >> shift,
-                   picture.height >> shift, half->data[plane], half->linesize[plane]);
+    const auto plane = picture.format == AV_PIX_FMT_YUV420P10 ? halvePlane<std::uint16_t>
+                                                              : halvePlane<std::uint8_t>;
+    for (int index = 0; index < 3; ++index) {
+        const int shift = index == 0 ? 0 : 1;
+        plane(picture.data[index], picture.linesize[index], picture.width >> shift,
+              picture.height >> shift, half->data[index], half->linesize[index]);
     }
     return half;
 }
