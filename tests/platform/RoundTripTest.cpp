@@ -253,6 +253,25 @@ TEST(OneThreadDecoderRoundTripTest, LargePicturesArriveInTheirTurn) {
     }
 }
 
+// Ten-bit pictures (H.264 High 10, as phones record HDR) at 1920x1080: halved into eight bits by
+// the program's own filter, or made much smaller by the general scaler. Few of them, each twice
+// the bytes of an eight-bit one, wait between the stages, and each arrives in its turn.
+TEST(TenBitRoundTripTest, PicturesArriveInEightBitsInTheirTurn) {
+    for (const double scale : {0.5, 0.25}) {
+        SCOPED_TRACE("scaled by " + std::to_string(scale));
+        const ClipSpec spec = clip([](ClipSpec &s) {
+            s.video = VideoCodec::H264;
+            s.container = Container::Mp4;
+            s.width = 1920;
+            s.height = 1080;
+            s.tenBit = true;
+        });
+        expectRoundTrip(spec, scale, [&](const std::string &source, const std::string &output) {
+            expectPicturesInSync(source, output, spec);
+        });
+    }
+}
+
 // Variable-rate phone clips on 90 kHz and 600 Hz track clocks: their average rate reduces to a
 // fraction whose terms are too large for the MPEG-4 encoder's time base.
 ClipSpec phoneClockClip(VideoCodec video, AudioCodec audio, int clock,

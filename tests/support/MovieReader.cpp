@@ -137,13 +137,22 @@ MovieFacts readMovie(const std::string &path) {
 
 namespace {
 
+// In eight-bit levels, also from ten-bit samples (a source of HDR footage).
 Picture lumaOf(const AVFrame &frame) {
     Picture picture;
     picture.width = frame.width;
     picture.height = frame.height;
+    const bool tenBit = frame.format == AV_PIX_FMT_YUV420P10;
     for (int row = 0; row < frame.height; ++row) {
         const std::uint8_t *line = frame.data[0] + row * frame.linesize[0];
-        picture.luma.insert(picture.luma.end(), line, line + frame.width);
+        if (tenBit) {
+            const auto *samples = reinterpret_cast<const std::uint16_t *>(line);
+            for (int x = 0; x < frame.width; ++x) {
+                picture.luma.push_back(static_cast<std::uint8_t>(samples[x] >> 2));
+            }
+        } else {
+            picture.luma.insert(picture.luma.end(), line, line + frame.width);
+        }
     }
     return picture;
 }

@@ -58,6 +58,8 @@ struct ClipSpec {
     // libx264's speed preset for H.264 ("ultrafast" makes fixtures quickly; "medium" is closer
     // to what cameras write).
     std::string encoderPreset = "ultrafast";
+    // H.264 only: High 10, ten-bit samples, as phones record HDR.
+    bool tenBit = false;
 
     AudioCodec audio = AudioCodec::Aac;
     int sampleRate = 22050; // AAC only; AMR-NB, SMV and 13K are always 8000 Hz mono

@@ -82,6 +82,22 @@ AVCodecID videoCodecId(VideoCodec codec) {
     }
 }
 
+// The same picture in ten-bit samples: each level four times as high.
+void widenToTenBits(const AVFrame &eight, AVFrame &ten) {
+    for (int plane = 0; plane < 3; ++plane) {
+        const int width = plane == 0 ? eight.width : (eight.width + 1) / 2;
+        const int height = plane == 0 ? eight.height : (eight.height + 1) / 2;
+        for (int row = 0; row < height; ++row) {
+            const std::uint8_t *from = eight.data[plane] + row * eight.linesize[plane];
+            auto *to =
+                reinterpret_cast<std::uint16_t *>(ten.data[plane] + row * ten.linesize[plane]);
+            for (int x = 0; x < width; ++x) {
+                to[x] = static_cast<std::uint16_t>(from[x] << 2);
+            }
+        }
+    }
+}
+
 class ClipWriter {
 public:
     ClipWriter(const ClipSpec &spec, const std::string &path) : m_spec(spec), m_path(path) {}
@@ -156,7 +172,7 @@ private:
         m_video = allocEncoder(id, id == AV_CODEC_ID_H264 ? "libx264" : nullptr);
         m_video->width = m_spec.width;
         m_video->height = m_spec.height;
-        m_video->pix_fmt = AV_PIX_FMT_YUV420P;
+        m_video->pix_fmt = m_spec.tenBit ? AV_PIX_FMT_YUV420P10 : AV_PIX_FMT_YUV420P;
         m_video->sample_aspect_ratio = {m_spec.sampleAspectNum, m_spec.sampleAspectDen};
         m_video->framerate = {m_spec.frameRateNum, m_spec.frameRateDen};
         // The encoder counts frames; the track's clock times them (see planFrameTimes).
@@ -186,6 +202,13 @@ private:
         m_picture->width = m_spec.width;
         m_picture->height = m_spec.height;
         check(av_frame_get_buffer(m_picture.get(), 0), "av_frame_get_buffer");
+        if (m_spec.tenBit) {
+            m_tenBitPicture.reset(av_frame_alloc());
+            m_tenBitPicture->format = AV_PIX_FMT_YUV420P10;
+            m_tenBitPicture->width = m_spec.width;
+            m_tenBitPicture->height = m_spec.height;
+            check(av_frame_get_buffer(m_tenBitPicture.get(), 0), "av_frame_get_buffer (ten-bit)");
+        }
         m_frameCount = static_cast<int>(
             std::lround(m_spec.seconds * m_spec.frameRateNum / m_spec.frameRateDen));
         planFrameTimes();
@@ -290,8 +313,14 @@ private:
     void writePicture() {
         check(av_frame_make_writable(m_picture.get()), "av_frame_make_writable");
         drawPicture(*m_picture, m_frameIndex);
-        m_picture->pts = m_frameIndex;
-        encode(m_video.get(), m_picture.get(), m_videoStream);
+        AVFrame *picture = m_picture.get();
+        if (m_tenBitPicture) {
+            check(av_frame_make_writable(m_tenBitPicture.get()), "av_frame_make_writable");
+            widenToTenBits(*m_picture, *m_tenBitPicture);
+            picture = m_tenBitPicture.get();
+        }
+        picture->pts = m_frameIndex;
+        encode(m_video.get(), picture, m_videoStream);
         ++m_frameIndex;
     }
 
@@ -357,6 +386,7 @@ private:
     CodecPtr m_video;
     AVStream *m_videoStream = nullptr;
     FramePtr m_picture;
+    FramePtr m_tenBitPicture; // the drawn picture in ten-bit samples
     int m_frameCount = 0;
     int m_frameIndex = 0;
     int m_clock = 0; // ticks a second of the track's clock; 0: frame numbers
@@ -381,6 +411,9 @@ void validate(const ClipSpec &spec) {
     if (spec.audio == AudioCodec::Qcelp &&
         (spec.container != Container::ThreeG2 || spec.video == VideoCodec::H263)) {
         throw Failure{"13K sound is written in 3g2 only, and not beside H.263"};
+    }
+    if (spec.tenBit && spec.video != VideoCodec::H264) {
+        throw Failure{"ten-bit samples are written in H.264 only"};
     }
     if (spec.seconds <= 0 || spec.frameRateNum <= 0 || spec.frameRateDen <= 0 ||
         spec.trackClock < 0) {

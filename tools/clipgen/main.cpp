@@ -25,6 +25,7 @@ const char kHelp[] =
     "  --clock HZ           ticks a second of the video track's clock (phones: 90000, 600)\n"
     "  --bitrate BPS        video bit rate\n"
     "  --preset NAME        libx264 preset for h264 (default ultrafast)\n"
+    "  --ten-bit            h264 only: High 10, ten-bit samples\n"
     "  --audio CODEC        aac, amrnb, smv, qcelp or none (default aac); amrnb: several\n"
     "                       frames a sample; smv: a track the libraries cannot decode;\n"
     "                       qcelp: 13K speech, 3g2 only\n"
@@ -124,6 +125,8 @@ int main(int argc, char **argv) {
         }
         if (argument == "--vfr") {
             spec.variableFrameRate = true;
+        } else if (argument == "--ten-bit") {
+            spec.tenBit = true;
         } else if (argument == "--index-first") {
             spec.indexFirst = true;
         } else if (argument == "--trackless") {

@@ -38,10 +38,21 @@ constexpr QueueShape kSmallPictures{16, 8};
 // as fast as four for 3840x2160 into 1920x1080 and took 24 MB less. On their way to one context
 // that scales them on the calling thread (two or three processors), two were as fast as four
 // and took 6 MB less for 1920x1080 into 960x540, 12 MB for 3840x2160 into 1920x1080 (export
-// driver on two processors).
+// driver on two processors). One 1920x1080 picture of eight-bit samples was 3 % slower than
+// two; one of ten-bit samples, or of 3840x2160, was as fast as two and took 6 to 24 MB less. So
+// as many large ones wait as 8 MiB hold, one at least and two at most.
 constexpr QueueShape kDecodedSmallPictures{8, 4};
-constexpr QueueShape kDecodedLargePictures{2, 1};
+constexpr std::int64_t kDecodedLargePictureBytes = 8L << 20;
+constexpr std::size_t kMostDecodedLargePictures = 2;
 constexpr QueueShape kSoundBlocks{32, 16};
+
+QueueShape decodedLargePictures(std::int64_t pictureBytes) {
+    const std::int64_t fitting =
+        kDecodedLargePictureBytes / std::max<std::int64_t>(pictureBytes, 1);
+    return {
+        std::clamp<std::size_t>(static_cast<std::size_t>(fitting), 1, kMostDecodedLargePictures),
+        1};
+}
 
 EngineError cancelled() {
     if (const int signal = interruptingSignal(); signal != 0) {
@@ -127,6 +138,7 @@ struct VideoStages {
     bool oneContext = true;
     bool fewQueuedPictures = false;
     bool sharedSmallPictures = false;
+    std::int64_t decodedPictureBytes = 0;
 };
 
 // The calling thread's side of a running export.
@@ -166,14 +178,17 @@ public:
 
 private:
     static QueueShape decodedShape(const VideoStages &video) {
-        return video.fewQueuedPictures ? kDecodedLargePictures : kDecodedSmallPictures;
+        return video.fewQueuedPictures ? decodedLargePictures(video.decodedPictureBytes)
+                                       : kDecodedSmallPictures;
     }
 
     static QueueShape pictureShape(const VideoStages &video) {
         if (video.fewQueuedPictures) {
             // Decoded, for the calling thread to scale and encode itself, or to hand to the
             // contexts; or scaled already.
-            return video.oneContext && !video.readerScaler ? kDecodedLargePictures : kLargePictures;
+            return video.oneContext && !video.readerScaler
+                       ? decodedLargePictures(video.decodedPictureBytes)
+                       : kLargePictures;
         }
         if (video.sharedSmallPictures) {
             return kDecodedSmallPictures;
@@ -293,6 +308,7 @@ EngineError openVideoStages(const SourceReader &reader, const VideoSettings &vid
     stages.oneContext = plan.encoderContexts == 1;
     stages.fewQueuedPictures = plan.fewQueuedPictures;
     stages.sharedSmallPictures = plan.sharedSmallPictures;
+    stages.decodedPictureBytes = reader.decodedPictureBytes();
     EngineError error;
     stages.encoder = EncoderPool::open(video, encoderTurn, plan, reader.outputFrames(), error);
     return error;

@@ -8,12 +8,25 @@
 
 #include "platform/PrintableText.h"
 
+extern "C" {
+#include <libavutil/imgutils.h>
+}
+
 namespace veltrano::platform::engine {
 namespace {
 
 void warn(const std::string &path, const std::string &text) {
     std::fprintf(stderr, "%s: %s: %s\n", program_invocation_short_name,
                  escapeControlCharacters(path).c_str(), text.c_str());
+}
+
+// A track whose sample format the probe left open is taken as eight-bit 4:2:0, as most are.
+std::int64_t pictureBytes(const AVCodecParameters &video) {
+    const auto format = static_cast<AVPixelFormat>(video.format);
+    const int bytes = format == AV_PIX_FMT_NONE
+                          ? -1
+                          : av_image_get_buffer_size(format, video.width, video.height, 1);
+    return bytes > 0 ? bytes : static_cast<std::int64_t>(video.width) * video.height * 3 / 2;
 }
 
 EngineError stopped() {
@@ -42,6 +55,7 @@ EngineError SourceReader::openTracks() {
         m_plan = planThreads(m_info.codedWidth, m_info.codedHeight, m_request.outputWidth,
                              m_request.outputHeight, outputFrames(),
                              sourceDecoding(stream.codecpar->codec_id));
+        m_decodedPictureBytes = pictureBytes(*stream.codecpar);
         EngineError error;
         m_videoDecoder =
             VideoDecoder::open(stream, m_plan,

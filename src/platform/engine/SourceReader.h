@@ -58,6 +58,8 @@ public:
     int sourceWidth() const { return m_info.codedWidth; }
     int sourceHeight() const { return m_info.codedHeight; }
     int rotation() const { return m_info.rotation; }
+    // What one decoded picture takes: ten-bit samples take two bytes each.
+    std::int64_t decodedPictureBytes() const { return m_decodedPictureBytes; }
     // The frames the export's video takes on the output's grid.
     std::int64_t outputFrames() const;
     // The threads sized to the video and the output (one, without video).
@@ -104,6 +106,7 @@ private:
     Demuxer *m_soundSource = nullptr;
     MovieInfo m_info;
     ThreadPlan m_plan;
+    std::int64_t m_decodedPictureBytes = 0;
     std::unique_ptr<VideoDecoder> m_videoDecoder;
     std::optional<FrameGrid> m_grid;
     FramePtr m_pendingPicture;
