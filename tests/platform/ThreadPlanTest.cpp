@@ -196,6 +196,7 @@ TEST(ThreadPlanTest, SourcesAreDecodedAsTheirCodecsDecoderWorks) {
         {AV_CODEC_ID_VP9, DecodingCost::heavy, true},
         {AV_CODEC_ID_MPEG4, DecodingCost::light, true},
         {AV_CODEC_ID_H263, DecodingCost::light, false},
+        {AV_CODEC_ID_H263P, DecodingCost::light, false}, // phones record H.263+ too
         {AV_CODEC_ID_MJPEG, DecodingCost::light, false},
         {AV_CODEC_ID_NONE, DecodingCost::light, false}, // no decoder at all
     };
