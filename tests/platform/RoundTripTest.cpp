@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 
 #include <gtest/gtest.h>
 
@@ -155,6 +156,16 @@ void expectPicturesInSync(const std::string &source, const std::string &output,
     EXPECT_EQ(checked, readMovie(output).video.frames);
 }
 
+// Converts `spec` at each of `scales` and checks every output picture's turn.
+void expectPicturesInTheirTurn(const ClipSpec &spec, std::initializer_list<double> scales) {
+    for (const double scale : scales) {
+        SCOPED_TRACE("scaled by " + std::to_string(scale));
+        expectRoundTrip(spec, scale, [&](const std::string &source, const std::string &output) {
+            expectPicturesInSync(source, output, spec);
+        });
+    }
+}
+
 class RoundTripTest : public testing::TestWithParam<RoundTripCase> {};
 
 TEST_P(RoundTripTest, OutputMatchesItsSourceStreamByStream) {
@@ -240,36 +251,26 @@ TEST(FrameThreadedRoundTripTest, PicturesHalvedOrMadeMuchSmallerArriveInTheirTur
 // context keeps up with it; kept at their size, several share the groups. Either way each
 // picture arrives in its turn.
 TEST(OneThreadDecoderRoundTripTest, LargePicturesArriveInTheirTurn) {
-    for (const double scale : {0.5, 1.0}) {
-        SCOPED_TRACE("scaled by " + std::to_string(scale));
-        const ClipSpec spec = clip([](ClipSpec &s) {
-            s.video = VideoCodec::H263;
-            s.width = 1408;
-            s.height = 1152;
-        });
-        expectRoundTrip(spec, scale, [&](const std::string &source, const std::string &output) {
-            expectPicturesInSync(source, output, spec);
-        });
-    }
+    expectPicturesInTheirTurn(clip([](ClipSpec &s) {
+                                  s.video = VideoCodec::H263;
+                                  s.width = 1408;
+                                  s.height = 1152;
+                              }),
+                              {0.5, 1.0});
 }
 
 // Ten-bit pictures (H.264 High 10, as phones record HDR) at 1920x1080: halved into eight bits by
 // the program's own filter, or made much smaller by the general scaler. Few of them, each twice
 // the bytes of an eight-bit one, wait between the stages, and each arrives in its turn.
 TEST(TenBitRoundTripTest, PicturesArriveInEightBitsInTheirTurn) {
-    for (const double scale : {0.5, 0.25}) {
-        SCOPED_TRACE("scaled by " + std::to_string(scale));
-        const ClipSpec spec = clip([](ClipSpec &s) {
-            s.video = VideoCodec::H264;
-            s.container = Container::Mp4;
-            s.width = 1920;
-            s.height = 1080;
-            s.tenBit = true;
-        });
-        expectRoundTrip(spec, scale, [&](const std::string &source, const std::string &output) {
-            expectPicturesInSync(source, output, spec);
-        });
-    }
+    expectPicturesInTheirTurn(clip([](ClipSpec &s) {
+                                  s.video = VideoCodec::H264;
+                                  s.container = Container::Mp4;
+                                  s.width = 1920;
+                                  s.height = 1080;
+                                  s.tenBit = true;
+                              }),
+                              {0.5, 0.25});
 }
 
 // Variable-rate phone clips on 90 kHz and 600 Hz track clocks: their average rate reduces to a
