@@ -20,13 +20,13 @@ void warn(const std::string &path, const std::string &text) {
                  escapeControlCharacters(path).c_str(), text.c_str());
 }
 
-// A track whose sample format the probe left open is taken as eight-bit 4:2:0, as most are.
-std::int64_t pictureBytes(const AVCodecParameters &video) {
-    const auto format = static_cast<AVPixelFormat>(video.format);
-    const int bytes = format == AV_PIX_FMT_NONE
-                          ? -1
-                          : av_image_get_buffer_size(format, video.width, video.height, 1);
-    return bytes > 0 ? bytes : static_cast<std::int64_t>(video.width) * video.height * 3 / 2;
+// A track whose sample format the probe left open is taken as eight-bit 4:2:0, as most are. The
+// sides are the probe's magnitudes, any int each: the area and a half of it fit in 63 bits.
+std::int64_t pictureBytes(AVPixelFormat format, int width, int height) {
+    const int bytes =
+        format == AV_PIX_FMT_NONE ? -1 : av_image_get_buffer_size(format, width, height, 1);
+    const std::int64_t area = static_cast<std::int64_t>(width) * height;
+    return bytes > 0 ? bytes : area + area / 2;
 }
 
 EngineError stopped() {
@@ -55,7 +55,8 @@ EngineError SourceReader::openTracks() {
         m_plan = planThreads(m_info.codedWidth, m_info.codedHeight, m_request.outputWidth,
                              m_request.outputHeight, outputFrames(),
                              sourceDecoding(stream.codecpar->codec_id));
-        m_decodedPictureBytes = pictureBytes(*stream.codecpar);
+        m_decodedPictureBytes = pictureBytes(static_cast<AVPixelFormat>(stream.codecpar->format),
+                                             m_info.codedWidth, m_info.codedHeight);
         EngineError error;
         m_videoDecoder =
             VideoDecoder::open(stream, m_plan,
