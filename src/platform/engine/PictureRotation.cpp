@@ -31,14 +31,30 @@ struct TargetPlane {
     }
 };
 
-// A half turn reverses the rows and each row.
+// A half turn reverses the rows and each row, 16 bytes at a time: the compiler left the reversed
+// loop byte by byte, 0.39 ms a 960x540 plane against 0.05.
+void reverseRow(const std::uint8_t *in, std::uint8_t *out, int width) {
+    int column = 0;
+#if defined(__x86_64__)
+    constexpr int kVector = 16;
+    for (; column + kVector <= width; column += kVector) {
+        __m128i bytes =
+            _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + width - kVector - column));
+        bytes = _mm_shuffle_epi32(bytes, _MM_SHUFFLE(0, 1, 2, 3));
+        bytes = _mm_shufflelo_epi16(bytes, _MM_SHUFFLE(2, 3, 0, 1));
+        bytes = _mm_shufflehi_epi16(bytes, _MM_SHUFFLE(2, 3, 0, 1));
+        bytes = _mm_or_si128(_mm_slli_epi16(bytes, 8), _mm_srli_epi16(bytes, 8));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + column), bytes);
+    }
+#endif
+    for (; column < width; ++column) {
+        out[column] = in[width - 1 - column];
+    }
+}
+
 void turnHalfway(const Plane &source, const TargetPlane &target) {
     for (int row = 0; row < source.height; ++row) {
-        const std::uint8_t *in = source.row(source.height - 1 - row);
-        std::uint8_t *out = target.row(row);
-        for (int column = 0; column < source.width; ++column) {
-            out[column] = in[source.width - 1 - column];
-        }
+        reverseRow(source.row(source.height - 1 - row), target.row(row), source.width);
     }
 }
 
