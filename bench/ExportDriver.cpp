@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Converts one movie the way the program does: probe the source, set the output size through
 // the exporter's settings container, export the whole movie. For benchmarks.
 //

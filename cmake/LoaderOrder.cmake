@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The VELTRANO developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The FFmpeg and Qt libraries bring some 150 shared libraries into the process, and the dynamic
 # loader resolves each symbol by walking them in load order. Named first among the program's own
 # libraries, in the order of how many symbols the loader binds to each at start-up (most first,

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The VELTRANO developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # VELTRANO_SANITIZE builds everything with those sanitizers: address,undefined, or thread
 # (tools/sanitize-test runs the suite under either).
 if(VELTRANO_SANITIZE)

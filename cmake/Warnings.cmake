@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The VELTRANO developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # One warning set for every target of the project; library headers are included as system headers.
 # Warnings stop the build only when asked (VELTRANO_WERROR): our own scripts and CI ask, while
 # packagers and other compilers get the warnings without a failed build.

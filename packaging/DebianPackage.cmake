@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The VELTRANO developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package, made by CPack from the install rules above (tools/package runs it).
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME veltrano)

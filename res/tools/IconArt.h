@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application's icon: a film strip over an arrow pointing on, drawn from shapes at any size.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes PNG images without any library: indexed (4 or 8 bits, with one transparent entry) or RGBA.
 // The image data goes into stored (uncompressed) deflate blocks, which every reader accepts.
 #pragma once

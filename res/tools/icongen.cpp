@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the application icon at build time: the five images of the program's icon resource and the
 // sizes the desktop's icon theme asks for.
 //

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The convert command: settle the source, probe its picture size, tell the exporter the output
 // size, run the export job, end the dialog. Every failure on the way is silent and still ends it.
 #include "app/ConverterDlg.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The converter dialog's lifetime: start-up checks, settings hand-over and teardown.
 #include "app/ConverterDlg.h"
 

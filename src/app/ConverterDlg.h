@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The converter's one window: a modal dialog whose life is one conversion. Its constructor starts
 // the movie platform and reads the settings, its destructor shuts both down; the convert command
 // and the export job run inside it (src/app), its message map, data exchange and control handlers

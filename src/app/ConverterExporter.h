@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The process-wide movie exporter and its progress procedure. There is one exporter instance at a
 // time; the progress procedure reaches the dialog through g_pConverterDlg because the exporter is
 // given no reference constant of ours.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The small rules that carry the converter's logic, as plain functions of their inputs: no dialog,
 // no window and no movie platform behind them.
 #pragma once

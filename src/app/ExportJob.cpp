@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The export job: the whole source movie, freshly opened, exported to the output file while the
 // progress procedure moves the bar.
 #include "app/ConverterDlg.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing the output picture size into the exporter's settings container: the one way to do it,
 // for the program, the benchmark driver and the platform's tests.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening movie files through the platform, the one way the convert command and the export job
 // both use.
 #pragma once

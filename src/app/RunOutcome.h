@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How a run of the converter ends for the process: its exit status, the one line that tells a
 // person on the terminal why no output was written, and what a person at a display is told.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Device contexts: CDC wraps one; CPaintDC is the one of a window being painted.
 #pragma once
 

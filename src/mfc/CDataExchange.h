@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Data exchange between a dialog's fields and its controls (DoDataExchange), and the exchange
 // routines. A failed exchange throws nothing: it marks the exchange failed, every later routine
 // of the same exchange then does nothing, and UpdateData answers FALSE.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application object. The program defines one global instance, which registers itself when
 // it is constructed; AfxWinMain then starts the framework and calls InitInstance.
 #pragma once

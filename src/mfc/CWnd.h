@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The framework's window: a C++ object attached to a window of the window layer. Messages reach
 // WindowProc, which routes them through the message map and passes the rest to the window's own
 // procedure (DefWindowProc).

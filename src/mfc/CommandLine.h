@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line as Windows hands it to a program: the arguments after the program's name,
 // joined with single blanks, each argument that is empty or holds a blank, a tab or a quote in
 // double quotes. So a dropped path with blanks arrives quoted, as on Windows.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The framework's process-wide state: the application object, the windows that have C++
 // objects, and the window whose control notifications are locked out during UpdateData.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings container: a tree of typed atoms. Each atom has a four-character type, an ID
 // unique among its parent's children of that type, optional data and children of its own.
 // Atom 0 is the root (kParentAtomIsContainer); other atoms are numbered from 1 as they are made

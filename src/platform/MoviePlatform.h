@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The seam behind the operations of QuickTime.h that the engine does: each one forwards to the
 // installed platform. The FFmpeg engine is installed by default; tests install a scripted fake of
 // their own. The fixed-point conversions and the atom container are plain data and do not pass

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What this process's movie work came to, kept apart from the operations' OSErr results so the
 // process can end with the right exit status and one readable line on stderr.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The operations of QuickTime.h: the plain data ones done here, the others forwarded to the
 // installed platform.
 #include "platform/AtomContainer.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text for the one-line reasons on stderr, whatever bytes a path holds.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The movie platform as the program sees it: its value types and the operations it calls.
 // Every operation forwards to the installed MoviePlatform (MoviePlatform.h): the FFmpeg engine
 // unless a test has installed another.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/AboutDlg.h"
 
 // No parent: the framework makes the main window the owner, which stays disabled meanwhile.

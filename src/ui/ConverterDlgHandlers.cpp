@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main dialog's control handlers: the rate edits and sliders kept in step, the size-mode list
 // and the output-kind check box.
 #include "app/ConverterDlg.h"

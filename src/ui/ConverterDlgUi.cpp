@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main dialog's message map, data exchange, initialisation, system menu, painting and
 // dropped files.
 #include <vector>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main dialog's small rules, as plain functions: what a size-mode choice does to the size
 // edits, where the minimised window's icon goes, and which system commands open the About box.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The combo box class ("COMBOBOX"), a drop-down list. CBN_SELCHANGE goes to the parent only when
 // the user changes the selection, never for CB_SETCURSEL.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Device contexts: a painter on a window's widget, valid while the widget paints.
 #pragma once
 

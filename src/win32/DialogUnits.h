@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Dialog units, from the dialog font's metrics as Windows computes them: the base width is the
 // average width of the 52 Latin letters, the base height the character height; a dialog unit is
 // a quarter of the base width and an eighth of the base height.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialog class ("#32770"): a top-level window built from a template, whose procedure calls
 // the dialog procedure first and does the dialog manager's default handling of the rest.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The edit class ("EDIT"), single-line. Like Windows it sends EN_CHANGE after every change of its
 // text, the user's or a WM_SETTEXT, and EN_SETFOCUS / EN_KILLFOCUS as it gains and loses focus.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GetOpenFileName and GetSaveFileName on Qt's file dialog (the desktop's own where Qt has one).
 // Without a display nobody can choose a file: they answer FALSE, as a cancelled dialog.
 #include <QDir>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file dialog's filters: the structure's pairs of display text and pattern, as Qt's name
 // filters ("text (pattern pattern)").
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The system's font configuration, loaded for the toolkit before it first needs a font.
 #pragma once
 

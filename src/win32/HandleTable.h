@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Maps opaque handles to the layer's objects. Handles are never reused, so a stale handle finds
 // nothing instead of another object.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Icons: the images of an icon resource, loaded at one size, behind an HICON.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MessageBox: a Qt message box on a display; on the terminal view its text goes to stderr and it
 // answers as if its first button were pressed.
 #include <array>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The queue of posted messages and the message loops that serve it. Qt delivers the window
 // system's events; our own posted messages wait in our queue, and a loop hands them out before it
 // lets Qt paint.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The progress bar class ("msctls_progress32"). The range starts as 0..100 and the step as 10;
 // positions are clamped to the range, and each message answers the previous value. A new
 // position is painted at once, since the program sets it from inside long work.

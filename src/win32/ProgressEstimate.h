@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The time a piece of work has taken and, once its pace can be judged, the time it still needs,
 // from the percentages it reports.
 #pragma once

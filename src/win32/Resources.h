@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's resources as the resource compiler emits them, and their lookup. The generated
 // code registers one module per script during static initialisation.
 #pragma once

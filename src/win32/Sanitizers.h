@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which sanitizer runtime this translation unit is built against. GCC names them with
 // __SANITIZE_*__; clang 14 only answers __has_feature.
 #pragma once

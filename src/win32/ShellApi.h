@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files dropped on a window. A window that accepts them (WS_EX_ACCEPTFILES) is posted
 // WM_DROPFILES with the drop's handle in wParam; the program reads the paths and then frees the
 // handle.

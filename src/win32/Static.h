@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The static class ("STATIC"): text, an icon, or a filled or framed rectangle.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The system menu of a top-level window. Window managers on Linux own the title bar's menu, so
 // the window layer shows the window's own menu itself (Alt+Space, a right-click in the client
 // area); choosing an item sends WM_SYSCOMMAND with its id.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a person at a terminal sees when there is no display: the progress bar as one line on
 // stderr, rewritten in place on a terminal and as a few plain lines otherwise, and the texts of
 // message boxes.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Copies a text into a caller's buffer the way the window system does: at most size - 1 bytes
 // and a terminating NUL, never cutting a UTF-8 character in two.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The trackbar class ("msctls_trackbar32"). The range starts as 0..100; a position outside the
 // range is clamped to its nearer end, also when the range changes. Each time it paints while
 // visible it sends NM_CUSTOMDRAW to its parent.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What Windows does for a program by itself and a framework on this window system asks for:
 // starting and stopping it, the main loop, whether a person sees the windows, a line for the
 // person at the terminal when nobody does, and the resources the framework reads.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A window of the window layer: a Qt widget with an id, styles, a parent, a text and a window
 // procedure. Each window class derives from Window and handles its messages in classProcedure,
 // passing the rest to defaultProcedure (what DefWindowProc does). A window lives until it is

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window system's functions on windows: each finds the window of the handle and asks it, and
 // answers as for a missing window when the handle is null or stale.
 #include <QApplication>

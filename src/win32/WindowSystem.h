@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starting and stopping the window system. With a display (X11 or Wayland) windows are real Qt
 // windows; without one, or on a Qt platform the user chose that shows nothing (offscreen,
 // minimal), they run unseen and the terminal view shows what the screen would.

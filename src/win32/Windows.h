@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window system as the program sees it: types, messages, styles, controls, dialogs, painting,
 // resources and the profile functions.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The convert command and the export job against the fake platform: the order of the platform
 // calls and their arguments, the size written into the exporter's settings, the output name, the
 // progress bar, and what a failure leaves behind.

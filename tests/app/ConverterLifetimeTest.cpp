@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The converter dialog's start-up and teardown against the fake platform: the platform checks, the
 // exporter with its progress procedure, and the settings read and written.
 #include <map>

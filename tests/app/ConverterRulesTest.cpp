@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Table tests of the converter's pure rules: quotes, output size, output name, progress position.
 #include "app/ConverterRules.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The progress procedure's close request: message 2, the file complete, asks the published dialog
 // to close, once and by a posted message; other messages do not, and without a published dialog
 // every message is answered and nothing happens.

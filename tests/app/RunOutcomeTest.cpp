@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The process outcome: exit status, the one stderr line and the notice for a person at the
 // screen, from what the platform recorded.
 #include "app/RunOutcome.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built program, headless, on clips made by the fixture maker and on real phone clips: what
 // it writes, what it keeps in its settings, how it ends, and what it leaves alone when it fails.
 #include <algorithm>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the end-to-end tests share beyond the test support: the stored settings read back as the
 // program reads them.
 #pragma once

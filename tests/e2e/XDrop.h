@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A drag source of the XDND protocol, as a file manager is: offers files to a window, drops them
 // when the window accepts and serves their list when the window asks for it.
 #pragma once

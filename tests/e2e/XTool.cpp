@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // xtool: looks at and works the X display the way a person at it would, for the tests that run
 // the program under a virtual X server.
 //

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's real window on an X server (the test runs under xvfb-run): centred, showing only
 // the progress bar and "開く...", the bar moving during a long conversion and the window closing
 // by itself at its end; without a movie it waits, Esc closes it, the system menu opens the About

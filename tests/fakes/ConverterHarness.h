@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the converter dialog inside the started framework of CTestApp, as the application object
 // would, against the fake movie platform, with a settings folder of its own.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A scripted movie platform for the program's tests. It records every operation of the engine with
 // its arguments as one line of text, answers as the test scripts it, hands out the platform's own
 // atom containers as the exporter's settings, and plays a scripted progress sequence through the

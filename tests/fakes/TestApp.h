@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application object of the program's window tests: the framework starts as it does for the
 // program, and its InitInstance runs the tests, so every test runs inside a started framework.
 // The tests stand in for the converter's own application object, whose InitInstance would run the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The clips and runs of the fault tests: the built program converting a source headless, with
 // the scratch folder's settings home.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A conversion interrupted from outside: the process is killed in the middle of its export, or
 // its source vanishes while it is being read. Nothing may crash, and whatever the outcome, the
 // exit code must tell it: 0 with a finished file, 1 with none, no partial file, no stray file.

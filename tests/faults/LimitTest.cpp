@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Limits the process runs into: stderr that nobody reads any more, a file size limit, and a
 // process that may start only a few threads. None may kill the program silently or hang it.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Odd files at either end of a conversion: a source that is no regular file, an output name that
 // is taken by something that may not be replaced, names at the length limits and names holding
 // control characters. Each run must end at once with one clear line, and write nothing.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The output cannot be written: the disk fills up, or the folder is not the user's to write.
 // The program must end with exit code 1 and a reason, leave no part of an output behind, keep an
 // older output of the same name as it was, and still store its settings whole.

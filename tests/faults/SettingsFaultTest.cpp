@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings home misbehaves: it may not be written, holds garbage or something that is no
 // file, or eight instances share it at once. The conversion must succeed all the same, and the
 // settings file must stay whole: each of its six keys once, nothing else in it lost.

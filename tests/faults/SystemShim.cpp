@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Preloaded into the program to stand in for systems the test machine is not: a file system
 // without unnamed temporary files (FUSE, vfat, NFS, SMB), one without Unix modes (vfat refuses
 // chmod) and a process that may start only a few threads (`ulimit -u`, a container's PID limit).

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The saved fuzz inputs, for the tests that replay them through the fuzzers' checks in every
 // build, so an input that once broke an invariant keeps guarding against it.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How a fuzzer ends an input whose invariants did not hold: each one on stderr, then an abort,
 // which libFuzzer saves as a crash with the input that caused it.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One fuzz input of the profile checks: an edit and the INI text it applies to.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The profile functions on a real file must agree with the in-memory INI text they wrap.
 #pragma once
 

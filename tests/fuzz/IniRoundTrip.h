@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The invariants of reading and editing a profile (INI) text, checked on arbitrary bytes.
 //
 // The input's first line names the edit, "section<TAB>key<TAB>value"; every byte after that

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The saved movie inputs, replayed through the movie fuzzer's checks. The hand-made seeds also
 // say whether they are movies and export: a platform that refused every file would keep every
 // invariant.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The invariants of opening arbitrary bytes as a movie and exporting its first seconds to AVI
 // through the movie platform's operations, as the program calls them.
 #pragma once

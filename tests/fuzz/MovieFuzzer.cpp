@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer entry: opening arbitrary bytes as a movie and exporting its start to AVI.
 #include <cstddef>
 #include <cstdint>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The data exchange between a dialog's fields and its controls: each routine in both directions,
 // the rule of a failed integer (prompt, focus, later fields untouched, FALSE), and the lockout of
 // control notifications while UpdateData runs.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Open dialog: the framework's filter notation as Qt's filters in their order with the first
 // selected, the default extension and the initial folder as given, and the chosen path.
 #include <cstdlib>

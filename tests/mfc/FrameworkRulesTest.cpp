@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The framework's small rules: reading an edit's integer, the command line, the filter notation
 // and the string class.
 #include <string>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the framework's tests share: the application object, the window system on Qt's offscreen
 // platform, a dialog that runs a test's steps inside its own modal run, and message boxes that
 // answer themselves and are remembered.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Message maps: entries searched in order, the base class's map after the derived one's, and
 // the routing of window messages, commands and notifications to them.
 #include <string>

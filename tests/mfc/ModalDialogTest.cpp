@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Modal runs of framework dialogs: their results, their owner, ending twice, messages after the
 // end, a missing template, and the system menu item a dialog adds while it initialises.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The framework's entry and its abnormal end, each in a process of its own: AfxWinMain's exit
 // code and command line, the terminal view's ending of a main dialog without a command line, and
 // AfxAbort's exit code 3, and the program's own end.

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The VELTRANO developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the Debian package from the build, as tools/package does, into a folder of its own.
 #   cmake -DCPACK=... -DBUILD_DIR=... -DDEB_DIR=... -P BuildPackage.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/PackageTools.cmake)

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The VELTRANO developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # lintian finds neither errors nor warnings in the package.
 #   cmake -DDEB_DIR=... -P CheckLintian.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/PackageTools.cmake)

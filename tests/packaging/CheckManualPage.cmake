@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The VELTRANO developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The manual page formats without a warning from man or groff.
 #   cmake -DPAGE=.../veltrano.1.gz -P CheckManualPage.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/PackageTools.cmake)

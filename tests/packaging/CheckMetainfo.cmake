@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The VELTRANO developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The software-centre entry and the desktop entry it names pass their validators.
 #   cmake -DSOURCE_DIR=.../packaging -P CheckMetainfo.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/PackageTools.cmake)

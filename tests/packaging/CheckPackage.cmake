@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The VELTRANO developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Unpacks the package into a scratch folder and checks what arrives: every installed file, the
 # computed dependencies, the changelog's version, the software-centre entry in place, and the
 # unpacked binary converting the bundled sample.

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The VELTRANO developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What the install rules place under the prefix, relative to it: the one list both the
 # cmake --install check and the package check hold the install against.
 set(veltrano_installed_files

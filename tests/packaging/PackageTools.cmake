@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The VELTRANO developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the check scripts: finding their tools, and the one package the first test made.
 
 # require_program(VAR NAME PACKAGE): VAR is the program's path. Without it the calling script

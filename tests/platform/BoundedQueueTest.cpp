@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hand-over between the export's threads: bounded, in order, and never a lost wake-up (a
 // lost one would hang the export, so every wait here is bounded and fails the test instead).
 #include "platform/engine/BoundedQueue.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Failed and cancelled exports: the error comes back, no file appears under the output name, an
 // older file of that name is untouched and no temporary file is left.
 #include <cerrno>

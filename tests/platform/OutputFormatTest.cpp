@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The output format rule driven with awkward source values, and every choice it makes taken
 // through the real encoder and AVI muxer and read back.
 #include "platform/engine/OutputFormat.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's way of opening, sizing and converting a movie, for the movie platform's tests,
 // and the shared test support they use with it.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The output keeps the source's dates: its modification time, and the recording date (the
 // movie's own, else the file's) in the AVI's IDIT and ICRD, with the program named in ISFT.
 #include <cstdlib>

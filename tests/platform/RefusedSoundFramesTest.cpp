@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sound frames the decoder refuses (AMR silence descriptors and no-data frames) become silence of
 // their own length in place, so the sound keeps its length and its sync: read on the decoded
 // samples of the written file.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Real exports, read back with the libraries and checked stream by stream against the source.
 #include <algorithm>
 #include <cmath>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scaling thread between the video's reader and the calling thread: pictures pass in order
 // at the output's size, and a failure or a stop on either side reaches the other.
 #include "platform/engine/ScalingStage.h"

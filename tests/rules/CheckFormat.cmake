@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The VELTRANO developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every C++ file under the given folders as .clang-format has it:
 #   cmake -DCLANG_FORMAT=<program> "-DFOLDERS=<folder>|..." -P CheckFormat.cmake
 # A folder's own .clang-format may turn formatting off for saved output kept there.

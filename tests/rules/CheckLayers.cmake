@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The VELTRANO developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The layering of src/, checked on every include line:
 #   cmake -DSOURCE_DIR=<folder holding src/> -P CheckLayers.cmake
 # Fails, naming each file, line and rule, when a file includes what its folder may not see.

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The VELTRANO developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a rule check on planted violations and passes only when the check fails, reporting each
 # expected finding and no file it should have let through:
 #   cmake -DCHECK=<script> "-DCHECK_DEFINES=NAME=VALUE|..." -DEXPECTED=<file, one finding a line>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings record: what it reads from the file, and what the file holds after it is gone.
 #include "settings/ConverterSettings.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where a settings record's file lies, and what happens when that path cannot be built.
 #include <gtest/gtest.h>
 #include <sys/stat.h>

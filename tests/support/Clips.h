@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Clips of the fixture maker for tests.
 //
 //     const std::string clip = makeClip(scratch.file("clip.3gp"), spec);

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sets or removes one environment variable for the life of the object, then restores it.
 //
 //     EnvironmentOverride home("XDG_CONFIG_HOME", scratch.settingsHome());

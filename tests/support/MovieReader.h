@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads a movie back with the FFmpeg libraries, stream by stream: the tests' oracle of what the
 // program and the engine wrote (and a look at the clips they read).
 //

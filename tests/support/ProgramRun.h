@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a program as a child process, the way a user's shell or file manager starts the built
 // veltrano, and collects how it ended.
 //

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Texts of the program that tests look for on the screen, as the resource script gives them.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A test that cannot run for want of something a developer's machine may lack (an X server, the
 // real phone clips) skips, saying why. Where everything is known to be there (CI sets
 // VELTRANO_REQUIRE_ALL=1) the same want fails the test, so nothing is skipped unnoticed.

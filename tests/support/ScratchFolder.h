@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A fresh private folder for one test, removed with everything in it at the end (read-only
 // folders a test left behind included).
 //

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The six settings the program stores, with their keys and defaults, written down once for
 // every test that reads or writes the settings file.
 //

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Who a test runs the program or a child as, so that file permissions hold even for root.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The resource compiler: its output for a script using every statement, compared with saved
 // reference output, and the "file:line: message" it gives for malformed scripts.
 #include <array>

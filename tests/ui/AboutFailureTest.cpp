@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The About item's failure paths, with resources found before the program's own (this binary's
 // alone): an empty item text leaves the system menu as the system made it, and an About box whose
 // template cannot be made into a window shows nothing and leaves the main dialog as it was.

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The VELTRANO developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Draws the icon with the generator and compares each image with the one the resource script uses.
 #   cmake -DICONGEN=... -DEXPECTED_DIR=.../res/icons -DWORK_DIR=... -P CheckIconImages.cmake
 file(REMOVE_RECURSE ${WORK_DIR})

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main dialog as a user meets it, on the offscreen platform: what it shows, the rate edits
 // and sliders kept in step, the size-mode list, the output-kind check box, the About item.
 // Windows there have no focus, so the About box is found among Qt's windows.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main dialog's small rules: size-mode choices, the minimised icon's place, the About command.
 #include "ui/DialogRules.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's two dialog templates as the resource compiler built them from the script: the
 // main dialog's own style, place and font with every control, and the About box with its
 // version line.

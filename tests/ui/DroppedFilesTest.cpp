@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files dropped on the waiting window, on the offscreen platform standing for a display: each
 // converts in turn as a file chosen in the Open dialog, in the same window, which then closes;
 // the window takes no drop while it converts or when it was started with a movie.

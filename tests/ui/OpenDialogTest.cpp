@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the program gives the Open dialog, seen in the toolkit's dialog it becomes: the filters in
 // their order with the first selected, the default extension, the flags (any name may be typed),
 // the owner, the initial folder and the title. Runs with a display (Qt's offscreen platform

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Buttons, edits and the drop-down list: their messages and the notifications they send their
 // dialog, compared as sequences.
 #include <QAbstractButton>

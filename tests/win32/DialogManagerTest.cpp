@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Dialogs from templates: the dialog font and its units, centring, the keyboard, closing, and the
 // modal run with its queue of posted messages.
 #include "win32/DialogManager.h"

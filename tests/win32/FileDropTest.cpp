@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files dropped on a window: the toolkit's drop events become a posted WM_DROPFILES whose handle
 // gives the local paths byte for byte; drops are refused where the window does not take them.
 #include "win32/FileDrop.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The font configuration the window system loads is the one the font library would load by
 // itself: the same fonts, caches and matches, so text looks and measures the same.
 #include <set>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The message box on a screen (here Qt's offscreen one): its caption, icon and buttons, and its
 // text shown as plain text, as Win32 shows it, whatever markup a file name holds.
 #include <QAbstractButton>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Icons, strings and painting: LoadIcon at the large-icon size, LoadString, the icon static, the
 // window's icons, and drawing an icon while the window paints.
 #include <QImage>

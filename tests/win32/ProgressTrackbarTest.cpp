@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The progress bar and the trackbar: ranges, positions and their clamping, immediate painting of
 // a new progress position, and the trackbar's custom-draw notification.
 #include <QCloseEvent>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The system menu: its standard items, what the program appends, how a person opens it (Alt+Space,
 // a right-click in the client area) and the WM_SYSCOMMAND that choosing an item sends.
 #include <QApplication>

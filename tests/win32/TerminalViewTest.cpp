@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Without a display: the choice of the offscreen platform, and what the terminal view writes.
 #include "win32/TerminalView.h"
 

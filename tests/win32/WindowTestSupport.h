@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window layer's tests share: the window system on Qt's offscreen platform, a dialog
 // procedure that records the notifications its dialog receives, and ways to act as the user.
 #pragma once

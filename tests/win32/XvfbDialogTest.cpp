@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A dialog as a real window on an X display (the test runs under xvfb-run): centred on the
 // screen, its Japanese texts in IPAPGothic, its system menu on Alt+Space. Skipped without a
 // display. Leaves a screenshot, xvfb-dialog.png, in the build folder.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Phones store several AMR frames in one sample, but libavformat's 3GP muxer takes one frame per
 // sample. This rewrites a finished file's AMR track so consecutive frames of each chunk share a
 // sample (the media data stays where it is; only the sample tables change).

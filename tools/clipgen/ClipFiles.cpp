@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The small file makers: a movie without tracks, and the containers' file name extensions.
 #include <cstdint>
 #include <fstream>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // clipgen: makes short movie clips for tests, benchmarks and the bundled sample, with the FFmpeg
 // libraries (a build and test tool, not part of the product).
 //

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // makeClip: encodes the synthesised pictures and sound and muxes them into the container.
 #include <cmath>
 #include <filesystem>

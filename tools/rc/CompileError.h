@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A fault in the script, reported as "file:line: message". It stays inside the compiler: main
 // turns it into the message and a failing exit code.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the C++ source that holds a script's resources and registers them with the window layer.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads numbers, names and their sums, differences and ORs from a token stream.
 #pragma once
 

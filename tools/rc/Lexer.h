@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Splits the text of a script into tokens. Block comments may span lines, so the lexer keeps
 // their state between the lines it is given.
 #pragma once

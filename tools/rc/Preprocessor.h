@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads a script and the files it includes: handles the # lines and gives the tokens of the rest.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // veltrano-rc SCRIPT OUTPUT.cpp [DEPFILE]: compiles a resource script into C++ source.
 #include <filesystem>
 #include <fstream>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Audio: the decoded sound as the AVI's 16-bit PCM in the output's format (outputAudioFormat),
 // and its place on the output's timeline, which follows the sample count:
 // gaps in the source's time become silence, and nothing passes the export's end.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decoding the source's sound track, every frame of it. AMR samples in 3GP hold several frames
 // and the decoders read only the first frame of a packet, so packets are split by the codec's
 // parser first. A frame the decoder refuses (AMR silence descriptors, no-data frames, damage)

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What an AVI says of itself beside its streams: the software that wrote it (ISFT) and the date
 // its recording was made, in the INFO list (ICRD) and as cameras write it in the header list
 // (IDIT), where players and photo libraries look for it.

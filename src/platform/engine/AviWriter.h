@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Muxing: the RIFF AVI (OpenDML past 1 GiB, as libavformat writes it) through the engine's own
 // I/O context into the output's temporary file, so a write error is seen with its cause.
 #pragma once

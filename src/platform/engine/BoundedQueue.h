@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small blocking queue between two threads of an export. Its bound keeps memory flat however
 // long the movie is.
 //

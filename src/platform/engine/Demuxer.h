@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Demuxing: a source movie read through its own I/O context from an open file descriptor, so any
 // path bytes work and several readers can share one descriptor (each keeps its own position).
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scaling and encoding the video, on several MPEG-4 encoder contexts at once. Every key-frame
 // group starts with a key frame and there are no B-frames, so the groups are independent of each
 // other: the contexts take turns at them (KeyFrameGroups), each on a thread of its own, and the

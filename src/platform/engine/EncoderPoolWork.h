@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The work an encoder pool's threads share. Decoded pictures wait here to be scaled by whichever
 // worker is free (scaling does not depend on the group, so it spreads over every worker and the
 // calling thread never waits for it); each scaled picture then waits, under each tick it fills,

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One AVI export: the source read on a helper thread, the pictures scaled and encoded by the
 // encoder pool, everything muxed on the calling thread (which also calls the progress
 // procedure), into a temporary file that takes the target's name only when it is complete.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The AVI exporter's settings and their atom form. The root holds 'vide' (ID 1) with the video
 // format ('cmpr': the FourCC written) and, when a size is set, 'wdth' and 'hegt' (16.16 Fixed,
 // most significant byte first); 'soun' (ID 1) holds the sound format ('ssct'). Only the size is

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The record behind an exporter's ComponentInstance: its settings and progress procedure.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The movie platform on the FFmpeg libraries: the default behind the operations of QuickTime.h.
 // Operations are called from one thread (the program's); the export's helper threads live and
 // end inside MovieExportToFile.

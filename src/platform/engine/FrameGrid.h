@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Timing: places source frames on the output's constant-rate grid. Each frame takes the tick
 // nearest its time; a frame whose tick is already taken is dropped, and each kept frame is shown
 // (repeated) until the tick of the next kept one, so a variable-rate source stays in sync. The

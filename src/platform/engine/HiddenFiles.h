@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hidden names an export's temporary file takes in the output folder. They are short and
 // the program's own, whatever the output is called, so they never make a name too long and a
 // file that a killed export left (SIGKILL, a power loss) is recognised by a later one.

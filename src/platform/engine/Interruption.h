@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Signals during an export. SIGINT, SIGTERM and SIGHUP stop it the way its progress procedure's
 // cancel does, so it leaves no partial file and the program ends normally (its settings written)
 // with the status a shell expects of the signal; one the process was started ignoring (nohup)

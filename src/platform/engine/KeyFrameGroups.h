@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the output's key-frame groups start, and which encoder context takes each. Groups are
 // the key-frame interval long and go to the contexts in turn. The context with the last group
 // would encode it alone after the decoder has finished (a picture takes the encoder about twice

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up check: do the FFmpeg libraries found at run time hold every part the engine uses?
 #pragma once
 

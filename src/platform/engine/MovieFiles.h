@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File references and open movie files: the engine's FSSpec is the absolute path as bytes, and
 // an open movie file is a read-only descriptor under a small reference number.
 #pragma once

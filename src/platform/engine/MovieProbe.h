@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the engine knows of a source movie once it is open: the tracks it converts, the display
 // size, the rotation, the output's frame rate and the length.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The record behind a Movie handle: the source's own descriptor (the movie outlives its movie
 // file) and what the probe learnt of it.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The temporary file: an export writes into an unnamed file (O_TMPFILE) in the target's folder,
 // or a hidden temporary name where the file system lacks unnamed files, and only a complete,
 // synced file is given the target's name. Until then an older file of that name stays as it

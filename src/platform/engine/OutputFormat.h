@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The output's format, chosen from what the source gives rather than copied from it: the frame
 // grid's constant rate and the encoder's time base, the picture size, bit rate and key-frame
 // interval, and the PCM sound's rate and channels. Whatever a source holds (nothing, zero,

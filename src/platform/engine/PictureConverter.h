@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scaling: turns decoded pictures into the output's: 4:2:0 planar in the video range, the output
 // size, square pixels, upright (the display rotation applied). A picture that already fits is
 // passed on by reference; the ones it makes come from a pool.

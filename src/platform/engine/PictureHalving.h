@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Halving: the exact 2:1 reduction of a 4:2:0 picture (eight- or ten-bit) into an eight-bit
 // one, the export's usual scaling (a phone or camera clip at half size). It filters as swscale's
 // bicubic does at that ratio (within 2 levels), with a fixed kernel in vectors: 3.9 million

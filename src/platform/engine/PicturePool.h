@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of one size whose buffers are used again: a large export makes a new picture for
 // every frame and lets another thread drop it, and fresh buffers of that size, taken from one
 // thread's heap and given back on another's, left the heaps ever more fragmented.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The full range of 8-bit values ("JPEG" range, as many phones record) mapped onto the video
 // range the encoder takes: luma 0-255 onto 16-235, chroma 0-255 onto 16-240 around 128.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The display rotation of portrait phone clips, done on the scaled picture (the smaller one).
 #include <cstddef>
 #include <cstdint>

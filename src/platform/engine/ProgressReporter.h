@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The exporter's calls of the progress procedure, on the calling thread: the opening notice,
 // progress as a non-decreasing fraction, at most once per 1 % and per 100 ms, exactly 1.0 last, and
 // the completion notice. A non-zero answer asks to stop.

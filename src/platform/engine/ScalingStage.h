@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scaling on a thread of its own, between the video's reader and the calling thread, when one
 // encoder context works there: with processors for every stage the reader then only decodes and
 // the calling thread only encodes.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The export's reading stage, one helper thread a track: each demuxes the source on its own
 // (so neither waits for the other's decoder), decodes its track and places it, the pictures on
 // the output's frame grid (passing on only those it keeps, as decoded: scaling is left to the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Threads sized to the work. Small pictures decode and encode fastest on one thread each (thread
 // start-up and hand-over cost more than the frame itself), though a long clip pays two encoder
 // contexts back where the processors are there; large ones want frame-threaded

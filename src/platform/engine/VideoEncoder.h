@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Encoding: MPEG-4 Part 2 Simple Profile (no B-frames), FourCC XVID, square pixels, at the
 // output's constant frame rate.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Replacing a file by a complete new one, so that readers see the old file or the new, never a
 // part.
 #pragma once

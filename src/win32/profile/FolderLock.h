@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An advisory lock on a folder, held by every writer of a profile file in it.
 //
 // The folder is locked rather than the file, because each write renames a new file over the old

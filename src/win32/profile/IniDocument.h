@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An INI text that can be looked up and edited in place: every byte an edit does not touch stays.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window system's profile (INI) functions, the Windows directory and wsprintfA.
 //
 // Windows' rules are kept: section and key names match without regard to ASCII case, blanks

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Several processes writing one profile file at once: no update is lost, no key doubled, and a
 // reader never sees a torn or missing file.
 #include <map>

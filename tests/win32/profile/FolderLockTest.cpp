@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The folder lock that serialises writers: a second holder waits, also for a slow writer, and
 // gives up when the holder has hung.
 #include "win32/profile/FolderLock.h"

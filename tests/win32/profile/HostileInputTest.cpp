@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files no program wrote: binary garbage, NUL bytes, huge lines and files. Reads give sensible
 // values, writes add their entries, and every byte that was there stays.
 #include <random>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saved INI cases: each folder under cases/ holds an input file (absent: no file), the calls to
 // make on it and the bytes the file must hold afterwards (absent: no file).
 //

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the Windows directory stands on Linux, and the Windows way of returning it.
 #include <cstdlib>
 #include <cstring>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How a successful write meets the file system: permissions, links, and atomic replacement.
 #include <gtest/gtest.h>
 #include <sys/stat.h>

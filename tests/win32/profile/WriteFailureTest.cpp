@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes that cannot be done: each returns FALSE, changes no byte and leaves no file behind.
 #include <climits>
 #include <functional>

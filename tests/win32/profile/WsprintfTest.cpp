@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // wsprintfA's conversions and its 1024-byte limit.
 #include <climits>
 #include <cstring>

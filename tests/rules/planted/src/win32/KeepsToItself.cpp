@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Allowed: the window layer includes Qt and its own internal headers.
 #include <QWidget>
 
