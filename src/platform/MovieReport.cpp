@@ -2,7 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/MovieReport.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <mutex>
+
+#include "platform/PrintableText.h"
 
 namespace veltrano::platform {
 namespace {
@@ -19,6 +23,13 @@ void reportMovieFailure(const std::string &path, OSErr code, const std::string &
     g_report.failedPath = path;
     g_report.failureReason = reason;
     g_report.failureCode = code;
+}
+
+void reportMovieWarning(const std::string &path, const std::string &text) {
+    std::fprintf(stderr, "%s: %s: %s\n", program_invocation_short_name,
+                 escapeControlCharacters(path).c_str(), text.c_str());
+    std::lock_guard lock(g_reportMutex);
+    g_report.warnings.push_back({path, text});
 }
 
 void reportFileNamed(const std::string &path) {

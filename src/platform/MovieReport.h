@@ -5,10 +5,17 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/QuickTime.h"
 
 namespace veltrano::platform {
+
+// Something a conversion went on past, e.g. "the movie is damaged: ...", about the file `path`.
+struct MovieWarning {
+    std::string path;
+    std::string text;
+};
 
 struct MovieReport {
     bool exportWritten = false; // an export completed and its file is in place
@@ -19,11 +26,16 @@ struct MovieReport {
     std::string failureReason;  // e.g. "not a movie the platform can open", empty when none
     OSErr failureCode = noErr;  // the error the last failure answered
     int interruptedBy = 0;      // the signal that stopped an export, 0 when none did
+    std::vector<MovieWarning> warnings; // what was converted only in part, in the order said
 };
 
 // Records a failure where it happens: the path it concerns, the error answered and a short
 // reason naming the cause.
 void reportMovieFailure(const std::string &path, OSErr code, const std::string &reason);
+
+// Records a warning about `path` (e.g. "the movie is damaged: ..."): the conversion goes on, but a
+// person must hear of it. It is printed on stderr at once, as "program: PATH: text".
+void reportMovieWarning(const std::string &path, const std::string &text);
 
 // Records that `path` was named to the platform; the first one named is kept.
 void reportFileNamed(const std::string &path);

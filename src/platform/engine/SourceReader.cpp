@@ -3,12 +3,10 @@
 #include "platform/engine/SourceReader.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <new>
 #include <utility>
 
-#include "platform/PrintableText.h"
+#include "platform/MovieReport.h"
 
 extern "C" {
 #include <libavutil/imgutils.h>
@@ -16,11 +14,6 @@ extern "C" {
 
 namespace veltrano::platform::engine {
 namespace {
-
-void warn(const std::string &path, const std::string &text) {
-    std::fprintf(stderr, "%s: %s: %s\n", program_invocation_short_name,
-                 escapeControlCharacters(path).c_str(), text.c_str());
-}
 
 // A track whose sample format the probe left open is taken as eight-bit 4:2:0, as most are. The
 // sides are the probe's magnitudes, any int each: the area and a half of it fit in 63 bits.
@@ -98,8 +91,9 @@ void SourceReader::openAudio() {
         outputAudioFormat(stream.codecpar->sample_rate, stream.codecpar->ch_layout.nb_channels);
     if (error.failed() || output.channels == 0) {
         m_audioDecoder.reset();
-        warn(m_request.path, (error.failed() ? error.reason : "the sound has no sample rate") +
-                                 "; the sound is left out");
+        reportMovieWarning(m_request.path,
+                           (error.failed() ? error.reason : "the sound has no sample rate") +
+                               "; the sound is left out");
         return;
     }
     m_audio = std::make_unique<AudioConverter>(output);
@@ -153,9 +147,10 @@ EngineError SourceReader::readPackets(Demuxer &demuxer, int stream, const Packet
         }
         if (result < 0) {
             // A damaged tail ends the source; what came before is converted.
-            warn(m_request.path, damaged + " is damaged after " + std::to_string(reached / 1000) +
-                                     " ms (av_read_frame: " + avErrorText(result) +
-                                     "); the rest is left out");
+            reportMovieWarning(m_request.path, damaged + " is damaged after " +
+                                                   std::to_string(reached / 1000) +
+                                                   " ms (av_read_frame: " + avErrorText(result) +
+                                                   "); the rest is left out");
             return noError();
         }
         EngineError error = packet->stream_index == stream ? sink(*packet) : noError();
@@ -214,8 +209,9 @@ EngineError SourceReader::finishSound() {
     // could not be read.
     if (const std::int64_t samples = m_audioDecoder->damagedSamples(); samples > 0) {
         const int rate = std::max(1, m_audioDecoder->context().sample_rate);
-        warn(m_request.path, "the movie is damaged: " + std::to_string(samples * 1000 / rate) +
-                                 " ms of sound could not be read and are silence");
+        reportMovieWarning(m_request.path,
+                           "the movie is damaged: " + std::to_string(samples * 1000 / rate) +
+                               " ms of sound could not be read and are silence");
     }
     return noError();
 }
@@ -259,9 +255,10 @@ EngineError SourceReader::takePicture(AVFrame &picture) {
 
 EngineError SourceReader::finishVideo() {
     if (const int pictures = m_videoDecoder->damagedPictures(); pictures > 0) {
-        warn(m_request.path, "the movie is damaged: " + std::to_string(pictures) +
-                                 " pictures could not be read, and the picture stands still or "
-                                 "is patched up in their place");
+        reportMovieWarning(m_request.path,
+                           "the movie is damaged: " + std::to_string(pictures) +
+                               " pictures could not be read, and the picture stands still or "
+                               "is patched up in their place");
     }
     if (!m_sawPicture) {
         return engineError(cannotExportErr, "no picture of the video could be decoded");
