@@ -145,7 +145,7 @@ TEST_F(EndToEnd, ConvertsVariableRateClipsOnPhoneClocks) {
         spec.video = c.video;
         spec.audio = c.audio;
         spec.container = c.container;
-        spec.variableFrameRate = true;
+        spec.frameTiming = veltrano::clipgen::FrameTiming::Jittery;
         spec.trackClock = c.clock;
         spec.frameRateNum = 2965;
         spec.frameRateDen = 100;

@@ -19,6 +19,7 @@ namespace {
 using veltrano::clipgen::AudioCodec;
 using veltrano::clipgen::ClipSpec;
 using veltrano::clipgen::Container;
+using veltrano::clipgen::FrameTiming;
 using veltrano::clipgen::VideoCodec;
 using namespace veltrano::platform;
 using namespace veltrano::platform::test;
@@ -200,8 +201,8 @@ INSTANTIATE_TEST_SUITE_P(
                           s.sampleAspectDen = 11;
                       }),
                       0.5},
-        RoundTripCase{"VariableFrameRate", clip([](ClipSpec &s) { s.variableFrameRate = true; }),
-                      1.0},
+        RoundTripCase{"VariableFrameRate",
+                      clip([](ClipSpec &s) { s.frameTiming = FrameTiming::Jittery; }), 1.0},
         RoundTripCase{"OddSizeAtAThird", clip([](ClipSpec &s) {
                           s.width = 175;
                           s.height = 143;
@@ -283,7 +284,7 @@ ClipSpec phoneClockClip(VideoCodec video, AudioCodec audio, int clock,
     spec.video = video;
     spec.audio = audio;
     spec.container = container;
-    spec.variableFrameRate = true;
+    spec.frameTiming = FrameTiming::Jittery;
     spec.trackClock = clock;
     spec.frameRateNum = 2965; // a phone's 29.65 frames a second
     spec.frameRateDen = 100;
