@@ -162,6 +162,16 @@ const TimesCase kTimesCases[] = {
     {"ExactlyOneASecond", timesOf(16384, {16384}, 87), {1, 1}, 1.0},
     {"PhoneRateOfItsOwn", timesOf(8333, {1000}, 1796), {8333, 1000}, 8.333},
     {"NtscOn90kHz", timesOf(90000, {3003}, 300), {30000, 1001}, 30000.0 / 1001},
+    // A clock of one tick a frame (AVI's), with an empty chunk for a repeated picture.
+    {"OneTickAFrame",
+     [] {
+         PictureTimes pictures = timesOf(1, {1}, 120);
+         pictures.timeBase = {1000, 8333};
+         pictures.times.erase(pictures.times.begin() + 7);
+         return pictures;
+     }(),
+     {8333, 1000},
+     119 / (120 / 8.333)},
     {"NtscOn600Hz", roundedTimes(600, 1001.0 / 30000, {1}, 300), {30000, 1001}, 30000.0 / 1001},
     {"FifteenOn1000Hz", roundedTimes(1000, 1.0 / 15, {1}, 150), {15, 1}, 15.0},
     // Pictures skipped under load keep the capture grid, not the average (1180/79 and the like).

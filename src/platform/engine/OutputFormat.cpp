@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
 #include <optional>
 #include <string>
 
@@ -162,9 +163,30 @@ std::optional<AVRational> gridRate(const std::vector<std::int64_t> &times, doubl
     return std::nullopt;
 }
 
-// The capture grid the times sit on, if any: the longest step that every interval is a whole
-// multiple of, trying the shortest interval and its parts down to the grid's fastest rate.
+// The grid every time lies on exactly, when it is no faster than the grid's fastest rate: the
+// clock's ticks over the intervals' greatest common divisor (a clock of one tick a frame, or
+// one that holds the step exactly, as 90 kHz holds 30000/1001).
+std::optional<AVRational> exactGrid(const std::vector<std::int64_t> &times, AVRational timeBase) {
+    std::int64_t divisor = 0;
+    for (std::size_t index = 1; index < times.size(); ++index) {
+        divisor = std::gcd(divisor, times[index] - times[index - 1]);
+    }
+    AVRational rate{0, 1};
+    const bool exact =
+        av_reduce(&rate.num, &rate.den, timeBase.den, divisor * timeBase.num, kMaxRateTerm) != 0;
+    if (!exact || rate.num <= 0 || av_q2d(rate) > kMaxFrameRate) {
+        return std::nullopt;
+    }
+    return rate;
+}
+
+// The capture grid the times sit on, if any: exactly, else within the tolerance the longest
+// step that every interval is a whole multiple of, trying the shortest interval and its parts
+// down to the grid's fastest rate.
 std::optional<AVRational> captureGrid(const std::vector<std::int64_t> &times, AVRational timeBase) {
+    if (std::optional<AVRational> exact = exactGrid(times, timeBase)) {
+        return exact;
+    }
     std::int64_t shortest = std::numeric_limits<std::int64_t>::max();
     for (std::size_t index = 1; index < times.size(); ++index) {
         shortest = std::min(shortest, times[index] - times[index - 1]);
