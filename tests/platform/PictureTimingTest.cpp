@@ -148,6 +148,28 @@ INSTANTIATE_TEST_SUITE_P(
         TimingCase{"ExactlyOneASecond", oneASecond(), 1, 1, 0}),
     [](const auto &testInfo) { return std::string(testInfo.param.name); });
 
+// The AVI muxer repeats a picture for at most 60000 ticks of one gap: a picture held longer is
+// given again, and the stream still lasts as long as the source's.
+TEST(LongHoldTest, APictureHeldLongerThanTheMuxerRepeatsIsGivenAgain) {
+    ScratchFolder folder;
+    ClipSpec spec;
+    spec.frameRateNum = 240; // two pictures 1/240 s apart: a grid of 240 a second
+    spec.seconds = 2.0 / 240;
+    spec.trackClock = 90000;
+    spec.lastPictureHold = 260; // 62400 ticks
+    spec.audio = AudioCodec::None;
+    const std::string source = makeClip(folder.file("still.mp4"), spec);
+    ASSERT_FALSE(source.empty());
+    const std::string output = source + ".AVI";
+    ASSERT_EQ(convertMovie(source, output, 0, 0).exportError, noErr)
+        << currentMovieReport().failureReason;
+    const MovieFacts out = readMovie(output);
+    EXPECT_EQ(out.video.rateNum, 240);
+    EXPECT_EQ(out.video.rateDen, 1);
+    EXPECT_EQ(out.video.frames, 3);
+    EXPECT_NEAR(out.video.seconds, 260 + 1.0 / 240, 1.0 / 240 + 1e-6);
+}
+
 // The index promises more than the file holds: what it holds converts, with one warning.
 TEST(CutShortTest, ConvertsWhatTheFileHoldsWithAWarning) {
     ScratchFolder folder;
