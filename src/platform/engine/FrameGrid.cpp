@@ -12,6 +12,7 @@ namespace veltrano::platform::engine {
 namespace {
 
 constexpr std::int64_t kMicrosecondsPerSecond = 1000000;
+constexpr std::int64_t kFurthestOffset = std::int64_t{1} << 40; // microseconds: twelve days
 
 std::int64_t nearestTick(std::int64_t time, AVRational rate) {
     const auto rounding = static_cast<AVRounding>(AV_ROUND_NEAR_INF | AV_ROUND_PASS_MINMAX);
@@ -21,7 +22,10 @@ std::int64_t nearestTick(std::int64_t time, AVRational rate) {
 } // namespace
 
 FrameGrid::FrameGrid(AVRational rate, std::int64_t gridOffset) : m_rate(rate), m_offset(0) {
-    m_offset = gridOffset - timeOf(nearestTick(gridOffset, rate));
+    // An offset beyond any clip's length comes from a damaged source: the export's own clock.
+    if (gridOffset > -kFurthestOffset && gridOffset < kFurthestOffset) {
+        m_offset = gridOffset - timeOf(nearestTick(gridOffset, rate));
+    }
 }
 
 std::int64_t FrameGrid::tickOf(std::int64_t time) const {

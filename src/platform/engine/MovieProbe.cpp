@@ -84,7 +84,7 @@ PictureTimes pictureTimes(AVFormatContext &format, AVStream &stream, std::int64_
     }
     if (stream.duration > 0) {
         const std::int64_t start = stream.start_time == AV_NOPTS_VALUE ? 0 : stream.start_time;
-        pictures.end = start + stream.duration;
+        pictures.end = av_sat_add64(start, stream.duration);
     }
     return pictures;
 }
@@ -115,7 +115,8 @@ std::int64_t heldDuration(Demuxer &demuxer, const MovieInfo &info) {
         const std::int64_t until =
             size < 0 ? kWholeFile : heldUntil(*demuxer.format().streams[index], size);
         cut = cut || until != kWholeFile;
-        held = std::max(held, until == kWholeFile ? info.indexedDuration : until - info.startTime);
+        held = std::max(held, until == kWholeFile ? info.indexedDuration
+                                                  : av_sat_sub64(until, info.startTime));
     }
     return cut ? std::clamp<std::int64_t>(held, 0, info.indexedDuration) : info.indexedDuration;
 }
@@ -135,7 +136,7 @@ void readVideo(Demuxer &demuxer, MovieInfo &info) {
     PictureTimes pictures = pictureTimes(format, stream, demuxer.fileSize());
     // The movie's start is the export's: the grid's offset is on the same clock.
     info.timing = chooseVideoTiming(timingOf(stream), pictures);
-    info.timing.gridOffset -= info.startTime;
+    info.timing.gridOffset = av_sat_sub64(info.timing.gridOffset, info.startTime);
     const AVRational aspect = av_guess_sample_aspect_ratio(&format, &stream, nullptr);
     int width = info.codedWidth;
     if (aspect.num > 0 && aspect.den > 0) {

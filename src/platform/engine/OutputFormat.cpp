@@ -40,6 +40,12 @@ constexpr double kGridTolerance = 0.02;
 constexpr double kCommonRateReach = 0.01;
 // Without a capture grid, the share of the pictures a grid must keep.
 constexpr double kKeptShare = 0.99;
+// A capture grid is the shortest interval or a few parts of it (jitter around a rate lands on
+// its half steps): finer ones would be a clock's ticks, not a camera's.
+constexpr int kMostGridParts = 12;
+// Picture times further from zero than this (about twelve days) are a damaged index; the
+// averages decide then. Within it the grid's arithmetic cannot overflow.
+constexpr std::int64_t kFurthestTime = std::int64_t{1} << 20; // seconds
 
 constexpr double kBitsPerPixel = 0.2;
 constexpr std::int64_t kMinBitRate = 64000;
@@ -191,7 +197,7 @@ std::optional<AVRational> captureGrid(const std::vector<std::int64_t> &times, AV
     for (std::size_t index = 1; index < times.size(); ++index) {
         shortest = std::min(shortest, times[index] - times[index - 1]);
     }
-    for (int parts = 1;; ++parts) {
+    for (int parts = 1; parts <= kMostGridParts; ++parts) {
         const double step = static_cast<double>(shortest) / parts;
         if (1.0 / secondsOf(step, timeBase) > kMaxFrameRate || toleranceFor(step) >= step / 2) {
             return std::nullopt;
@@ -203,6 +209,7 @@ std::optional<AVRational> captureGrid(const std::vector<std::int64_t> &times, AV
             }
         }
     }
+    return std::nullopt;
 }
 
 // A grid slower than one frame a second, taken as many times as makes it at least one.
@@ -244,11 +251,24 @@ double pictureRateOf(const RelativeTimes &relative, const PictureTimes &pictures
     return count / seconds;
 }
 
+// Whether every time, the end too, lies within kFurthestTime of zero.
+bool usableTimes(const PictureTimes &pictures) {
+    if (pictures.timeBase.num <= 0 || pictures.timeBase.den <= 0) {
+        return false;
+    }
+    const auto near = [&](std::int64_t time) {
+        return av_compare_ts(time, pictures.timeBase, kFurthestTime, AVRational{1, 1}) < 0 &&
+               av_compare_ts(time, pictures.timeBase, -kFurthestTime, AVRational{1, 1}) > 0;
+    };
+    return std::all_of(pictures.times.begin(), pictures.times.end(), near) && near(pictures.end);
+}
+
 } // namespace
 
 VideoTiming chooseVideoTiming(const SourceTiming &timing, const PictureTimes &pictures) {
-    const RelativeTimes relative = relativeTimes(pictures);
-    if (relative.times.size() < 2 || pictures.timeBase.num <= 0 || pictures.timeBase.den <= 0) {
+    const RelativeTimes relative =
+        usableTimes(pictures) ? relativeTimes(pictures) : RelativeTimes{};
+    if (relative.times.size() < 2) {
         const AVRational rate =
             relative.times.size() == 1 ? kDefaultFrameRate : outputFrameRate(timing);
         return {rate, 0, av_q2d(rate)};

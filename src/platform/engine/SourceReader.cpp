@@ -65,7 +65,8 @@ EngineError SourceReader::openTracks() {
         if (error.failed()) {
             return error;
         }
-        m_grid.emplace(m_request.timing.frameRate, m_request.timing.gridOffset - m_request.start);
+        m_grid.emplace(m_request.timing.frameRate,
+                       av_sat_sub64(m_request.timing.gridOffset, m_request.start));
     }
     openAudio();
     if (!hasVideo() && !hasAudio()) {
