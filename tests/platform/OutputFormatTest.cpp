@@ -199,6 +199,12 @@ const TimesCase kTimesCases[] = {
      }(),
      {30, 1},
      89.0 / 3},
+    // Jitter around 29.65 a second on the half steps, on a clock that rounds them: the simplest
+    // fraction of the grid, not the clock's (35520/599).
+    {"HalfStepsOn600Hz",
+     roundedTimes(600, 1 / 59.3, {1, 3, 2, 2, 4, 1, 1, 2}, 600),
+     {593, 10},
+     59.3 / 2},
     // A grid slower than one frame a second is taken whole times.
     {"OneEveryTwoSeconds", timesOf(600, {1200}, 10), {1, 1}, 0.5},
     // No grid (29.65 a second, each interval 1 to 3 % off): the lowest common rate that keeps

@@ -158,13 +158,16 @@ std::optional<AVRational> gridRate(const std::vector<std::int64_t> &times, doubl
             return common;
         }
     }
-    // Exactly the clock's ticks over the steps, where those terms fit.
+    // The clock's ticks over the steps as the simplest fraction whose grid fits the times.
     const auto steps = std::llround(static_cast<double>(times.back()) / step);
-    AVRational rate{0, 1};
-    av_reduce(&rate.num, &rate.den, steps * timeBase.den, times.back() * timeBase.num,
-              kMaxRateTerm);
-    if (rate.num > 0 && av_q2d(rate) <= kMaxFrameRate && fitsGrid(times, stepOf(rate, timeBase))) {
-        return rate;
+    for (const int largestTerm : {100, 1000, 10000, kMaxRateTerm}) {
+        AVRational rate{0, 1};
+        av_reduce(&rate.num, &rate.den, steps * timeBase.den, times.back() * timeBase.num,
+                  largestTerm);
+        if (rate.num > 0 && av_q2d(rate) <= kMaxFrameRate &&
+            fitsGrid(times, stepOf(rate, timeBase))) {
+            return rate;
+        }
     }
     return std::nullopt;
 }

@@ -47,11 +47,11 @@ struct VideoTiming {
 // The grid for a track's pictures. With their times: the capture grid when every time sits on
 // one (the longest step all intervals are whole multiples of, within a tick of the source's
 // clock and 2 % of the step), as a common rate when that grid fits the times too, else the
-// nearest fraction the encoder takes; without such a grid the lowest common rate on which at
-// most 1 % of the pictures fall into a tick already taken (240 frames a second when none
-// does). A grid slower than one frame a second is taken a whole number of times. Without
-// times (a container whose index does not list every picture) the rate follows the track's
-// averages as outputFrameRate says.
+// simplest fraction the encoder takes whose grid does; without such a grid the lowest common rate
+// on which at most 1 % of the pictures fall into a tick already taken (240 frames a second when
+// none does). A grid slower than one frame a second is taken a whole number of times. Without times
+// (a container whose index does not list every picture) the rate follows the track's averages as
+// outputFrameRate says.
 VideoTiming chooseVideoTiming(const SourceTiming &timing, const PictureTimes &pictures);
 
 // The grid's rate from a track's averages alone: the source's average (else its frame count over
