@@ -33,10 +33,12 @@ TEST(FolderLock, GivesUpAfterItsPatienceWhileAnotherHoldsIt) {
     const UniqueFd holder = openFolder(scratch.path());
     const UniqueFd waiter = openFolder(scratch.path());
     ASSERT_EQ(::flock(holder.get(), LOCK_EX), 0);
-    EXPECT_FALSE(FolderLock::acquire(waiter.get(), "p.ini", std::chrono::milliseconds(30)));
+    EXPECT_FALSE(FolderLock::acquire(waiter.get(), "p.ini", std::chrono::milliseconds(30),
+                                     std::chrono::milliseconds(30)));
     ASSERT_EQ(::flock(holder.get(), LOCK_UN), 0);
     {
-        const auto lock = FolderLock::acquire(waiter.get(), "p.ini", std::chrono::milliseconds(30));
+        const auto lock = FolderLock::acquire(waiter.get(), "p.ini", std::chrono::milliseconds(30),
+                                              std::chrono::milliseconds(30));
         EXPECT_TRUE(lock);
         EXPECT_NE(::flock(holder.get(), LOCK_EX | LOCK_NB), 0) << "held while the object lives";
     }
@@ -63,10 +65,32 @@ TEST(FolderLock, WaitsPastItsPatienceWhileTheHolderKeepsReplacingTheFile) {
         released = true;
         ::flock(holder.get(), LOCK_UN);
     });
-    const auto lock = FolderLock::acquire(waiter.get(), "p.ini", kPatience);
+    const auto lock = FolderLock::acquire(waiter.get(), "p.ini", kPatience, 20 * kPatience);
     slowWriter.join();
     ASSERT_TRUE(lock) << "gave up on a holder that was still writing";
     EXPECT_TRUE(released) << "had the lock while the other still held it";
+}
+
+// Nor may one that never stops writing hold this one forever.
+TEST(FolderLock, GivesUpAtItsLongestWaitThoughTheHolderKeepsReplacingTheFile) {
+    ScratchFolder scratch;
+    const std::string file = scratch.file("p.ini");
+    const UniqueFd holder = openFolder(scratch.path());
+    const UniqueFd waiter = openFolder(scratch.path());
+    ASSERT_EQ(::flock(holder.get(), LOCK_EX), 0);
+    std::atomic<bool> waiterDone{false};
+    std::thread endlessWriter([&] {
+        for (int round = 0; !waiterDone; ++round) {
+            writeBytes(file + ".new", "[A]\nX=" + std::to_string(round) + "\n");
+            std::rename((file + ".new").c_str(), file.c_str());
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+    const auto lock = FolderLock::acquire(waiter.get(), "p.ini", std::chrono::milliseconds(100),
+                                          std::chrono::milliseconds(400));
+    waiterDone = true;
+    endlessWriter.join();
+    EXPECT_FALSE(lock);
 }
 
 // O_PATH descriptors cannot be locked, which is how NFS answers for a folder.
@@ -75,7 +99,8 @@ TEST(FolderLock, GoesOnUnlockedWhereTheFileSystemCannotLockAFolder) {
     const UniqueFd unlockable(::open(scratch.path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     ASSERT_TRUE(unlockable);
     ASSERT_NE(::flock(unlockable.get(), LOCK_EX | LOCK_NB), 0);
-    EXPECT_TRUE(FolderLock::acquire(unlockable.get(), "p.ini", std::chrono::milliseconds(30)));
+    EXPECT_TRUE(FolderLock::acquire(unlockable.get(), "p.ini", std::chrono::milliseconds(30),
+                                    std::chrono::milliseconds(30)));
 }
 
 TEST(FolderLock, WriterWaitsForTheHolderThenWrites) {
