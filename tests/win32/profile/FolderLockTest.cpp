@@ -93,6 +93,43 @@ TEST(FolderLock, GivesUpAtItsLongestWaitThoughTheHolderKeepsReplacingTheFile) {
     EXPECT_FALSE(lock);
 }
 
+// A holder that hangs costs a run one wait, not one for each key: a value already so takes no
+// lock, and once a write has given up waiting, later writes of the run only try the lock. Run in
+// a child of its own, as the run's memory of the wait is the process's.
+TEST(FolderLock, ARunWaitsForAHungHolderOnlyOnce) {
+    ScratchFolder scratch;
+    const std::string file = scratch.file("p.ini");
+    writeBytes(file, "[A]\nX=1\n");
+    const int status = runInChild([&] {
+        const UniqueFd holder = openFolder(scratch.path());
+        if (::flock(holder.get(), LOCK_EX) != 0)
+            return 10;
+        std::atomic<bool> gaveUp{false};
+        // Lets go a second after the first give-up: a write that waited again would get it.
+        std::thread hungHolder([&] {
+            while (!gaveUp)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            ::flock(holder.get(), LOCK_UN);
+        });
+        StderrCapture said;
+        const BOOL alreadySo = WritePrivateProfileStringA("A", "X", "1", file.c_str());
+        const BOOL waited = WritePrivateProfileStringA("A", "Y", "2", file.c_str());
+        gaveUp = true;
+        const BOOL triedOnce = WritePrivateProfileStringA("A", "Z", "3", file.c_str());
+        hungHolder.join();
+        const BOOL afterRelease = WritePrivateProfileStringA("A", "W", "4", file.c_str());
+        const bool saidOnce =
+            said.text() == "profile_tests: " + file +
+                               ": not saved: another program holds the lock on its folder\n";
+        return (alreadySo == TRUE ? 0 : 1) | (waited == FALSE ? 0 : 2) |
+               (triedOnce == FALSE ? 0 : 4) | (afterRelease == TRUE ? 0 : 8) | (saidOnce ? 0 : 16);
+    });
+    EXPECT_EQ(status, 0) << "1: a value already so waited; 2: a hung holder's lock was had; 4: a "
+                            "second write waited; 8: a later write failed; 16: not said once";
+    EXPECT_EQ(readBytes(file), "[A]\nX=1\nW=4\n");
+}
+
 // O_PATH descriptors cannot be locked, which is how NFS answers for a folder.
 TEST(FolderLock, GoesOnUnlockedWhereTheFileSystemCannotLockAFolder) {
     ScratchFolder scratch;
