@@ -17,6 +17,7 @@
 #include "win32/profile/ConfigDirectory.h"
 #include "win32/profile/FolderLock.h"
 #include "win32/profile/IniDocument.h"
+#include "win32/profile/ProfileText.h"
 #include "win32/profile/RegularFile.h"
 #include "win32/profile/TrustedFolder.h"
 #include "win32/profile/UniqueFd.h"
@@ -116,10 +117,21 @@ std::string replacementRefusal(int folderFd, const FileSnapshot &file) {
     return {};
 }
 
+// The file's bytes with the key set, in the file's own encoding; nothing when the entry could
+// not be stored as given.
+std::optional<std::string> editedBytes(const FileSnapshot &file, std::string_view section,
+                                       std::string_view key, std::string_view value) {
+    ProfileText text = decodeProfileText(file.bytes);
+    IniDocument document(std::move(text.text));
+    if (!document.setValue(section, key, value))
+        return std::nullopt;
+    text.text = document.bytes();
+    return encodeProfileText(text);
+}
+
 bool alreadyHolds(const FileSnapshot &file, std::string_view section, std::string_view key,
                   std::string_view value) {
-    IniDocument document(file.bytes);
-    return file.exists && document.setValue(section, key, value) && document.bytes() == file.bytes;
+    return file.exists && editedBytes(file, section, key, value) == file.bytes;
 }
 
 std::optional<FolderLock> lockFolder(const WritePlace &place) {
@@ -157,12 +169,12 @@ std::string storeValue(const std::string &path, std::string_view section, std::s
         return "it is no regular file or cannot be read";
     if (std::string refusal = replacementRefusal(place.folder.get(), *file); !refusal.empty())
         return refusal;
-    IniDocument document(file->bytes);
-    if (!document.setValue(section, key, value))
+    const auto bytes = editedBytes(*file, section, key, value);
+    if (!bytes)
         return "the entry cannot be stored as given";
-    if (file->exists && document.bytes() == file->bytes)
+    if (file->exists && *bytes == file->bytes)
         return {}; // already so: the file keeps its time stamp and nothing is synced
-    if (!replaceFileAtomically(place.folder.get(), place.name, document.bytes(),
+    if (!replaceFileAtomically(place.folder.get(), place.name, *bytes,
                                file->exists ? std::optional(file->mode) : std::nullopt))
         return lastError();
     return {};
@@ -186,7 +198,7 @@ std::optional<std::string> readProfileValue(const std::string &path, std::string
     auto file = readRegularFile(AT_FDCWD, path);
     if (!file || !file->exists)
         return std::nullopt;
-    const IniDocument document(std::move(file->bytes));
+    const IniDocument document(decodeProfileText(std::move(file->bytes)).text);
     const auto value = document.value(section, key);
     return value ? std::optional<std::string>(*value) : std::nullopt;
 }
