@@ -5,7 +5,6 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <system_error>
 #include <utility>
 
 #include <fcntl.h>
@@ -15,6 +14,7 @@
 
 #include "win32/profile/AtomicFileWriter.h"
 #include "win32/profile/ConfigDirectory.h"
+#include "win32/profile/ErrorText.h"
 #include "win32/profile/FolderLock.h"
 #include "win32/profile/IniDocument.h"
 #include "win32/profile/ProfileText.h"
@@ -30,15 +30,10 @@ namespace {
 // one that never stops writing must not either.
 constexpr std::chrono::milliseconds kLockPatience{5000};
 constexpr std::chrono::milliseconds kLongestLockWait{15000};
-constexpr int kMostLinks = 40;
 
 // A holder that hangs costs a run one wait, not one for each key: once a write has given up on
 // the lock, later writes only try it.
 std::atomic<bool> g_lockWaitSpent{false};
-
-std::string lastError() {
-    return std::error_code(errno, std::generic_category()).message();
-}
 
 // Where a write goes: the open folder and the file's name in it.
 struct WritePlace {
@@ -66,16 +61,6 @@ std::string openPlace(int startFd, const std::string &path, WritePlace &place) {
     return {};
 }
 
-std::optional<std::string> linkTarget(const WritePlace &place) {
-    std::string target(PATH_MAX, '\0');
-    const ssize_t length =
-        ::readlinkat(place.folder.get(), place.name.c_str(), target.data(), target.size());
-    if (length < 0 || static_cast<std::size_t>(length) == target.size())
-        return std::nullopt;
-    target.resize(static_cast<std::size_t>(length));
-    return target;
-}
-
 // A profile file that is a symbolic link (kept in a dotfiles folder, say) is written where the
 // link points, so the link itself survives the rename; the folder it leads to must pass the
 // same checks. Only the running user's own link is followed, as the kernel's protected symlinks
@@ -87,16 +72,16 @@ std::string followOwnLinks(WritePlace &place) {
         if (::fstatat(place.folder.get(), place.name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
             return links > 0         ? "its symbolic link leads to nothing"
                    : errno == ENOENT ? std::string() // a new file is made
-                                     : lastError();
+                                     : lastErrorText();
         if (!S_ISLNK(status.st_mode))
             return {};
         if (status.st_uid != ::geteuid())
             return "it is another user's symbolic link";
-        if (links == kMostLinks)
+        if (links == kMostSymbolicLinks)
             return "its symbolic links lead round in a loop";
-        const auto target = linkTarget(place);
+        const auto target = linkTarget(place.folder.get(), place.name);
         if (!target)
-            return "its symbolic link cannot be read: " + lastError();
+            return "its symbolic link cannot be read: " + lastErrorText();
         WritePlace next;
         if (std::string refusal = openPlace(place.folder.get(), *target, next); !refusal.empty())
             return "its symbolic link leads to " + *target + ", where " + refusal;
@@ -109,7 +94,7 @@ std::string followOwnLinks(WritePlace &place) {
 // read-only file nor another user's file that a symlink leads to is ever written.
 std::string replacementRefusal(int folderFd, const FileSnapshot &file) {
     if (::faccessat(folderFd, ".", W_OK | X_OK, AT_EACCESS) != 0)
-        return "its folder may not be written: " + lastError();
+        return "its folder may not be written: " + lastErrorText();
     if (file.exists && file.owner != ::geteuid())
         return "the file belongs to another user";
     if (file.exists && (file.mode & S_IWUSR) == 0)
@@ -149,7 +134,7 @@ std::string storeValue(const std::string &path, std::string_view section, std::s
                        std::string_view value) {
     // Walked one name at a time, a path would reach further than the system lets any call go.
     if (path.size() >= PATH_MAX)
-        return std::error_code(ENAMETOOLONG, std::generic_category()).message();
+        return errorText(ENAMETOOLONG);
     WritePlace place;
     if (std::string refusal = openPlace(AT_FDCWD, path, place); !refusal.empty())
         return refusal;
@@ -176,7 +161,7 @@ std::string storeValue(const std::string &path, std::string_view section, std::s
         return {}; // already so: the file keeps its time stamp and nothing is synced
     if (!replaceFileAtomically(place.folder.get(), place.name, *bytes,
                                file->exists ? std::optional(file->mode) : std::nullopt))
-        return lastError();
+        return lastErrorText();
     return {};
 }
 

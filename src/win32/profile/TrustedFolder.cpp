@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <deque>
-#include <optional>
-#include <system_error>
 #include <vector>
 
 #include <fcntl.h>
@@ -15,14 +13,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "win32/profile/ErrorText.h"
+
 namespace veltrano::win32::profile {
 namespace {
-
-constexpr int kMostLinks = 40; // the kernel's own limit on links in one path
-
-std::string lastError() {
-    return std::error_code(errno, std::generic_category()).message();
-}
 
 void prependNames(std::deque<std::string> &names, const std::string &path) {
     std::vector<std::string> parts;
@@ -33,18 +27,6 @@ void prependNames(std::deque<std::string> &names, const std::string &path) {
         begin = slash + 1;
     }
     names.insert(names.begin(), parts.begin(), parts.end());
-}
-
-std::optional<std::string> linkTarget(int folderFd, const std::string &name) {
-    std::vector<char> buffer(256);
-    for (;;) {
-        const ssize_t length = ::readlinkat(folderFd, name.c_str(), buffer.data(), buffer.size());
-        if (length < 0)
-            return std::nullopt;
-        if (static_cast<std::size_t>(length) < buffer.size())
-            return std::string(buffer.data(), static_cast<std::size_t>(length));
-        buffer.resize(buffer.size() * 2);
-    }
 }
 
 bool belongsToUserOrRoot(uid_t owner) {
@@ -89,7 +71,7 @@ std::string folderRefusal(const struct stat &status, const std::string &name) {
 std::string makingRefusal(int folderFd, const std::string &name) {
     struct stat parent {};
     if (::fstat(folderFd, &parent) != 0)
-        return "the folder " + name + " cannot be made: " + lastError();
+        return "the folder " + name + " cannot be made: " + lastErrorText();
     if (!belongsToUserOrRoot(parent.st_uid))
         return "the folder " + name + " would be made in another user's folder";
     if (othersMayWrite(parent) && (parent.st_mode & S_ISVTX) == 0)
@@ -106,10 +88,10 @@ public:
 
     FolderOpening run(const std::string &path) {
         if (!m_current)
-            return refused("the folder cannot be opened: " + lastError());
+            return refused("the folder cannot be opened: " + lastErrorText());
         std::deque<std::string> names;
         if (!path.empty() && path.front() == '/' && !restartAtRoot())
-            return refused("the root folder cannot be opened: " + lastError());
+            return refused("the root folder cannot be opened: " + lastErrorText());
         prependNames(names, path);
         while (!names.empty()) {
             const std::string name = names.front();
@@ -132,20 +114,20 @@ private:
         struct stat status {};
         if (::fstatat(m_current.get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
             if (errno != ENOENT || m_missing != MissingFolders::Create)
-                return name + ": " + lastError();
+                return name + ": " + lastErrorText();
             if (std::string refusal = makingRefusal(m_current.get(), name); !refusal.empty())
                 return refusal;
             if (::mkdirat(m_current.get(), name.c_str(), 0700) != 0 && errno != EEXIST)
-                return "the folder " + name + " cannot be made: " + lastError();
+                return "the folder " + name + " cannot be made: " + lastErrorText();
             if (::fstatat(m_current.get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
-                return name + ": " + lastError();
+                return name + ": " + lastErrorText();
         }
         if (S_ISLNK(status.st_mode))
             return followLink(name, status, names);
         UniqueFd next(
             ::openat(m_current.get(), name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (!next)
-            return name + ": " + lastError();
+            return name + ": " + lastErrorText();
         m_current = std::move(next);
         return {};
     }
@@ -154,13 +136,13 @@ private:
                            std::deque<std::string> &names) {
         if (!belongsToUserOrRoot(status.st_uid))
             return "the symbolic link " + name + " belongs to another user";
-        if (++m_links > kMostLinks)
-            return name + ": " + std::error_code(ELOOP, std::generic_category()).message();
+        if (++m_links > kMostSymbolicLinks)
+            return name + ": " + errorText(ELOOP);
         const auto target = linkTarget(m_current.get(), name);
         if (!target)
-            return name + ": " + lastError();
+            return name + ": " + lastErrorText();
         if (!target->empty() && target->front() == '/' && !restartAtRoot())
-            return "the root folder cannot be opened: " + lastError();
+            return "the root folder cannot be opened: " + lastErrorText();
         prependNames(names, *target);
         return {};
     }
@@ -168,12 +150,12 @@ private:
     FolderOpening finish(const std::string &path) {
         struct stat status {};
         if (::fstat(m_current.get(), &status) != 0)
-            return refused(path + ": " + lastError());
+            return refused(path + ": " + lastErrorText());
         if (std::string refusal = folderRefusal(status, path); !refusal.empty())
             return refused(refusal);
         UniqueFd folder(::openat(m_current.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (!folder)
-            return refused("the folder " + path + " cannot be opened: " + lastError());
+            return refused("the folder " + path + " cannot be opened: " + lastErrorText());
         return {std::move(folder), {}};
     }
 
@@ -185,6 +167,18 @@ private:
 };
 
 } // namespace
+
+std::optional<std::string> linkTarget(int folderFd, const std::string &name) {
+    std::vector<char> buffer(256);
+    for (;;) {
+        const ssize_t length = ::readlinkat(folderFd, name.c_str(), buffer.data(), buffer.size());
+        if (length < 0)
+            return std::nullopt;
+        if (static_cast<std::size_t>(length) < buffer.size())
+            return std::string(buffer.data(), static_cast<std::size_t>(length));
+        buffer.resize(buffer.size() * 2);
+    }
+}
 
 FolderOpening openTrustedFolder(int startFd, const std::string &path, MissingFolders missing) {
     return FolderWalk(startFd, missing).run(path);

@@ -3,11 +3,15 @@
 // Opening the folder a profile file is written in, so that no other user can steer the write.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "win32/profile/UniqueFd.h"
 
 namespace veltrano::win32::profile {
+
+// The kernel's own limit on the symbolic links one path may pass.
+inline constexpr int kMostSymbolicLinks = 40;
 
 enum class MissingFolders { Refuse, Create };
 
@@ -24,5 +28,8 @@ struct FolderOpening {
 // group excepted). With MissingFolders::Create, missing folders are made (0700) on the way, each
 // checked the same; where the way is refused, none is made.
 FolderOpening openTrustedFolder(int startFd, const std::string &path, MissingFolders missing);
+
+// What the symbolic link `name` in the open folder holds; nothing when it cannot be read.
+std::optional<std::string> linkTarget(int folderFd, const std::string &name);
 
 } // namespace veltrano::win32::profile
