@@ -1,0 +1,15 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The record behind a Movie handle: the source's own descriptor (the movie outlives its movie
+// file) and what the probe learnt of it.
+#pragma once
+
+#include <string>
+
+#include "platform/engine/source/MovieProbe.h"
+
+struct MovieRecord {
+    std::string path;
+    int fd = -1;
+    veltrano::platform::engine::MovieInfo info;
+};
