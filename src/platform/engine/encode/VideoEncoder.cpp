@@ -9,8 +9,6 @@ extern "C" {
 #include <libavutil/intreadwrite.h>
 }
 
-#include "platform/engine/run/ExportSettings.h"
-
 namespace veltrano::platform::engine {
 namespace {
 

@@ -8,6 +8,7 @@ extern "C" {
 
 #include "platform/engine/picture/PictureHalving.h"
 #include "platform/engine/picture/PictureRange.h"
+#include "platform/engine/picture/PictureRotation.h"
 
 namespace veltrano::platform::engine {
 

@@ -53,8 +53,4 @@ private:
     bool m_sourceFullRange = false;
 };
 
-// A new picture from `pool` (of the turned size): `picture` (4:2:0 planar, even sides) turned
-// clockwise by 90, 180 or 270 degrees; nullptr with `error` set when out of memory.
-FramePtr rotatePicture(const AVFrame &picture, int rotation, PicturePool &pool, EngineError &error);
-
 } // namespace veltrano::platform::engine

@@ -1,10 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The VELTRANO developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The display rotation of portrait phone clips, done on the scaled picture (the smaller one).
+#include "platform/engine/picture/PictureRotation.h"
+
 #include <cstddef>
 #include <cstdint>
-
-#include "platform/engine/picture/PictureConverter.h"
 
 #if defined(__x86_64__)
 #include <emmintrin.h>

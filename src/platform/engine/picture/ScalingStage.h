@@ -5,8 +5,8 @@
 // the calling thread only encodes.
 #pragma once
 
+#include "platform/engine/Pipeline.h"
 #include "platform/engine/picture/PictureConverter.h"
-#include "platform/engine/source/SourceReader.h"
 
 namespace veltrano::platform::engine {
 

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include "platform/MovieReport.h"
+#include "platform/engine/Pipeline.h"
 #include "platform/engine/encode/EncoderPool.h"
 #include "platform/engine/output/AviWriter.h"
 #include "platform/engine/output/OutputFile.h"

@@ -18,8 +18,6 @@ inline constexpr QTAtomType kHeightAtom = 'hegt';
 inline constexpr QTAtomType kVideoCodecAtom = 'cmpr';
 inline constexpr QTAtomType kSoundAtom = 'soun';
 inline constexpr QTAtomType kSoundFormatAtom = 'ssct';
-inline constexpr OSType kVideoFourCC = 'XVID';
-inline constexpr OSType kSoundFormat = 'sowt'; // 16-bit little-endian PCM
 
 struct ExportSize {
     int width = 0; // 0: the source's display width

@@ -58,7 +58,7 @@ EngineError SourceReader::openTracks() {
                                              m_info.codedWidth, m_info.codedHeight);
         EngineError error;
         m_videoDecoder =
-            VideoDecoder::open(stream, m_plan,
+            VideoDecoder::open(stream, {m_plan.decoderThreads, m_plan.frameThreadedDecoding},
                                outputReduction(m_info.codedWidth, m_info.codedHeight,
                                                m_request.outputWidth, m_request.outputHeight),
                                error);

@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/engine/BoundedQueue.h"
+#include "platform/engine/Pipeline.h"
 #include "platform/engine/picture/PictureConverter.h"
 #include "platform/engine/run/ThreadPlan.h"
 #include "platform/engine/source/AudioConverter.h"
@@ -22,22 +22,9 @@
 #include "platform/engine/source/MovieProbe.h"
 #include "platform/engine/source/VideoDecoder.h"
 #include "platform/engine/timing/FrameGrid.h"
+#include "platform/engine/timing/SoundTimeline.h"
 
 namespace veltrano::platform::engine {
-
-struct SourceItem {
-    enum class Kind { Video, Audio, End };
-
-    Kind kind = Kind::End;
-    FramePtr frame; // Video: the decoded picture; Audio: 16-bit interleaved samples
-    GridSpan span;  // Video: the ticks the picture fills (encoded once; the others repeat it)
-    std::int64_t samplePosition = 0; // Audio: the block's first sample on the output
-    std::int64_t startTime = 0;      // microseconds of the output where this item starts
-    std::int64_t reachedTime = 0;    // microseconds of the output this item completes
-    EngineError error;               // End: why reading stopped early, if it did
-};
-
-using SourceQueue = BoundedQueue<SourceItem>;
 
 struct SourceRequest {
     int fd = -1;
@@ -117,7 +104,7 @@ private:
     bool m_sawPicture = false;
     std::unique_ptr<AudioDecoder> m_audioDecoder;
     std::unique_ptr<AudioConverter> m_audio;
-    std::optional<AudioTimeline> m_timeline;
+    std::optional<SoundTimeline> m_timeline;
     std::int64_t m_soundEnd = 0;
     SourceQueue *m_videoQueue = nullptr;
     PictureConverter *m_converter = nullptr;

@@ -15,7 +15,7 @@ OutputReduction outputReduction(int sourceWidth, int sourceHeight, int outputWid
                                         : OutputReduction::lessThanHalf;
 }
 
-std::unique_ptr<VideoDecoder> VideoDecoder::open(const AVStream &stream, const ThreadPlan &plan,
+std::unique_ptr<VideoDecoder> VideoDecoder::open(const AVStream &stream, DecoderThreads threads,
                                                  OutputReduction reduction, EngineError &error) {
     const AVCodec *codec = avcodec_find_decoder(stream.codecpar->codec_id);
     if (codec == nullptr) {
@@ -32,9 +32,9 @@ std::unique_ptr<VideoDecoder> VideoDecoder::open(const AVStream &stream, const T
     int result = avcodec_parameters_to_context(context.get(), stream.codecpar);
     if (result >= 0) {
         context->pkt_timebase = stream.time_base;
-        context->thread_count = plan.decoderThreads;
+        context->thread_count = threads.count;
         context->thread_type =
-            plan.frameThreadedDecoding ? FF_THREAD_FRAME | FF_THREAD_SLICE : FF_THREAD_SLICE;
+            threads.frameThreaded ? FF_THREAD_FRAME | FF_THREAD_SLICE : FF_THREAD_SLICE;
         if (reduction == OutputReduction::halfOrMore) {
             // Pictures no other picture is predicted from are not deblocked (H.264): what the
             // filter smooths, the scaling to half size smooths as well. 4.6 % fewer instructions

@@ -7,7 +7,6 @@
 #include <memory>
 
 #include "platform/engine/Ffmpeg.h"
-#include "platform/engine/run/ThreadPlan.h"
 
 namespace veltrano::platform::engine {
 
@@ -18,12 +17,19 @@ enum class OutputReduction { lessThanHalf, halfOrMore };
 OutputReduction outputReduction(int sourceWidth, int sourceHeight, int outputWidth,
                                 int outputHeight);
 
+// The decoder's threads: how many, and whether they decode whole pictures side by side (frame
+// threads) or only the slices of one.
+struct DecoderThreads {
+    int count = 1;
+    bool frameThreaded = false;
+};
+
 class VideoDecoder {
 public:
     using FrameSink = std::function<EngineError(AVFrame &)>;
 
     // cannotExportErr when the libraries hold no decoder for the track's codec.
-    static std::unique_ptr<VideoDecoder> open(const AVStream &stream, const ThreadPlan &plan,
+    static std::unique_ptr<VideoDecoder> open(const AVStream &stream, DecoderThreads threads,
                                               OutputReduction reduction, EngineError &error);
 
     // Decodes `packet` (nullptr: the end, flush) and hands each picture to `sink`. A packet the

@@ -14,12 +14,9 @@ extern "C" {
 #include <libavutil/rational.h>
 }
 
-namespace veltrano::platform::engine {
+#include "platform/engine/Pipeline.h"
 
-struct GridSpan {
-    std::int64_t firstTick = 0;
-    std::int64_t tickCount = 0;
-};
+namespace veltrano::platform::engine {
 
 class FrameGrid {
 public:

@@ -16,6 +16,9 @@ namespace veltrano::platform::engine {
 
 // The largest picture side the MPEG-4 Part 2 encoder takes (its headers hold 13 bits), even.
 inline constexpr int kMaxPictureSide = 8190;
+// The video's FourCC (the tag Windows' own decoder maps) and the sound's format in the AVI.
+inline constexpr OSType kVideoFourCC = 'XVID';
+inline constexpr OSType kSoundFormat = 'sowt'; // 16-bit little-endian PCM
 
 // A video track's timing as the demuxer reports it; any part may be missing (zero).
 struct SourceTiming {

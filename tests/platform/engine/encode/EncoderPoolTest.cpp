@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/encode/EncoderPoolWork.h"
+#include "platform/engine/picture/PictureRotation.h"
 
 namespace {
 

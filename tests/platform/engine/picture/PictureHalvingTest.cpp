@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/picture/PictureConverter.h"
+#include "platform/engine/picture/PictureRotation.h"
 
 namespace {
 

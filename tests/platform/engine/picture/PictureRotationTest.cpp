@@ -1,10 +1,11 @@
 // SPDX-FileCopyrightText: 2026 The VELTRANO developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/engine/picture/PictureRotation.h"
+
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "platform/engine/picture/PictureConverter.h"
 #include "platform/engine/picture/PicturePool.h"
 
 namespace {
