@@ -115,14 +115,14 @@ private:
 EncoderPool::EncoderPool(const KeyFrameGroups &groups) : m_groups(groups) {}
 
 std::unique_ptr<EncoderPool> EncoderPool::open(const VideoSettings &format, int rotation,
-                                               const ThreadPlan &plan, std::int64_t expectedTicks,
-                                               EngineError &error) {
-    const int count = std::max(1, plan.encoderContexts);
+                                               const EncoderThreads &threads,
+                                               std::int64_t expectedTicks, EngineError &error) {
+    const int count = std::max(1, threads.contexts);
     std::unique_ptr<EncoderPool> pool(
         new EncoderPool(KeyFrameGroups(format.keyFrameInterval, expectedTicks, count)));
     std::vector<std::unique_ptr<VideoEncoder>> encoders;
     for (int index = 0; index < count; ++index) {
-        encoders.push_back(VideoEncoder::open(format, error, count, plan.encoderSliceThreads));
+        encoders.push_back(VideoEncoder::open(format, error, count, threads.sliceThreads));
         if (error.failed()) {
             return nullptr;
         }
@@ -132,7 +132,7 @@ std::unique_ptr<EncoderPool> EncoderPool::open(const VideoSettings &format, int 
     const auto pictures = std::make_shared<PicturePool>(format.width, format.height);
     const auto scaler = [&] {
         return std::make_unique<PictureConverter>(format.width, format.height, rotation,
-                                                  plan.scalerThreads, pictures);
+                                                  threads.scalerThreads, pictures);
     };
     pool->m_scaler = scaler();
     if (count == 1) {

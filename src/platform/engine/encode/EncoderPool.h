@@ -11,10 +11,10 @@
 #include <memory>
 #include <vector>
 
+#include "platform/engine/encode/EncoderThreads.h"
 #include "platform/engine/encode/KeyFrameGroups.h"
 #include "platform/engine/encode/VideoEncoder.h"
 #include "platform/engine/picture/PictureConverter.h"
-#include "platform/engine/run/ThreadPlan.h"
 
 namespace veltrano::platform::engine {
 
@@ -23,13 +23,13 @@ class EncoderWorker;
 
 class EncoderPool {
 public:
-    // `plan.encoderContexts` contexts (at least one) of the same format, each scaling with
-    // `plan.scalerThreads` threads to the format's size and turning the pictures by `rotation`
+    // `threads.contexts` contexts (at least one) of the same format, each scaling with
+    // `threads.scalerThreads` threads to the format's size and turning the pictures by `rotation`
     // (clockwise, a multiple of 90 degrees). `expectedTicks`: how many frames the stream is
     // expected to have (0: not known), so that its end is shared out.
     static std::unique_ptr<EncoderPool> open(const VideoSettings &format, int rotation,
-                                             const ThreadPlan &plan, std::int64_t expectedTicks,
-                                             EngineError &error);
+                                             const EncoderThreads &threads,
+                                             std::int64_t expectedTicks, EngineError &error);
     ~EncoderPool();
     EncoderPool(const EncoderPool &) = delete;
     EncoderPool &operator=(const EncoderPool &) = delete;

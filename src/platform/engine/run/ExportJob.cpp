@@ -3,6 +3,7 @@
 #include "platform/engine/run/ExportJob.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <optional>
 #include <thread>
@@ -17,6 +18,7 @@
 #include "platform/engine/picture/PictureConverter.h"
 #include "platform/engine/picture/ScalingStage.h"
 #include "platform/engine/run/Interruption.h"
+#include "platform/engine/run/ThreadPlan.h"
 #include "platform/engine/source/SourceReader.h"
 #include "platform/engine/timing/PictureSlots.h"
 
@@ -26,10 +28,9 @@ namespace {
 // Items between the threads, handed over in batches so the threads wake each other once a
 // batch, not once an item (a wake-up costs more than a small picture's scaling). Decoded
 // pictures: enough to ride out pictures that take long to decode, few enough that those
-// waiting here stay a small part of memory. A full-size 1080p picture takes 3 MB: four ride out
-// the decoder's unevenness (measured: 13 MB less memory than twelve in batches of four, and no
-// slower). Small ones (scaled while read) and sound blocks cost little memory; the sound runs
-// ahead of the pictures by a few seconds at most.
+// waiting here stay a small part of memory (four full-size large ones do, one by one). Small
+// ones (scaled while read) and sound blocks cost little memory; the sound runs ahead of the
+// pictures by a few seconds at most.
 struct QueueShape {
     std::size_t capacity;
     std::size_t batch;
@@ -38,14 +39,8 @@ constexpr QueueShape kLargePictures{4, 1};
 constexpr QueueShape kPictures{12, 4};
 constexpr QueueShape kSmallPictures{16, 8};
 // Pictures the decoder still owns, on their way to the scaler: each one held here is one more
-// the decoder must allocate (measured on a 5-minute 176x144 clip shared by two contexts: 0.3 MiB
-// less than twelve, and no slower). Large ones, on their way to the scaling thread: two were
-// as fast as four for 3840x2160 into 1920x1080 and took 24 MB less. On their way to one context
-// that scales them on the calling thread (two or three processors), two were as fast as four
-// and took 6 MB less for 1920x1080 into 960x540, 12 MB for 3840x2160 into 1920x1080 (export
-// driver on two processors). One 1920x1080 picture of eight-bit samples was 3 % slower than
-// two; one of ten-bit samples, or of 3840x2160, was as fast as two and took 6 to 24 MB less. So
-// as many large ones wait as 8 MiB hold, one at least and two at most.
+// the decoder must allocate. Of large ones, as many as 8 MiB hold, one at least and two at most:
+// more were no faster.
 constexpr QueueShape kDecodedSmallPictures{8, 4};
 constexpr std::int64_t kDecodedLargePictureBytes = 8L << 20;
 constexpr std::size_t kMostDecodedLargePictures = 2;
@@ -100,12 +95,13 @@ void keepModificationTime(int fd, const SourceTimes &times) {
     }
 }
 
-struct Window {
+// The part of the movie exported, in microseconds from its start.
+struct TimeRange {
     std::int64_t start = 0;
     std::int64_t length = 0;
 };
 
-Window exportWindow(const ExportRequest &request) {
+TimeRange exportRange(const ExportRequest &request) {
     const std::int64_t movieLength = request.movie.info.duration;
     const std::int64_t start = std::min(request.start, movieLength);
     return {start, std::min(request.duration, movieLength - start)};
@@ -121,10 +117,22 @@ EngineError videoSettings(const ExportRequest &request, VideoSettings &settings)
     return chooseVideoSettings(width, height, info.timing, settings);
 }
 
+// The pictures the export's video is expected to show (each fills one tick or more).
+std::int64_t outputFrames(const TimeRange &range, const VideoTiming &timing) {
+    const double seconds = static_cast<double>(range.length) / AV_TIME_BASE;
+    return static_cast<std::int64_t>(std::ceil(seconds * timing.pictureRate));
+}
+
+// The export's plan, from the movie's record, the output and the processors.
+ThreadPlan exportPlan(const MovieInfo &movie, const VideoSettings &video, std::int64_t frames) {
+    return planThreads(movie.codedWidth, movie.codedHeight, video.width, video.height, frames,
+                       sourceDecoding(movie.videoCodec));
+}
+
 // A track's items as they reach the calling thread: the next one waits here while the other
 // track's next is fetched, so both are written in time order.
-struct Lane {
-    explicit Lane(QueueShape shape) : queue(shape.capacity, shape.batch) {}
+struct IncomingTrack {
+    explicit IncomingTrack(QueueShape shape) : queue(shape.capacity, shape.batch) {}
 
     SourceQueue queue;
     std::optional<SourceItem> next;
@@ -132,17 +140,14 @@ struct Lane {
     std::thread reader;
 };
 
-// The video's stages after the reader, sized to the work by the thread plan: the scalers and
-// the encoder contexts, and with one context a scaler on the reading thread or on one of its
-// own. The encoder's own scaler then finds the picture fitting, and turns it upright unless
-// the scaling thread has.
+// The video's stages after the reader, as the plan places them: the encoder contexts with their
+// scalers, and with one context a scaler on the video's reader or on a thread of its own. The
+// encoder's own scaler then finds the picture fitting, and turns it upright unless the scaling
+// thread has.
 struct VideoStages {
-    std::unique_ptr<PictureConverter> readerScaler;
-    bool scalingThread = false; // the reader's scaler on a thread of its own
+    ThreadPlan plan;
+    std::unique_ptr<PictureConverter> earlyScaler; // on the video's reader or the scaling thread
     std::unique_ptr<EncoderPool> encoder;
-    bool oneContext = true;
-    bool fewQueuedPictures = false;
-    bool sharedSmallPictures = false;
     std::int64_t decodedPictureBytes = 0;
 };
 
@@ -151,22 +156,22 @@ class ExportRun {
 public:
     ExportRun(SourceReader &reader, const VideoStages &video, AviWriter &writer,
               ProgressReporter &progress, std::int64_t length)
-        : m_reader(reader), m_readerScaler(video.readerScaler.get()),
-          m_scalingThread(video.scalingThread), m_encoder(video.encoder.get()), m_writer(writer),
-          m_progress(progress), m_length(length), m_video(pictureShape(video)),
+        : m_reader(reader), m_earlyScaler(video.earlyScaler.get()),
+          m_scalingThread(video.plan.scaling == ScalingPlace::scalingThread),
+          m_encoder(video.encoder.get()), m_writer(writer), m_progress(progress), m_length(length),
+          m_video(pictureShape(video)),
           m_decoded(decodedShape(video).capacity, decodedShape(video).batch),
           m_sound(kSoundBlocks) {}
 
     EngineError run() {
         try {
             if (m_scalingThread) {
-                start(m_video, m_reader.hasVideo(),
-                      [this] { m_reader.runVideo(m_decoded, nullptr); });
+                start(m_video, m_reader.hasVideo(), [this] { m_reader.runVideo(m_decoded, {}); });
                 m_scaling = std::thread(
-                    [this] { ScalingStage(*m_readerScaler, m_decoded, m_video.queue).run(); });
+                    [this] { ScalingStage(*m_earlyScaler, m_decoded, m_video.queue).run(); });
             } else {
                 start(m_video, m_reader.hasVideo(),
-                      [this] { m_reader.runVideo(m_video.queue, m_readerScaler); });
+                      [this] { m_reader.runVideo(m_video.queue, readerStep()); });
             }
             start(m_sound, m_reader.hasAudio(), [this] { m_reader.runSound(m_sound.queue); });
         } catch (...) {
@@ -183,30 +188,45 @@ public:
 
 private:
     static QueueShape decodedShape(const VideoStages &video) {
-        return video.fewQueuedPictures ? decodedLargePictures(video.decodedPictureBytes)
-                                       : kDecodedSmallPictures;
+        return video.plan.decoded == DecodedPictures::large
+                   ? decodedLargePictures(video.decodedPictureBytes)
+                   : kDecodedSmallPictures;
     }
 
+    // The pictures that reach the calling thread: scaled already, or decoded for it to scale
+    // itself or to hand to the contexts' workers.
     static QueueShape pictureShape(const VideoStages &video) {
-        if (video.fewQueuedPictures) {
-            // Decoded, for the calling thread to scale and encode itself, or to hand to the
-            // contexts; or scaled already.
-            return video.oneContext && !video.readerScaler
-                       ? decodedLargePictures(video.decodedPictureBytes)
-                       : kLargePictures;
+        const ThreadPlan &plan = video.plan;
+        if (plan.scaling == ScalingPlace::callingThread) {
+            return decodedLargePictures(video.decodedPictureBytes);
         }
-        if (video.sharedSmallPictures) {
+        switch (plan.decoded) {
+        case DecodedPictures::large:
+            return kLargePictures;
+        case DecodedPictures::sharedSmall:
             return kDecodedSmallPictures;
+        case DecodedPictures::usual:
+            break;
         }
-        return video.readerScaler ? kSmallPictures : kPictures;
+        return plan.scaling == ScalingPlace::encoderWorkers ? kPictures : kSmallPictures;
+    }
+
+    // With one context whose small pictures are scaled on the video's reader: that scaling.
+    SourceReader::PictureStep readerStep() const {
+        if (m_earlyScaler == nullptr) {
+            return {};
+        }
+        return [scaler = m_earlyScaler](FramePtr picture, EngineError &error) {
+            return scaler->convert(*picture, error);
+        };
     }
 
     // Every queue first: a stage blocked on one it feeds must wake before it is waited for.
     void stopReaders() {
         m_decoded.abandon();
-        for (Lane *lane : {&m_video, &m_sound}) {
-            lane->queue.abandon();
-            lane->next.reset();
+        for (IncomingTrack *track : {&m_video, &m_sound}) {
+            track->queue.abandon();
+            track->next.reset();
         }
         for (std::thread *thread : {&m_scaling, &m_video.reader, &m_sound.reader}) {
             if (thread->joinable()) {
@@ -215,27 +235,27 @@ private:
         }
     }
 
-    template <typename Work> static void start(Lane &lane, bool wanted, Work work) {
+    template <typename Work> static void start(IncomingTrack &track, bool wanted, Work work) {
         if (wanted) {
-            lane.reader = std::thread(std::move(work));
+            track.reader = std::thread(std::move(work));
         } else {
-            lane.ended = true;
+            track.ended = true;
         }
     }
 
     // The track's next item, waiting for it; false once the track has ended (`error` set when it
     // failed).
-    static bool fetch(Lane &lane, EngineError &error) {
-        if (!lane.next && !lane.ended) {
-            std::optional<SourceItem> item = lane.queue.pop();
+    static bool fetch(IncomingTrack &track, EngineError &error) {
+        if (!track.next && !track.ended) {
+            std::optional<SourceItem> item = track.queue.pop();
             if (item && item->kind != SourceItem::Kind::End) {
-                lane.next = std::move(item);
+                track.next = std::move(item);
             } else {
-                lane.ended = true;
+                track.ended = true;
                 error = item ? item->error : noError();
             }
         }
-        return lane.next.has_value();
+        return track.next.has_value();
     }
 
     EngineError drain() {
@@ -252,11 +272,11 @@ private:
             if (!picture && !sound) {
                 return noError();
             }
-            Lane &lane = !sound || (picture && m_video.next->startTime <= m_sound.next->startTime)
-                             ? m_video
-                             : m_sound;
-            SourceItem item = std::move(*lane.next);
-            lane.next.reset();
+            IncomingTrack &track =
+                !sound || (picture && m_video.next->startTime <= m_sound.next->startTime) ? m_video
+                                                                                          : m_sound;
+            SourceItem item = std::move(*track.next);
+            track.next.reset();
             error = item.kind == SourceItem::Kind::Video
                         ? encode(item)
                         : m_writer.writeAudio(*item.frame, item.samplePosition);
@@ -290,49 +310,44 @@ private:
     }
 
     SourceReader &m_reader;
-    PictureConverter *m_readerScaler;
+    PictureConverter *m_earlyScaler;
     bool m_scalingThread;
     EncoderPool *m_encoder;
     AviWriter &m_writer;
     PictureSlots m_slots;
     ProgressReporter &m_progress;
     std::int64_t m_length;
-    Lane m_video;
+    IncomingTrack m_video;
     SourceQueue m_decoded; // from the video's reader to the scaling thread
     std::thread m_scaling;
-    Lane m_sound;
+    IncomingTrack m_sound;
 };
 
-EngineError openVideoStages(const SourceReader &reader, const VideoSettings &video,
-                            VideoStages &stages) {
-    const ThreadPlan &plan = reader.threadPlan();
-    stages.scalingThread = plan.scalingThread;
-    // A scaling thread also turns the pictures upright, so the calling thread only encodes
-    // (3840x2160 turned into 1080x1920: 1.02 to 0.79 s on 15 processors). On the reader's
-    // thread the scaler only scales, and the encoder's own then turns the fitting picture.
-    int encoderTurn = reader.rotation();
-    if (plan.scaleWhileReading) {
-        const int readerTurn = plan.scalingThread ? reader.rotation() : 0;
-        encoderTurn -= readerTurn;
+// A scaling thread also turns the pictures upright, so the calling thread only encodes; on the
+// reader's thread the scaler only scales, and the encoder's own then turns the fitting picture.
+EngineError openVideoStages(const ExportRequest &request, const VideoSettings &video,
+                            std::int64_t frames, VideoStages &stages) {
+    const ThreadPlan &plan = stages.plan;
+    const int rotation = request.movie.info.rotation;
+    int encoderTurn = rotation;
+    if (plan.scaling == ScalingPlace::videoReader || plan.scaling == ScalingPlace::scalingThread) {
+        const int earlyTurn = plan.scaling == ScalingPlace::scalingThread ? rotation : 0;
+        encoderTurn -= earlyTurn;
         // The size the encoder's scaler still turns into the output's.
         const PictureSize size = unturnedSize({video.width, video.height}, encoderTurn);
-        stages.readerScaler = std::make_unique<PictureConverter>(size.width, size.height,
-                                                                 readerTurn, plan.scalerThreads);
+        stages.earlyScaler = std::make_unique<PictureConverter>(size.width, size.height, earlyTurn,
+                                                                plan.encoder.scalerThreads);
     }
-    stages.oneContext = plan.encoderContexts == 1;
-    stages.fewQueuedPictures = plan.fewQueuedPictures;
-    stages.sharedSmallPictures = plan.sharedSmallPictures;
-    stages.decodedPictureBytes = reader.decodedPictureBytes();
     EngineError error;
-    stages.encoder = EncoderPool::open(video, encoderTurn, plan, reader.outputFrames(), error);
+    stages.encoder = EncoderPool::open(video, encoderTurn, plan.encoder, frames, error);
     return error;
 }
 
 } // namespace
 
 EngineError exportMovie(const ExportRequest &request) {
-    const Window window = exportWindow(request);
-    if (window.length <= 0) {
+    const TimeRange range = exportRange(request);
+    if (range.length <= 0) {
         return engineError(cannotExportErr, "the movie has nothing to export in that time range");
     }
     VideoSettings video;
@@ -352,16 +367,21 @@ EngineError exportMovie(const ExportRequest &request) {
     if (error.failed()) {
         return error;
     }
-    const SourceRequest source{request.movie.fd, request.movie.path,        video.width,
-                               video.height,     request.movie.info.timing, window.start,
-                               window.length};
+    const MovieInfo &movie = request.movie.info;
+    const std::int64_t frames = outputFrames(range, movie.timing);
+    VideoStages stages;
+    if (movie.videoStream >= 0) {
+        stages.plan = exportPlan(movie, video, frames);
+    }
+    const SourceRequest source{request.movie.fd,    request.movie.path, video.width, video.height,
+                               stages.plan.decoder, movie.timing,       range.start, range.length};
     auto reader = SourceReader::open(source, error);
     if (error.failed()) {
         return error;
     }
-    VideoStages stages;
     if (reader->hasVideo()) {
-        error = openVideoStages(*reader, video, stages);
+        stages.decodedPictureBytes = reader->decodedPictureBytes();
+        error = openVideoStages(request, video, frames, stages);
         if (error.failed()) {
             return error;
         }
@@ -374,7 +394,7 @@ EngineError exportMovie(const ExportRequest &request) {
     if (error.failed()) {
         return error;
     }
-    error = ExportRun(*reader, stages, *writer, progress, window.length).run();
+    error = ExportRun(*reader, stages, *writer, progress, range.length).run();
     if (error.failed()) {
         return error;
     }

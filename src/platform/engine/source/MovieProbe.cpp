@@ -130,6 +130,7 @@ void readVideo(Demuxer &demuxer, MovieInfo &info) {
     AVFormatContext &format = demuxer.format();
     AVStream &stream = *format.streams[info.videoStream];
     // AVI headers store a top-down picture with a negative height; the size is its magnitude.
+    info.videoCodec = stream.codecpar->codec_id;
     info.codedWidth = magnitude(stream.codecpar->width);
     info.codedHeight = magnitude(stream.codecpar->height);
     info.rotation = clockwiseRotation(stream);

@@ -15,6 +15,7 @@ namespace veltrano::platform::engine {
 struct MovieInfo {
     int videoStream = -1; // -1: none
     int audioStream = -1;
+    AVCodecID videoCodec = AV_CODEC_ID_NONE;
     int codedWidth = 0;
     int codedHeight = 0;
     int rotation = 0;     // clockwise degrees the picture is turned for display: 0, 90, 180, 270

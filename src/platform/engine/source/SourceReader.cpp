@@ -3,7 +3,6 @@
 #include "platform/engine/source/SourceReader.h"
 
 #include <algorithm>
-#include <cmath>
 #include <new>
 #include <utility>
 
@@ -51,14 +50,11 @@ std::unique_ptr<SourceReader> SourceReader::open(const SourceRequest &request, E
 EngineError SourceReader::openTracks() {
     if (m_info.videoStream >= 0) {
         const AVStream &stream = *m_demuxer->format().streams[m_info.videoStream];
-        m_plan = planThreads(m_info.codedWidth, m_info.codedHeight, m_request.outputWidth,
-                             m_request.outputHeight, outputFrames(),
-                             sourceDecoding(stream.codecpar->codec_id));
         m_decodedPictureBytes = pictureBytes(static_cast<AVPixelFormat>(stream.codecpar->format),
                                              m_info.codedWidth, m_info.codedHeight);
         EngineError error;
         m_videoDecoder =
-            VideoDecoder::open(stream, {m_plan.decoderThreads, m_plan.frameThreadedDecoding},
+            VideoDecoder::open(stream, m_request.decoderThreads,
                                outputReduction(m_info.codedWidth, m_info.codedHeight,
                                                m_request.outputWidth, m_request.outputHeight),
                                error);
@@ -78,11 +74,6 @@ EngineError SourceReader::openTracks() {
         m_soundSource = m_demuxer.get();
     }
     return noError();
-}
-
-std::int64_t SourceReader::outputFrames() const {
-    const double seconds = static_cast<double>(m_request.length) / AV_TIME_BASE;
-    return static_cast<std::int64_t>(std::ceil(seconds * m_request.timing.pictureRate));
 }
 
 void SourceReader::openAudio() {
@@ -105,9 +96,9 @@ void SourceReader::openAudio() {
     m_timeline.emplace(m_audio->sampleRate(), m_request.length);
 }
 
-void SourceReader::runVideo(SourceQueue &queue, PictureConverter *converter) {
+void SourceReader::runVideo(SourceQueue &queue, PictureStep step) {
     m_videoQueue = &queue;
-    m_converter = converter;
+    m_pictureStep = std::move(step);
     runTrack(queue, [this] { return readVideo(); });
 }
 
@@ -353,9 +344,9 @@ EngineError SourceReader::placeSilence(std::int64_t samples) {
 }
 
 EngineError SourceReader::pushPicture(FramePtr picture, GridSpan span) {
-    if (m_converter != nullptr) {
+    if (m_pictureStep) {
         EngineError error;
-        picture = m_converter->convert(*picture, error);
+        picture = m_pictureStep(std::move(picture), error);
         if (!picture) {
             return error;
         }

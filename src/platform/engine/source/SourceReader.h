@@ -4,8 +4,8 @@
 // (so neither waits for the other's decoder), decodes its track and places it, the pictures on
 // the output's frame grid (passing on only those it keeps, as decoded: scaling is left to the
 // next stage so it never holds up the decoder) and the sound on its timeline, and hands the
-// results to the calling thread through a bounded queue of its own. Small pictures may be
-// converted there too (the thread plan says).
+// results to the calling thread through a bounded queue of its own. The job may give the video's
+// reader a step to take on each picture it keeps, such as scaling it (the export's plan says).
 #pragma once
 
 #include <functional>
@@ -14,8 +14,6 @@
 #include <string>
 
 #include "platform/engine/Pipeline.h"
-#include "platform/engine/picture/PictureConverter.h"
-#include "platform/engine/run/ThreadPlan.h"
 #include "platform/engine/source/AudioConverter.h"
 #include "platform/engine/source/AudioDecoder.h"
 #include "platform/engine/source/Demuxer.h"
@@ -31,6 +29,7 @@ struct SourceRequest {
     std::string path;
     int outputWidth = 0; // even; ignored without video
     int outputHeight = 0;
+    DecoderThreads decoderThreads;
     VideoTiming timing;      // the output grid's
     std::int64_t start = 0;  // microseconds from the movie's start
     std::int64_t length = 0; // microseconds to export
@@ -42,25 +41,21 @@ public:
     // on stderr; cannotExportErr when nothing convertible remains.
     static std::unique_ptr<SourceReader> open(const SourceRequest &request, EngineError &error);
 
+    // What the video's reader does to each picture it keeps before queueing it: the picture it
+    // queues instead, or nullptr with `error` set.
+    using PictureStep = std::function<FramePtr(FramePtr picture, EngineError &error)>;
+
     bool hasVideo() const { return m_videoDecoder != nullptr; }
     bool hasAudio() const { return m_audioDecoder != nullptr; }
-    int sourceWidth() const { return m_info.codedWidth; }
-    int sourceHeight() const { return m_info.codedHeight; }
-    int rotation() const { return m_info.rotation; }
     // What one decoded picture takes: ten-bit samples take two bytes each.
     std::int64_t decodedPictureBytes() const { return m_decodedPictureBytes; }
-    // The pictures the export's video is expected to show (each fills one tick or more).
-    std::int64_t outputFrames() const;
-    // The threads sized to the video and the output (one, without video).
-    const ThreadPlan &threadPlan() const { return m_plan; }
     int audioRate() const { return m_audio ? m_audio->sampleRate() : 0; }
     int audioChannels() const { return m_audio ? m_audio->channels() : 0; }
 
     // The threads' work, one track each (both may run at once): reads the track to the end (or
     // until its queue is abandoned), pushes an End item last and closes the queue.
-    // `converter`: where the pictures are to be converted as they are read (nullptr: passed on
-    // as decoded).
-    void runVideo(SourceQueue &queue, PictureConverter *converter);
+    // `step`: taken on each picture as it is read (none: passed on as decoded).
+    void runVideo(SourceQueue &queue, PictureStep step);
     void runSound(SourceQueue &queue);
 
 private:
@@ -95,7 +90,6 @@ private:
     std::unique_ptr<Demuxer> m_soundDemuxer; // the sound's beside the video, opened on its thread
     Demuxer *m_soundSource = nullptr;
     MovieInfo m_info;
-    ThreadPlan m_plan;
     std::int64_t m_decodedPictureBytes = 0;
     std::unique_ptr<VideoDecoder> m_videoDecoder;
     std::optional<FrameGrid> m_grid;
@@ -107,7 +101,7 @@ private:
     std::optional<SoundTimeline> m_timeline;
     std::int64_t m_soundEnd = 0;
     SourceQueue *m_videoQueue = nullptr;
-    PictureConverter *m_converter = nullptr;
+    PictureStep m_pictureStep;
     SourceQueue *m_soundQueue = nullptr;
 };
 

@@ -16,6 +16,7 @@ namespace {
 
 using veltrano::platform::engine::EncoderPool;
 using veltrano::platform::engine::EncoderPoolWork;
+using veltrano::platform::engine::EncoderThreads;
 using veltrano::platform::engine::EngineError;
 using veltrano::platform::engine::engineError;
 using veltrano::platform::engine::FramePtr;
@@ -26,7 +27,6 @@ using veltrano::platform::engine::noError;
 using veltrano::platform::engine::PicturePool;
 using veltrano::platform::engine::referenceFrame;
 using veltrano::platform::engine::rotatePicture;
-using veltrano::platform::engine::ThreadPlan;
 using veltrano::platform::engine::VideoSettings;
 
 constexpr int kWidth = 64;
@@ -64,11 +64,11 @@ FramePtr testPicture(int index, int cut, bool grain = false, int scale = 1) {
     return picture;
 }
 
-ThreadPlan contextsPlan(int contexts, int sliceThreads = 1) {
-    ThreadPlan plan;
-    plan.encoderContexts = contexts;
-    plan.encoderSliceThreads = sliceThreads;
-    return plan;
+EncoderThreads contextsPlan(int contexts, int sliceThreads = 1) {
+    EncoderThreads threads;
+    threads.contexts = contexts;
+    threads.sliceThreads = sliceThreads;
+    return threads;
 }
 
 struct Packet {

@@ -16,8 +16,10 @@ extern "C" {
 namespace {
 
 using veltrano::platform::engine::allowedProcessors;
+using veltrano::platform::engine::DecodedPictures;
 using veltrano::platform::engine::DecodingCost;
 using veltrano::platform::engine::planThreads;
+using veltrano::platform::engine::ScalingPlace;
 using veltrano::platform::engine::SourceDecoding;
 using veltrano::platform::engine::sourceDecoding;
 using veltrano::platform::engine::ThreadPlan;
@@ -126,61 +128,69 @@ TEST(ThreadPlanTest, ThreadsFollowThePictureAndTheProcessorsAllowed) {
                                        expected.divisor, expected.decoding);
         SCOPED_TRACE(describe(expected.processors, expected.width, expected.height,
                               expected.divisor, expected.decoding));
-        EXPECT_EQ(plan.decoderThreads, expected.decoderThreads);
-        EXPECT_EQ(plan.frameThreadedDecoding, expected.decoderThreads > 1);
-        EXPECT_EQ(plan.encoderContexts, expected.encoderContexts);
-        EXPECT_EQ(plan.scalerThreads, expected.scalerThreads);
-        EXPECT_EQ(plan.encoderSliceThreads, expected.sliceThreads);
+        EXPECT_EQ(plan.decoder.count, expected.decoderThreads);
+        EXPECT_EQ(plan.decoder.frameThreaded, expected.decoderThreads > 1);
+        EXPECT_EQ(plan.encoder.contexts, expected.encoderContexts);
+        EXPECT_EQ(plan.encoder.scalerThreads, expected.scalerThreads);
+        EXPECT_EQ(plan.encoder.sliceThreads, expected.sliceThreads);
     }
 }
 
 // With one encoder context the pictures are scaled before it: small ones beside their decoding,
 // on the reader's thread or on one of their own; a frame-threaded decoder's on one of their own,
 // so the calling thread only encodes. That needs processors for the four stages; without them
-// the calling thread scales the large ones itself, as the workers of several contexts do, and
-// those of a costly codec below 720p, which are frame-threaded.
-TEST(ThreadPlanTest, OneContextsPicturesAreScaledBeforeIt) {
+// the calling thread scales the large ones itself. Several contexts' workers scale their own, as
+// they do those of a costly codec below 720p, which are frame-threaded. Large decoded pictures
+// (those of a decoder that is the long stage) wait few at a time.
+TEST(ThreadPlanTest, ThePicturesAreScaledWhereThePlanPlacesIt) {
     struct ScalingCase {
         int processors;
         int width;
         int height;
         int divisor;
-        bool whileReading;
-        bool ownThread;
+        ScalingPlace place;
+        DecodedPictures decoded;
         SourceDecoding decoding = {};
     };
+    constexpr ScalingPlace kReader = ScalingPlace::videoReader;
+    constexpr ScalingPlace kOwnThread = ScalingPlace::scalingThread;
+    constexpr ScalingPlace kCaller = ScalingPlace::callingThread;
+    constexpr ScalingPlace kWorkers = ScalingPlace::encoderWorkers;
+    constexpr DecodedPictures kUsual = DecodedPictures::usual;
+    constexpr DecodedPictures kLarge = DecodedPictures::large;
     const ScalingCase cases[] = {
-        {1, 176, 144, 2, true, false},
-        {2, 176, 144, 2, true, false},
-        {3, 176, 144, 2, true, false},
-        {4, 176, 144, 2, true, true},
-        {16, 320, 240, 2, true, true},
-        {2, 640, 480, 2, true, false},
-        {2, 1920, 1080, 2, false, false},
-        {16, 1920, 1080, 2, false, false}, // several contexts
-        {2, 640, 480, 4, false, false},
-        {4, 640, 480, 4, true, true},
-        {3, 1920, 1080, 1, false, false},
-        {4, 1920, 1080, 1, true, true}, // in slices
-        {16, 3840, 2160, 2, true, true},
-        {2, 854, 480, 2, true, false},
-        {2, 854, 480, 2, false, false, kCostly},
-        {2, 640, 480, 2, false, false, kCostly},
-        {4, 854, 480, 2, false, false}, // several contexts
-        {4, 854, 480, 2, false, false, kCostly},
+        {1, 176, 144, 2, kReader, kUsual},
+        {2, 176, 144, 2, kReader, kUsual},
+        {3, 176, 144, 2, kReader, kUsual},
+        {4, 176, 144, 2, kOwnThread, kUsual},
+        {16, 320, 240, 2, kOwnThread, kUsual},
+        {2, 640, 480, 2, kReader, kUsual},
+        {2, 1920, 1080, 2, kCaller, kLarge},
+        {16, 1920, 1080, 2, kWorkers, kLarge},
+        {2, 640, 480, 4, kCaller, kLarge},
+        {4, 640, 480, 4, kOwnThread, kLarge},
+        {3, 1920, 1080, 1, kCaller, kLarge},
+        {4, 1920, 1080, 1, kOwnThread, kLarge}, // in slices
+        {16, 3840, 2160, 2, kOwnThread, kLarge},
+        {2, 854, 480, 2, kReader, kUsual},
+        {2, 854, 480, 2, kCaller, kLarge, kCostly},
+        {2, 640, 480, 2, kCaller, kLarge, kCostly},
+        {4, 854, 480, 2, kWorkers, kLarge},
+        {4, 854, 480, 2, kWorkers, kLarge, kCostly},
         // A decoder on one thread is the long stage from 720p on: its pictures are scaled off
         // the reader's thread.
-        {3, 1280, 720, 2, false, false, kOneThread},
-        {16, 1280, 720, 2, true, true, kOneThread},
-        {2, 640, 480, 2, true, false, kOneThread},
+        {3, 1280, 720, 2, kCaller, kLarge, kOneThread},
+        {16, 1280, 720, 2, kOwnThread, kLarge, kOneThread},
+        {2, 640, 480, 2, kReader, kUsual, kOneThread},
     };
     for (const ScalingCase &expected : cases) {
         const ThreadPlan plan = planOn(expected.processors, expected.width, expected.height, 0,
                                        expected.divisor, expected.decoding);
         SCOPED_TRACE(describe(expected.processors, expected.width, expected.height,
                               expected.divisor, expected.decoding));
-        EXPECT_EQ(plan.scaleWhileReading, expected.whileReading);
-        EXPECT_EQ(plan.scalingThread, expected.ownThread);
+        EXPECT_EQ(plan.scaling, expected.place);
+        EXPECT_EQ(plan.decoded, expected.decoded);
+        EXPECT_EQ(plan.encoder.contexts > 1, expected.place == kWorkers);
     }
 }
 
@@ -216,9 +226,9 @@ TEST(ThreadPlanTest, PicturesMadeMuchSmallerKeepTheirDecodingThreads) {
     for (const int processors : {2, 4}) {
         const ThreadPlan plan = planOn(processors, 640, 480, 0, 4);
         SCOPED_TRACE(describe(processors, 640, 480) + " into a quarter");
-        EXPECT_EQ(plan.decoderThreads, processors + 1);
-        EXPECT_TRUE(plan.frameThreadedDecoding);
-        EXPECT_EQ(plan.encoderContexts, 1);
+        EXPECT_EQ(plan.decoder.count, processors + 1);
+        EXPECT_TRUE(plan.decoder.frameThreaded);
+        EXPECT_EQ(plan.encoder.contexts, 1);
     }
 }
 
@@ -248,13 +258,14 @@ TEST(ThreadPlanTest, LongClipsOfSmallPicturesShareTheirEncodingWhereTheProcessor
                                        expected.frames, 2, expected.decoding);
         SCOPED_TRACE(
             describe(expected.processors, expected.width, expected.height, expected.frames));
-        EXPECT_EQ(plan.encoderContexts, expected.encoderContexts);
-        EXPECT_EQ(plan.decoderThreads, 1);
+        EXPECT_EQ(plan.encoder.contexts, expected.encoderContexts);
+        EXPECT_EQ(plan.decoder.count, 1);
         // Shared, the contexts' workers scale too: no scaler beside the reader.
         const bool shared = expected.encoderContexts > 1;
-        EXPECT_EQ(plan.scaleWhileReading, !shared);
-        EXPECT_EQ(plan.scalingThread, !shared && expected.processors >= 4);
-        EXPECT_EQ(plan.sharedSmallPictures, shared);
+        const ScalingPlace unshared =
+            expected.processors >= 4 ? ScalingPlace::scalingThread : ScalingPlace::videoReader;
+        EXPECT_EQ(plan.scaling, shared ? ScalingPlace::encoderWorkers : unshared);
+        EXPECT_EQ(plan.decoded, shared ? DecodedPictures::sharedSmall : DecodedPictures::usual);
     }
 }
 
