@@ -131,7 +131,8 @@ ThreadPlan planThreads(int sourceWidth, int sourceHeight, int outputWidth, int o
                              : std::min(available, kMaxDecoderCores);
         // One more than the cores: a frame thread waiting on its reference picture leaves a
         // core idle otherwise.
-        plan.decoder = {decoderCores + 1, true};
+        plan.decoder.count = decoderCores + 1;
+        plan.decoder.frameThreaded = true;
     }
     // Several contexts' workers scale side by side; one context's pictures are scaled one after
     // another, which a threaded scaler speeds up unless a decoder on one thread is slower still.
