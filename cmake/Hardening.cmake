@@ -3,7 +3,8 @@
 # The program feeds movie files from anywhere to decoders, so it is built hardened as Debian
 # builds its packages: the flags dpkg-buildflags gives with hardening=+all (fortified libc calls,
 # a strong stack protector, read-only relocations bound at start, position-independent code),
-# plus stack clash protection and control-flow protection, which GCC and Clang both take.
+# plus stack clash protection, which GCC and Clang both take. No -fcf-protection: the binary is
+# marked for it only when every object in it is, and Debian 12's start files are not.
 # Sanitizer builds leave them out: the sanitizers check more, and fortified calls would hide
 # overflows from AddressSanitizer's own checks. Fortified calls need an optimised build.
 set(VELTRANO_HARDENED OFF)
@@ -17,9 +18,6 @@ set(veltrano_hardening_flags -fstack-protector-strong -fstack-clash-protection -
     -Werror=format-security
     # A packager's own flags may define it already: -U first, so it is never defined twice.
     "$<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
-if(CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|AMD64|i.86")
-    list(APPEND veltrano_hardening_flags -fcf-protection)
-endif()
 
 # veltrano_harden(DIR): hardens every target made in DIR and below it (the product's code; the
 # tests are left as they are).

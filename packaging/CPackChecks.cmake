@@ -4,7 +4,8 @@
 # its maintainer is made only when the test suite asks for it (cpack -D VELTRANO_TEST_PACKAGE=ON).
 if(CPACK_VELTRANO_TEST_IDENTITY AND NOT VELTRANO_TEST_PACKAGE)
     message(FATAL_ERROR
-        "No maintainer is set for the package: configure with "
+        "The package would name '${CPACK_PACKAGE_CONTACT}' as its maintainer, a test identity "
+        "or an address on a domain reserved for examples. Name its maintainer: configure with "
         "-DVELTRANO_PACKAGE_MAINTAINER=\"Name <address>\", or set DEBFULLNAME and DEBEMAIL "
         "(as for dch) and build again.")
 endif()

@@ -9,11 +9,13 @@ include(${CMAKE_CURRENT_LIST_DIR}/UnpackPackage.cmake)
 require_program(dpkg_deb dpkg-deb dpkg)
 require_program(shlibdeps dpkg-shlibdeps dpkg-dev)
 package_file(deb ${DEB_DIR})
-unpack_package(${deb} ${SCRATCH}/root)
-
-# dpkg-shlibdeps wants a source package's control file beside the files it reads.
+# dpkg-shlibdeps reads a binary where a source package's build installs it (the package's root
+# marked by its DEBIAN folder), beside the source's control file.
+unpack_package(${deb} ${SCRATCH}/debian/veltrano)
+file(MAKE_DIRECTORY ${SCRATCH}/debian/veltrano/DEBIAN)
 file(WRITE ${SCRATCH}/debian/control "Source: veltrano\n\nPackage: veltrano\nArchitecture: any\n")
-execute_process(COMMAND ${shlibdeps} -O -e root/usr/bin/veltrano WORKING_DIRECTORY ${SCRATCH}
+execute_process(COMMAND ${shlibdeps} -O debian/veltrano/usr/bin/veltrano
+                WORKING_DIRECTORY ${SCRATCH}
                 RESULT_VARIABLE status OUTPUT_VARIABLE substvars ERROR_VARIABLE warnings)
 if(NOT status EQUAL 0 OR NOT warnings STREQUAL "")
     message(FATAL_ERROR "dpkg-shlibdeps (exit ${status}) says:\n${warnings}")

@@ -1,7 +1,9 @@
 # SPDX-FileCopyrightText: 2026 The VELTRANO developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The packaged binary is hardened: position-independent, stack-protected, fortified, with
-# read-only relocations bound at start (hardening-check from devscripts judges).
+# read-only relocations bound at start, and stack clash protection where it applies
+# (hardening-check from devscripts judges; control-flow protection is left out, as Debian 12's
+# build flags leave it out).
 #   cmake -DDEB_DIR=... -DSCRATCH=... -DHARDENED=ON|OFF -P CheckHardening.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/PackageTools.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/UnpackPackage.cmake)
@@ -13,4 +15,4 @@ require_program(hardening_check hardening-check devscripts)
 package_file(deb ${DEB_DIR})
 unpack_package(${deb} ${SCRATCH}/root)
 run_checked("hardening-check finds the binary not hardened"
-    ${hardening_check} ${SCRATCH}/root/usr/bin/veltrano)
+    ${hardening_check} --nocfprotection ${SCRATCH}/root/usr/bin/veltrano)
