@@ -32,16 +32,17 @@ endfunction()
 # One item as a list entry, appended to VAR; an empty item adds nothing.
 function(veltrano_append_item var item)
     if(NOT item STREQUAL "")
+        veltrano_xml_escape(item "${item}")
+        string(REPLACE "@SEMICOLON@" ";" item "${item}")
         set(${var} "${${var}}          <li>${item}</li>\n" PARENT_SCOPE)
     endif()
 endfunction()
 
 # veltrano_changelog_releases(VAR CHANGELOG): VAR holds the <release> elements.
 function(veltrano_changelog_releases var changelog)
-    # Escaped as a whole for XML, and ";" as a character reference, so no line splits the list.
+    # Semicolons would split the list of lines: each is held as a mark until its item is written.
     file(READ ${changelog} text)
-    veltrano_xml_escape(text "${text}")
-    string(REPLACE ";" "&#59;" text "${text}")
+    string(REPLACE ";" "@SEMICOLON@" text "${text}")
     string(REPLACE "\n" ";" lines "${text}")
     set(xml "")
     set(items "")
