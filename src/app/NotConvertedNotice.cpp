@@ -26,6 +26,9 @@ constexpr FailureKind kFailureKinds[] = {
     {cannotExportErr, "変換できる映像も音声も入っていません。",
      "変換できる映像も音声も入っていません。"},
     {eofErr, "ファイルが途中で切れています。", "ファイルが途中で切れています。"},
+    // The picture size: as stored in the settings, or as the exporter cannot take it.
+    {paramErr, "設定に保存されている動画の大きさが使えません。",
+     "設定された動画の大きさでは変換できません。"},
 };
 
 constexpr char kUnknownCause[] = "変換中に問題が起きました。";
