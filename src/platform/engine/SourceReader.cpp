@@ -207,11 +207,8 @@ EngineError SourceReader::finishSound() {
     }
     // The export still succeeds, but a person must learn that part of it stands in for what
     // could not be read.
-    if (const std::int64_t samples = m_audioDecoder->damagedSamples(); samples > 0) {
-        const int rate = std::max(1, m_audioDecoder->context().sample_rate);
-        reportMovieWarning(m_request.path,
-                           "the movie is damaged: " + std::to_string(samples * 1000 / rate) +
-                               " ms of sound could not be read and are silence");
+    if (const std::string damage = m_audioDecoder->damageWarning(); !damage.empty()) {
+        reportMovieWarning(m_request.path, damage);
     }
     return noError();
 }
