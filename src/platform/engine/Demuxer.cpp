@@ -175,6 +175,7 @@ std::unique_ptr<Demuxer> Demuxer::open(int fd, const std::string &path, EngineEr
         error = demuxer->readStreamInfo();
     }
     if (error.failed()) {
+        error = concerning(path, error);
         return nullptr;
     }
     demuxer->m_path = path;
@@ -222,6 +223,7 @@ std::unique_ptr<Demuxer> Demuxer::openTrack(int fd, const std::string &path, int
                                             EngineError &error) {
     std::unique_ptr<Demuxer> demuxer = openInput(fd, path, error);
     if (!demuxer) {
+        error = concerning(path, error);
         return nullptr;
     }
     // Formats without a header of their tracks find them only by reading on.
@@ -232,6 +234,7 @@ std::unique_ptr<Demuxer> Demuxer::openTrack(int fd, const std::string &path, int
         error = engineError(invalidMovie, "the movie's tracks changed while it was read");
     }
     if (error.failed()) {
+        error = concerning(path, error);
         return nullptr;
     }
     demuxer->keepOnly(stream);

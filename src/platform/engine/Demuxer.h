@@ -18,7 +18,7 @@ class Demuxer {
 public:
     // Opens `fd` (not owned; it must stay open while the demuxer lives) and reads the stream
     // information. A file the libraries cannot read as a movie fails with invalidMovie, and so
-    // does one that is no single movie file (SingleFileInput.h).
+    // does one that is no single movie file (SingleFileInput.h). Failures concern `path`.
     // The demuxer last kept for reuse is answered instead when it reads the same unchanged file
     // under the same path: it reads through a descriptor of its own.
     static std::unique_ptr<Demuxer> open(int fd, const std::string &path, EngineError &error);

@@ -36,7 +36,7 @@ std::unique_ptr<SourceReader> SourceReader::open(const SourceRequest &request, E
     std::unique_ptr<SourceReader> reader(new SourceReader(request));
     reader->m_demuxer = Demuxer::open(request.fd, request.path, error);
     if (!error.failed()) {
-        error = probeMovie(*reader->m_demuxer, reader->m_info);
+        error = concerning(request.path, probeMovie(*reader->m_demuxer, reader->m_info));
     }
     if (!error.failed()) {
         error = reader->openTracks();
@@ -140,10 +140,10 @@ EngineError SourceReader::readPackets(Demuxer &demuxer, int stream, const Packet
         const int result = demuxer.readPacket(*packet);
         if (result == AVERROR_EOF) {
             // A file cut short while it was read ends early; that is no whole movie.
-            return checkMovieWhole(demuxer, m_info);
+            return concerning(m_request.path, checkMovieWhole(demuxer, m_info));
         }
         if (result < 0 && result > -4096 && result != AVERROR(EAGAIN)) {
-            return libraryError("av_read_frame", result, ioErr);
+            return concerning(m_request.path, libraryError("av_read_frame", result, ioErr));
         }
         if (result < 0) {
             // A damaged tail ends the source; what came before is converted.
