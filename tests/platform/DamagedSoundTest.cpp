@@ -115,7 +115,12 @@ TEST_P(DamagedSound, IsSilenceOfItsLengthWithAWarningAndTheRestConverts) {
     // A sample of the tone beside it may round to silence too.
     EXPECT_NEAR(static_cast<double>(length), kAacFrameSamples, 4);
     EXPECT_NEAR(static_cast<double>(start) / spec.sampleRate, refusedAt, 0.1);
-    EXPECT_EQ(readMovie(damaged + ".AVI").video.frames, readMovie(whole + ".AVI").video.frames);
+    // A picture that decodes to nothing is held in its slot, so the video keeps its length.
+    const StreamFacts damagedVideo = readMovie(damaged + ".AVI").video;
+    const StreamFacts wholeVideo = readMovie(whole + ".AVI").video;
+    ASSERT_GT(wholeVideo.seconds, 3.5);
+    EXPECT_NEAR(damagedVideo.seconds, wholeVideo.seconds, 0.5 / wholeVideo.frameRate);
+    EXPECT_EQ(damagedVideo.frameRate, wholeVideo.frameRate);
 }
 
 INSTANTIATE_TEST_SUITE_P(Alone, DamagedSound, testing::Values(false),
