@@ -1,8 +1,9 @@
 # SPDX-FileCopyrightText: 2026 The VELTRANO developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # lintian, down to its informational and pedantic tags, finds neither errors nor warnings in the
-# package, and no hardening tag when the build is hardened.
-#   cmake -DDEB_DIR=... -DHARDENED=ON|OFF -P CheckLintian.cmake
+# package, and no hardening tag when the build is hardened (but for the fortified calls where
+# the build's compiler leaves them invisible, FORTIFY_SEEN=OFF: see CMakeLists.txt).
+#   cmake -DDEB_DIR=... -DHARDENED=ON|OFF -DFORTIFY_SEEN=ON|OFF -P CheckLintian.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/PackageTools.cmake)
 require_program(lintian lintian lintian)
 package_file(deb ${DEB_DIR})
@@ -12,6 +13,12 @@ message("${said}")
 if(NOT status EQUAL 0)
     message(FATAL_ERROR "lintian failed (${status})")
 endif()
-if(HARDENED AND said MATCHES "hardening-[a-z-]+")
-    message(FATAL_ERROR "lintian finds the binary not hardened: ${CMAKE_MATCH_0}")
+if(HARDENED)
+    string(REGEX MATCHALL "hardening-[a-z-]+" tags "${said}")
+    if(NOT FORTIFY_SEEN)
+        list(REMOVE_ITEM tags hardening-no-fortify-functions)
+    endif()
+    if(tags)
+        message(FATAL_ERROR "lintian finds the binary not hardened: ${tags}")
+    endif()
 endif()
