@@ -345,7 +345,7 @@ EngineError openVideoStages(const ExportRequest &request, const VideoSettings &v
 
 } // namespace
 
-EngineError exportMovie(const ExportRequest &request) {
+EngineError exportMovie(const ExportRequest &request, std::unique_ptr<Demuxer> probed) {
     const TimeRange range = exportRange(request);
     if (range.length <= 0) {
         return engineError(cannotExportErr, "the movie has nothing to export in that time range");
@@ -375,7 +375,7 @@ EngineError exportMovie(const ExportRequest &request) {
     }
     const SourceRequest source{request.movie.fd,    request.movie.path, video.width, video.height,
                                stages.plan.decoder, movie.timing,       range.start, range.length};
-    auto reader = SourceReader::open(source, error);
+    auto reader = SourceReader::open(source, std::move(probed), error);
     if (error.failed()) {
         return error;
     }

@@ -5,10 +5,12 @@
 // procedure), into a temporary file that takes the target's name only when it is complete.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/engine/run/ExportSettings.h"
 #include "platform/engine/run/ProgressReporter.h"
+#include "platform/engine/source/Demuxer.h"
 #include "platform/engine/source/MovieRecord.h"
 
 namespace veltrano::platform::engine {
@@ -23,6 +25,8 @@ struct ExportRequest {
     std::int64_t duration = 0; // AV_TIME_BASE units
 };
 
-EngineError exportMovie(const ExportRequest &request);
+// `probed`: the demuxer that probed the movie, if nothing has read from it; the export reads
+// through it when its file is unchanged, else it opens the file anew.
+EngineError exportMovie(const ExportRequest &request, std::unique_ptr<Demuxer> probed);
 
 } // namespace veltrano::platform::engine

@@ -72,7 +72,6 @@ FfmpegPlatform::FfmpegPlatform() {
 }
 
 FfmpegPlatform::~FfmpegPlatform() {
-    Demuxer::dropKept();
     for (Movie movie : m_movies) {
         ::close(movie->fd);
         delete movie;
@@ -169,7 +168,10 @@ OSErr FfmpegPlatform::newMovieFromFile(Movie *theMovie, short resRefNum, short *
     }
     const std::string path = m_files.path(resRefNum);
     EngineError error;
-    auto demuxer = Demuxer::open(fd, path, error);
+    std::unique_ptr<Demuxer> demuxer = takeProbe(fd, path);
+    if (!demuxer) {
+        demuxer = Demuxer::open(fd, path, error);
+    }
     MovieInfo info;
     if (!error.failed()) {
         error = probeMovie(*demuxer, info);
@@ -181,10 +183,25 @@ OSErr FfmpegPlatform::newMovieFromFile(Movie *theMovie, short resRefNum, short *
     if (movieFd < 0) {
         return fail(path, ioErr, "cannot keep the movie file open");
     }
-    *theMovie = new MovieRecord{path, movieFd, info, fileSize(movieFd)};
+    *theMovie = new MovieRecord{path, movieFd, info, fileSize(movieFd), nullptr};
+    // One probe is held at a time, by the newest movie.
+    for (Movie movie : m_movies) {
+        movie->probed.reset();
+    }
     m_movies.insert(*theMovie);
-    Demuxer::keepForReuse(std::move(demuxer));
+    if (demuxer->reads(movieFd, path) && demuxer->keepOwnDescriptor()) {
+        (*theMovie)->probed = std::move(demuxer);
+    }
     return noErr;
+}
+
+std::unique_ptr<Demuxer> FfmpegPlatform::takeProbe(int fd, const std::string &path) {
+    for (Movie movie : m_movies) {
+        if (movie->probed && movie->probed->reads(fd, path)) {
+            return std::move(movie->probed);
+        }
+    }
+    return nullptr;
 }
 
 OSErr FfmpegPlatform::closeMovieFile(short resRefNum) {
@@ -218,7 +235,6 @@ void FfmpegPlatform::disposeMovie(Movie theMovie) {
     m_movies.erase(theMovie);
     ::close(theMovie->fd);
     delete theMovie;
-    Demuxer::dropKept(); // a probe kept for an export that did not come
 }
 
 // ---- The AVI exporter ----------------------------------------------------------------------
@@ -283,7 +299,7 @@ ComponentResult FfmpegPlatform::movieExportToFile(ComponentInstance ci, const FS
     {
         const InterruptionScope interruption;
         try {
-            error = exportMovie(request);
+            error = exportMovie(request, std::move(theMovie->probed));
         } catch (const std::bad_alloc &) {
             error = engineError(memFullErr, "out of memory during the export");
         } catch (const std::system_error &failure) {

@@ -5,9 +5,12 @@
 // end inside MovieExportToFile.
 #pragma once
 
+#include <memory>
 #include <set>
+#include <string>
 
 #include "platform/MoviePlatform.h"
+#include "platform/engine/source/Demuxer.h"
 #include "platform/engine/source/MovieFiles.h"
 
 namespace veltrano::platform::engine {
@@ -50,6 +53,8 @@ public:
 private:
     bool isExporter(ComponentInstance ci) const { return m_exporters.contains(ci); }
     bool isMovie(Movie movie) const { return m_movies.contains(movie); }
+    // The demuxer that probed a movie of this unchanged file, taken from that movie.
+    std::unique_ptr<Demuxer> takeProbe(int fd, const std::string &path);
 
     MovieFiles m_files;
     std::set<Movie> m_movies;

@@ -69,7 +69,7 @@ EngineError AudioDecoder::decode(const AVPacket *packet, const Sink &sink) {
         }
         return error;
     }
-    return m_parser ? decodeSplit(*packet, sink, false) : decodeWhole(*packet, sink);
+    return m_parser ? decodeSplit(*packet, sink, /*flush=*/false) : decodeWhole(*packet, sink);
 }
 
 int AudioDecoder::packetSamples(const AVPacket &packet) const {

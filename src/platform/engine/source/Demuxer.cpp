@@ -5,7 +5,6 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -39,16 +38,6 @@ const AVInputFormat *isoFamilyFormat(int fd) {
         }
     }
     return av_find_input_format("mov");
-}
-
-struct KeptDemuxer {
-    std::mutex mutex;
-    std::unique_ptr<Demuxer> demuxer;
-};
-
-KeptDemuxer &kept() {
-    static KeptDemuxer slot;
-    return slot;
 }
 
 bool sameTime(const timespec &a, const timespec &b) {
@@ -166,10 +155,6 @@ EngineError Demuxer::readStreamInfo() {
 }
 
 std::unique_ptr<Demuxer> Demuxer::open(int fd, const std::string &path, EngineError &error) {
-    if (std::unique_ptr<Demuxer> reused = takeKept(fd, path)) {
-        error = noError();
-        return reused;
-    }
     std::unique_ptr<Demuxer> demuxer = openInput(fd, path, error);
     if (demuxer) {
         error = demuxer->readStreamInfo();
@@ -180,43 +165,27 @@ std::unique_ptr<Demuxer> Demuxer::open(int fd, const std::string &path, EngineEr
     }
     demuxer->m_path = path;
     if (!identify(fd, demuxer->m_identity)) {
-        demuxer->m_identity.size = -1; // never matches: not kept for reuse
+        demuxer->m_identity.size = -1; // never matches: never stands in for a new open
     }
     return demuxer;
 }
 
-std::unique_ptr<Demuxer> Demuxer::takeKept(int fd, const std::string &path) {
-    KeptDemuxer &slot = kept();
-    const std::lock_guard lock(slot.mutex);
+bool Demuxer::reads(int fd, const std::string &path) const {
     FileIdentity identity;
-    if (!slot.demuxer || slot.demuxer->m_path != path || !identify(fd, identity) ||
-        !(identity == slot.demuxer->m_identity)) {
-        return nullptr;
-    }
-    return std::move(slot.demuxer);
+    return m_identity.size >= 0 && m_path == path && identify(fd, identity) &&
+           identity == m_identity;
 }
 
-void Demuxer::keepForReuse(std::unique_ptr<Demuxer> demuxer) {
-    // Its own descriptor: the one it was opened with may close before it is reused.
-    if (demuxer && demuxer->m_identity.size >= 0 && !demuxer->m_ownsFd) {
-        const int own = fcntl(demuxer->m_fd, F_DUPFD_CLOEXEC, 0);
+bool Demuxer::keepOwnDescriptor() {
+    if (!m_ownsFd) {
+        const int own = fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
         if (own < 0) {
-            return;
+            return false;
         }
-        demuxer->m_fd = own;
-        demuxer->m_ownsFd = true;
+        m_fd = own;
+        m_ownsFd = true;
     }
-    std::unique_ptr<Demuxer> replaced;
-    KeptDemuxer &slot = kept();
-    const std::lock_guard lock(slot.mutex);
-    replaced = std::move(slot.demuxer);
-    if (demuxer && demuxer->m_ownsFd) {
-        slot.demuxer = std::move(demuxer);
-    }
-}
-
-void Demuxer::dropKept() {
-    keepForReuse(nullptr);
+    return true;
 }
 
 std::unique_ptr<Demuxer> Demuxer::openTrack(int fd, const std::string &path, int stream,

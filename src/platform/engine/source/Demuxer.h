@@ -16,19 +16,20 @@ namespace veltrano::platform::engine {
 
 class Demuxer {
 public:
-    // Opens `fd` (not owned; it must stay open while the demuxer lives) and reads the stream
-    // information. A file the libraries cannot read as a movie fails with invalidMovie, and so
-    // does one that is no single movie file (SingleFileInput.h). Failures concern `path`.
-    // The demuxer last kept for reuse is answered instead when it reads the same unchanged file
-    // under the same path: it reads through a descriptor of its own.
+    // Opens `fd` (not owned; it must stay open while the demuxer lives, unless the demuxer keeps
+    // a descriptor of its own) and reads the stream information. A file the libraries cannot
+    // read as a movie fails with invalidMovie, and so does one that is no single movie file
+    // (SingleFileInput.h). Failures concern `path`.
     static std::unique_ptr<Demuxer> open(int fd, const std::string &path, EngineError &error);
 
-    // Keeps a demuxer that `open` answered and nothing has read from since, so the next open of
-    // its file skips the stream probe (which decodes pictures); it replaces the one kept before.
-    // The source is opened once for its size and again for the export.
-    static void keepForReuse(std::unique_ptr<Demuxer> demuxer);
-    // Closes the kept demuxer, if any.
-    static void dropKept();
+    // Reads through a descriptor of its own from now on, so it outlives the one it was opened
+    // with; false when none could be made.
+    bool keepOwnDescriptor();
+
+    // Whether it was opened on the file that `fd` is now, under `path`, and the file is
+    // unchanged since: then, while nothing has read from it, it can stand in for a new open of
+    // that file and spare the stream probe (which decodes pictures).
+    bool reads(int fd, const std::string &path) const;
 
     // A second reader of a file already opened and probed, for a track read on a thread of its
     // own: its header only (the first reader has the stream information), `stream` kept alone.
@@ -62,7 +63,6 @@ private:
 
     explicit Demuxer(int fd);
     static bool identify(int fd, FileIdentity &identity);
-    static std::unique_ptr<Demuxer> takeKept(int fd, const std::string &path);
     // Without its stream information yet. The ISO family's demuxer reads what it recognises, the
     // library's probe the rest; openInputAs with a null `format` probes.
     static std::unique_ptr<Demuxer> openInput(int fd, const std::string &path, EngineError &error);

@@ -35,9 +35,16 @@ EngineError stopped() {
 
 SourceReader::SourceReader(const SourceRequest &request) : m_request(request) {}
 
-std::unique_ptr<SourceReader> SourceReader::open(const SourceRequest &request, EngineError &error) {
+std::unique_ptr<SourceReader> SourceReader::open(const SourceRequest &request,
+                                                 std::unique_ptr<Demuxer> probed,
+                                                 EngineError &error) {
     std::unique_ptr<SourceReader> reader(new SourceReader(request));
-    reader->m_demuxer = Demuxer::open(request.fd, request.path, error);
+    error = noError();
+    if (probed && probed->reads(request.fd, request.path)) {
+        reader->m_demuxer = std::move(probed);
+    } else {
+        reader->m_demuxer = Demuxer::open(request.fd, request.path, error);
+    }
     if (!error.failed()) {
         error = concerning(request.path, probeMovie(*reader->m_demuxer, reader->m_info));
     }

@@ -37,9 +37,11 @@ struct SourceRequest {
 
 class SourceReader {
 public:
-    // Opens the source and its decoders. Sound that cannot be decoded is left out with a warning
-    // on stderr; cannotExportErr when nothing convertible remains.
-    static std::unique_ptr<SourceReader> open(const SourceRequest &request, EngineError &error);
+    // Opens the source (through `probed` when it reads the request's unchanged file) and its
+    // decoders. Sound that cannot be decoded is left out with a warning on stderr;
+    // cannotExportErr when nothing convertible remains.
+    static std::unique_ptr<SourceReader> open(const SourceRequest &request,
+                                              std::unique_ptr<Demuxer> probed, EngineError &error);
 
     // What the video's reader does to each picture it keeps before queueing it: the picture it
     // queues instead, or nullptr with `error` set.
