@@ -16,6 +16,15 @@ extern "C" {
 namespace veltrano::platform::engine {
 namespace {
 
+EngineError handOn(std::vector<PacketPtr> packets, const VideoEncoder::PacketSink &sink) {
+    for (PacketPtr &packet : packets) {
+        if (EngineError error = sink(*packet); error.failed()) {
+            return error;
+        }
+    }
+    return noError();
+}
+
 VideoEncoder::KeyFrame keyFrame(const KeyFrameGroups &groups, std::int64_t tick) {
     return groups.startsGroup(tick) ? VideoEncoder::KeyFrame::forced
                                     : VideoEncoder::KeyFrame::whereChosen;
@@ -202,7 +211,7 @@ EngineError EncoderPool::encode(FramePtr picture, std::int64_t firstTick, std::i
     case EncoderPoolWork::Submitted::queued:
         break;
     }
-    return handOn(sink, false);
+    return handOn(m_work->takePackets(m_nextTick, EncoderPoolWork::PacketsWanted::inOrder), sink);
 }
 
 EngineError EncoderPool::finish(const VideoEncoder::PacketSink &sink) {
@@ -216,16 +225,7 @@ EngineError EncoderPool::finish(const VideoEncoder::PacketSink &sink) {
     if (EngineError error = m_work->error(); error.failed()) {
         return error;
     }
-    return handOn(sink, true);
-}
-
-EngineError EncoderPool::handOn(const VideoEncoder::PacketSink &sink, bool all) {
-    for (PacketPtr &packet : m_work->takePackets(m_nextTick, all)) {
-        if (EngineError error = sink(*packet); error.failed()) {
-            return error;
-        }
-    }
-    return noError();
+    return handOn(m_work->takePackets(m_nextTick, EncoderPoolWork::PacketsWanted::allLeft), sink);
 }
 
 } // namespace veltrano::platform::engine

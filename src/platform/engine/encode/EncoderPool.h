@@ -48,7 +48,6 @@ public:
 
 private:
     explicit EncoderPool(const KeyFrameGroups &groups);
-    EngineError handOn(const VideoEncoder::PacketSink &sink, bool all);
 
     KeyFrameGroups m_groups;
     // The calling thread's scaler: for every picture with one context, and with several for

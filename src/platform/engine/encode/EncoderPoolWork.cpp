@@ -10,7 +10,7 @@ EncoderPoolWork::EncoderPoolWork(const KeyFrameGroups &groups, int workers,
                                  std::size_t pendingPictures, std::size_t waitingTicks)
     : m_groups(groups), m_pendingLimit(std::max<std::size_t>(1, pendingPictures)),
       m_waitingLimit(std::max<std::size_t>(1, waitingTicks)),
-      m_owned(static_cast<std::size_t>(std::max(1, workers))) {}
+      m_shares(static_cast<std::size_t>(std::max(1, workers))) {}
 
 EncoderPoolWork::Submitted EncoderPoolWork::submit(FramePtr &picture, std::int64_t firstTick,
                                                    std::int64_t ticks) {
@@ -20,7 +20,7 @@ EncoderPoolWork::Submitted EncoderPoolWork::submit(FramePtr &picture, std::int64
         return Submitted::failed;
     }
     for (std::int64_t tick = firstTick; tick < firstTick + ticks; ++tick) {
-        m_owned[static_cast<std::size_t>(m_groups.context(tick))].ticks.push_back(tick);
+        m_shares[static_cast<std::size_t>(m_groups.context(tick))].ticks.push_back(tick);
     }
     m_waiting += static_cast<std::size_t>(ticks);
     if (m_pending.size() >= m_pendingLimit) {
@@ -41,19 +41,20 @@ void EncoderPoolWork::stop() {
     std::lock_guard lock(m_mutex);
     m_stopped = true;
     m_pending.clear();
-    for (Owned &owned : m_owned) {
-        owned = {}; // the workers hold on to their own entry
+    for (WorkerShare &share : m_shares) {
+        share = {}; // the workers hold on to their own entry
     }
     m_waiting = 0;
     m_workersWake.notify_all();
     m_roomFreed.notify_all();
 }
 
-std::vector<PacketPtr> EncoderPoolWork::takePackets(std::int64_t &next, bool all) {
+std::vector<PacketPtr> EncoderPoolWork::takePackets(std::int64_t &next, PacketsWanted wanted) {
     std::vector<PacketPtr> ready;
     std::lock_guard lock(m_mutex);
     auto packet = m_packets.begin();
-    while (packet != m_packets.end() && (all || packet->first == next)) {
+    while (packet != m_packets.end() &&
+           (wanted == PacketsWanted::allLeft || packet->first == next)) {
         next = packet->first + 1;
         ready.push_back(std::move(packet->second));
         packet = m_packets.erase(packet);
@@ -63,24 +64,25 @@ std::vector<PacketPtr> EncoderPoolWork::takePackets(std::int64_t &next, bool all
 
 EncoderPoolWork::Task EncoderPoolWork::next(int worker) {
     std::unique_lock lock(m_mutex);
-    Owned &own = m_owned[static_cast<std::size_t>(worker)];
+    WorkerShare &share = m_shares[static_cast<std::size_t>(worker)];
     for (;;) {
         if (m_stopped) {
             return {};
         }
         // Scaling first: the full-size pictures waiting for it are the memory to free soonest.
         if (!m_pending.empty()) {
-            Pending pending = std::move(m_pending.front());
+            UnscaledPicture pending = std::move(m_pending.front());
             m_pending.pop_front();
             m_roomFreed.notify_one();
             return {Task::Kind::Scale, std::move(pending.picture), pending.firstTick,
                     pending.ticks};
         }
-        if (!own.ticks.empty()) {
-            if (auto scaled = own.pictures.find(own.ticks.front()); scaled != own.pictures.end()) {
+        if (!share.ticks.empty()) {
+            if (auto scaled = share.pictures.find(share.ticks.front());
+                scaled != share.pictures.end()) {
                 Task task{Task::Kind::Encode, std::move(scaled->second), scaled->first, 1};
-                own.pictures.erase(scaled);
-                own.ticks.pop_front();
+                share.pictures.erase(scaled);
+                share.ticks.pop_front();
                 --m_waiting;
                 m_roomFreed.notify_one();
                 return task;
@@ -105,7 +107,7 @@ void EncoderPoolWork::scaled(FramePtr picture, std::int64_t firstTick, std::int6
             failLocked(engineError(memFullErr, "out of memory passing a picture to the encoder"));
             return;
         }
-        m_owned[static_cast<std::size_t>(m_groups.context(tick))].pictures.emplace(
+        m_shares[static_cast<std::size_t>(m_groups.context(tick))].pictures.emplace(
             tick, std::move(frame));
     }
     m_workersWake.notify_all();

@@ -46,8 +46,12 @@ public:
     void close();
     // Stops every worker at once, dropping what is queued.
     void stop();
-    // The packets from tick `next` on without a gap (every one left when `all`), in order.
-    std::vector<PacketPtr> takePackets(std::int64_t &next, bool all);
+    enum class PacketsWanted {
+        inOrder, // from tick `next` on without a gap
+        allLeft, // every one left, once the workers are done
+    };
+    // The packets wanted, in order; `next` moves past them.
+    std::vector<PacketPtr> takePackets(std::int64_t &next, PacketsWanted wanted);
 
     // The workers' side.
 
@@ -70,11 +74,13 @@ public:
     EngineError error();
 
 private:
-    struct Owned {
+    // What falls to one worker: its ticks to encode and the scaled pictures for them.
+    struct WorkerShare {
         std::deque<std::int64_t> ticks;            // to encode, in order
         std::map<std::int64_t, FramePtr> pictures; // scaled, by tick
     };
-    struct Pending {
+    // A decoded picture waiting for a free worker to scale it.
+    struct UnscaledPicture {
         FramePtr picture;
         std::int64_t firstTick = 0;
         std::int64_t ticks = 0;
@@ -89,8 +95,8 @@ private:
     std::size_t m_pendingLimit;
     std::size_t m_waitingLimit;
     std::size_t m_waiting = 0; // ticks submitted and not yet taken to encode
-    std::deque<Pending> m_pending;
-    std::vector<Owned> m_owned;
+    std::deque<UnscaledPicture> m_pending;
+    std::vector<WorkerShare> m_shares;
     std::map<std::int64_t, PacketPtr> m_packets;
     EngineError m_error;
     bool m_closed = false;
