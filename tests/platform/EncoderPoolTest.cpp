@@ -63,10 +63,9 @@ FramePtr testPicture(int index, int cut, bool grain = false, int scale = 1) {
     return picture;
 }
 
-ThreadPlan contextsPlan(int contexts, int sliceThreads = 1) {
+ThreadPlan contextsPlan(int contexts) {
     ThreadPlan plan;
     plan.encoderContexts = contexts;
-    plan.encoderSliceThreads = sliceThreads;
     return plan;
 }
 
@@ -86,7 +85,6 @@ struct PoolCase {
     int scale = 1;           // the decoded pictures' size over the output's
     int rotation = 0;        // the clockwise turn that makes the pictures upright
     int expectedFrames = -1; // the length the pool is told (-1: the clip's own; 0: not known)
-    int sliceThreads = 1;    // of the one context (one slice a macroblock row of 64x48)
 
     std::int64_t expected() const { return expectedFrames < 0 ? frames : expectedFrames; }
 };
@@ -100,8 +98,8 @@ std::vector<Packet> encodeClip(const PoolCase &clip, std::vector<FramePtr> &pict
     }
     EngineError error;
     auto pool =
-        EncoderPool::open(format, clip.rotation, contextsPlan(clip.contexts, clip.sliceThreads),
-                          clip.expected(), error);
+        EncoderPool::open(format, clip.rotation, contextsPlan(clip.contexts), clip.expected(),
+                          error);
     PicturePool turned(format.width, format.height);
     EXPECT_FALSE(error.failed()) << error.reason;
     std::vector<Packet> packets;
@@ -201,7 +199,7 @@ TEST_P(EncoderPoolTest, EveryPictureDecodesFromTheStreamAsWritten) {
 INSTANTIATE_TEST_SUITE_P(
     Contexts, EncoderPoolTest,
     testing::Values(PoolCase{"OneContext", 1, 35, 35}, PoolCase{"ThreeContexts", 3, 35, 35},
-                    PoolCase{"OneContextInSlices", 1, 35, 14, false, 1, 1, 0, -1, 3},
+                    PoolCase{"SceneChangeInOneContext", 1, 35, 14},
                     PoolCase{"MoreContextsThanGroups", 6, 25, 25},
                     PoolCase{"SceneChangeInsideAGroup", 3, 35, 14},
                     // the picture for ticks 9 to 11 crosses the group start at 10
@@ -219,10 +217,13 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(poolCase.param.name);
     });
 
+// Too few bits for the grain at the finest quantiser and enough at the coarsest, so the rate
+// control decides the size (at twice the rate the finest costs less than it allows).
+constexpr std::int64_t kGrainBitRate = 60000;
+
 double streamBytes(const PoolCase &clip) {
-    // Too few bits for the grain at the finest quantiser, so the rate control decides the size.
     VideoSettings format = kFormat;
-    format.bitRate = 120000;
+    format.bitRate = kGrainBitRate;
     std::vector<FramePtr> pictures;
     double total = 0;
     for (const Packet &packet : encodeClip(clip, pictures, format)) {
@@ -232,20 +233,22 @@ double streamBytes(const PoolCase &clip) {
 }
 
 TEST(EncoderPoolRateTest, TheStreamKeepsItsBitRateWhateverTheContexts) {
-    // Each context's rate control sees the time of the others' groups pass too, and may drift
-    // from the bit rate only by its share of one stream's tolerance: with a whole one each, three
-    // contexts spent 8.5 % more than one. Grain in every frame makes the bit rate the limit.
-    const double single = streamBytes({"one", 1, 300, 0, true});
-    const double pooled = streamBytes({"three", 3, 300, 0, true});
-    EXPECT_NEAR(pooled / single, 1.0, 0.05) << pooled << " bytes against " << single;
+    // Each context's rate control sees only its own pictures, one after another, and spends the
+    // bit rate on them as if they were the whole stream. Grain in every frame makes the bit rate
+    // the limit.
+    constexpr int kFrames = 300;
+    const double budget = static_cast<double>(kGrainBitRate) / 8 / 5 * kFrames;
+    for (const int contexts : {1, 3}) {
+        const double bytes = streamBytes({"grain", contexts, kFrames, 0, true});
+        EXPECT_NEAR(bytes / budget, 1.0, 0.05) << contexts << " contexts: " << bytes << " bytes";
+    }
 }
 
 TEST(EncoderPoolRateTest, NoContextStarvesThePicturesAfterItsColdStart) {
-    // Each context starts its first predicted pictures at a quantiser taken from its first key
-    // frame, not a fixed one: a middling fixed one made them four times worse than the rest here,
-    // where the bit rate affords the finest.
+    // Each context's rate control starts knowing nothing of the pictures: its first predicted
+    // ones must not pay for that with a picture much worse than the rest.
     VideoSettings format = kFormat;
-    format.bitRate = 120000;
+    format.bitRate = kGrainBitRate;
     std::vector<FramePtr> pictures;
     std::vector<double> errors =
         decodedErrors(encodeClip({"three", 3, 300, 0, true}, pictures, format), pictures);

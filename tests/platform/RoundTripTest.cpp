@@ -62,7 +62,7 @@ void expectFaithfulCopy(const std::string &source, const std::string &output, Si
                     out.video.sampleAspectNum == 0);
         // The source's average, or a common rate it lies very close to.
         EXPECT_NEAR(out.video.frameRate / in.video.frameRate, 1.0, 0.001);
-        EXPECT_LE(std::max(out.video.rateNum, out.video.rateDen), 65535);
+        EXPECT_LE(std::max(out.video.rateNum, out.video.rateDen), 65000);
         const double frame = 1.0 / in.video.frameRate;
         EXPECT_NEAR(out.video.frames * frame, in.video.seconds, frame + 1e-6);
     }

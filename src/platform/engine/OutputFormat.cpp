@@ -11,8 +11,10 @@ namespace veltrano::platform::engine {
 namespace {
 
 // MPEG-4 Part 2 holds the time base's denominator (the rate's numerator) in 16 bits; keeping
-// the other term as small keeps the AVI header's rate and scale exact.
-constexpr int kMaxRateTerm = 65535;
+// the other term as small keeps the AVI header's rate and scale exact. The Xvid encoder takes
+// terms up to 65000 and replaces larger ones by a rate of its own (72000/2417 became 29.7915
+// frames a second instead of 29.7890), which would put the pictures out of step with the sound.
+constexpr int kMaxRateTerm = 65000;
 constexpr double kMinFrameRate = 1.0;
 constexpr double kMaxFrameRate = 240.0;
 // Faster sources (slow-motion phone clips) are written at the grid's fastest rate; rates beyond

@@ -1,0 +1,219 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "xvid/XvidReadBack.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include <xvid.h>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
+namespace veltrano::test {
+namespace {
+
+struct InputCloser {
+    void operator()(AVFormatContext *context) const { avformat_close_input(&context); }
+};
+struct DecoderFreer {
+    void operator()(AVCodecContext *context) const { avcodec_free_context(&context); }
+};
+struct FrameFreer {
+    void operator()(AVFrame *frame) const { av_frame_free(&frame); }
+};
+struct PacketFreer {
+    void operator()(AVPacket *packet) const { av_packet_free(&packet); }
+};
+
+double psnr(double squaredError, std::int64_t samples) {
+    if (squaredError <= 0 || samples == 0) {
+        return kIdenticalPsnr;
+    }
+    const double mse = squaredError / static_cast<double>(samples);
+    return std::min(kIdenticalPsnr, 10.0 * std::log10(255.0 * 255.0 / mse));
+}
+
+struct Luma {
+    const std::uint8_t *data;
+    int stride;
+};
+
+// The frame's PSNR and its worst 16x16 block's (blocks at the edges hold what lies inside).
+void compare(Luma xvid, Luma ffmpeg, int width, int height, DecodedFrame &frame) {
+    double total = 0;
+    frame.worstBlockPsnr = kIdenticalPsnr;
+    for (int top = 0; top < height; top += 16) {
+        for (int left = 0; left < width; left += 16) {
+            double block = 0;
+            const int bottom = std::min(height, top + 16);
+            const int right = std::min(width, left + 16);
+            for (int y = top; y < bottom; ++y) {
+                for (int x = left; x < right; ++x) {
+                    const int difference =
+                        xvid.data[y * xvid.stride + x] - ffmpeg.data[y * ffmpeg.stride + x];
+                    block += difference * difference;
+                }
+            }
+            total += block;
+            frame.worstBlockPsnr =
+                std::min(frame.worstBlockPsnr, psnr(block, (bottom - top) * (right - left)));
+        }
+    }
+    frame.framePsnr = psnr(total, static_cast<std::int64_t>(width) * height);
+}
+
+// The Xvid library's decoder, fed one AVI chunk at a time.
+class XvidDecoder {
+public:
+    XvidDecoder() {
+        xvid_gbl_init_t init{};
+        init.version = XVID_VERSION;
+        xvid_global(nullptr, XVID_GBL_INIT, &init, nullptr);
+        xvid_dec_create_t create{};
+        create.version = XVID_VERSION;
+        if (xvid_decore(nullptr, XVID_DEC_CREATE, &create, nullptr) == 0) {
+            m_handle = create.handle;
+        }
+    }
+    ~XvidDecoder() {
+        if (m_handle != nullptr) {
+            xvid_decore(m_handle, XVID_DEC_DESTROY, nullptr, nullptr);
+        }
+    }
+    XvidDecoder(const XvidDecoder &) = delete;
+    XvidDecoder &operator=(const XvidDecoder &) = delete;
+
+    bool ready() const { return m_handle != nullptr; }
+
+    // Decodes the chunk's headers and its one picture into a plane of `width` x `height`. False
+    // when the library refuses it or finds no picture in it.
+    bool decode(const AVPacket &packet, int width, int height, DecodedFrame &frame) {
+        m_luma.assign(static_cast<std::size_t>(width) * height, 0);
+        m_chroma.assign(static_cast<std::size_t>((width + 1) / 2) * ((height + 1) / 2) * 2, 0);
+        int offset = 0;
+        while (offset < packet.size) {
+            xvid_dec_frame_t input{};
+            input.version = XVID_VERSION;
+            input.bitstream = packet.data + offset;
+            input.length = packet.size - offset;
+            input.output.csp = XVID_CSP_PLANAR;
+            input.output.plane[0] = m_luma.data();
+            input.output.stride[0] = width;
+            input.output.plane[1] = m_chroma.data();
+            input.output.plane[2] = m_chroma.data() + m_chroma.size() / 2;
+            input.output.stride[1] = input.output.stride[2] = (width + 1) / 2;
+            xvid_dec_stats_t stats{};
+            stats.version = XVID_VERSION;
+            const int used = xvid_decore(m_handle, XVID_DEC_DECODE, &input, &stats);
+            if (used <= 0) {
+                return false;
+            }
+            offset += used;
+            if (stats.type > 0) {
+                frame.key = stats.type == XVID_TYPE_IVOP;
+                frame.timeCode = stats.data.vop.time_base;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    Luma luma(int width) const { return {m_luma.data(), width}; }
+
+private:
+    void *m_handle = nullptr;
+    std::vector<std::uint8_t> m_luma;
+    std::vector<std::uint8_t> m_chroma;
+};
+
+} // namespace
+
+double XvidReadBack::worstBlockPsnr() const {
+    double worst = kIdenticalPsnr;
+    for (const DecodedFrame &frame : frames) {
+        worst = std::min(worst, frame.worstBlockPsnr);
+    }
+    return worst;
+}
+
+double XvidReadBack::worstFramePsnr() const {
+    double worst = kIdenticalPsnr;
+    for (const DecodedFrame &frame : frames) {
+        worst = std::min(worst, frame.framePsnr);
+    }
+    return worst;
+}
+
+std::int64_t XvidReadBack::framesWithBlockUnder(double psnr) const {
+    return std::count_if(frames.begin(), frames.end(),
+                         [psnr](const DecodedFrame &frame) { return frame.worstBlockPsnr < psnr; });
+}
+
+XvidReadBack readBackWithXvid(const std::string &aviPath) {
+    XvidReadBack back;
+    AVFormatContext *opened = nullptr;
+    if (avformat_open_input(&opened, aviPath.c_str(), nullptr, nullptr) < 0) {
+        back.error = "cannot open " + aviPath;
+        return back;
+    }
+    std::unique_ptr<AVFormatContext, InputCloser> input(opened);
+    const int stream = av_find_best_stream(input.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    if (stream < 0 || avformat_find_stream_info(input.get(), nullptr) < 0) {
+        back.error = "no video stream in " + aviPath;
+        return back;
+    }
+    const AVCodecParameters &parameters = *input->streams[stream]->codecpar;
+    back.width = parameters.width;
+    back.height = parameters.height;
+    const AVCodec *codec = avcodec_find_decoder(parameters.codec_id);
+    std::unique_ptr<AVCodecContext, DecoderFreer> ffmpeg(avcodec_alloc_context3(codec));
+    if (!ffmpeg || avcodec_parameters_to_context(ffmpeg.get(), &parameters) < 0) {
+        back.error = "no decoder for the video";
+        return back;
+    }
+    ffmpeg->thread_count = 1; // each picture out as its packet goes in
+    if (avcodec_open2(ffmpeg.get(), codec, nullptr) < 0) {
+        back.error = "the FFmpeg decoder did not open";
+        return back;
+    }
+    XvidDecoder xvid;
+    if (!xvid.ready()) {
+        back.error = "the Xvid decoder did not open";
+        return back;
+    }
+    std::unique_ptr<AVPacket, PacketFreer> packet(av_packet_alloc());
+    std::unique_ptr<AVFrame, FrameFreer> picture(av_frame_alloc());
+    std::int64_t index = 0;
+    while (av_read_frame(input.get(), packet.get()) >= 0) {
+        if (packet->stream_index != stream) {
+            av_packet_unref(packet.get());
+            continue;
+        }
+        DecodedFrame frame;
+        frame.index = index++;
+        if (packet->size == 0) {
+            ++back.emptyChunks;
+        } else if (!xvid.decode(*packet, back.width, back.height, frame)) {
+            back.error = "the Xvid decoder refused frame " + std::to_string(frame.index);
+        } else if (avcodec_send_packet(ffmpeg.get(), packet.get()) < 0 ||
+                   avcodec_receive_frame(ffmpeg.get(), picture.get()) < 0) {
+            back.error = "FFmpeg's decoder refused frame " + std::to_string(frame.index);
+        } else {
+            compare(xvid.luma(back.width), {picture->data[0], picture->linesize[0]}, back.width,
+                    back.height, frame);
+            back.frames.push_back(frame);
+        }
+        av_packet_unref(packet.get());
+        if (!back.error.empty()) {
+            break;
+        }
+    }
+    back.clock = ffmpeg->framerate.num;
+    return back;
+}
+
+} // namespace veltrano::test
