@@ -25,6 +25,9 @@ struct DecoderFreer {
 struct FrameFreer {
     void operator()(AVFrame *frame) const { av_frame_free(&frame); }
 };
+struct ParametersFreer {
+    void operator()(AVCodecParameters *parameters) const { avcodec_parameters_free(&parameters); }
+};
 struct PacketFreer {
     void operator()(AVPacket *packet) const { av_packet_free(&packet); }
 };
@@ -153,6 +156,63 @@ std::int64_t XvidReadBack::framesWithBlockUnder(double psnr) const {
                          [psnr](const DecodedFrame &frame) { return frame.worstBlockPsnr < psnr; });
 }
 
+namespace {
+
+// Both decoders, fed the same packets one after another.
+class DecoderPair {
+public:
+    DecoderPair(const AVCodecParameters &parameters, XvidReadBack &back)
+        : m_back(back), m_picture(av_frame_alloc()) {
+        const AVCodec *codec = avcodec_find_decoder(parameters.codec_id);
+        m_ffmpeg.reset(avcodec_alloc_context3(codec));
+        if (!m_ffmpeg || avcodec_parameters_to_context(m_ffmpeg.get(), &parameters) < 0) {
+            m_back.error = "no decoder for the video";
+            return;
+        }
+        m_ffmpeg->thread_count = 1; // each picture out as its packet goes in
+        if (avcodec_open2(m_ffmpeg.get(), codec, nullptr) < 0) {
+            m_back.error = "the FFmpeg decoder did not open";
+        } else if (!m_xvid.ready()) {
+            m_back.error = "the Xvid decoder did not open";
+        }
+        m_back.width = parameters.width;
+        m_back.height = parameters.height;
+    }
+
+    // False once either refuses a packet.
+    bool decode(AVPacket &packet) {
+        DecodedFrame frame;
+        frame.index = m_index++;
+        if (packet.size == 0) {
+            ++m_back.emptyChunks;
+            return true;
+        }
+        if (!m_xvid.decode(packet, m_back.width, m_back.height, frame)) {
+            m_back.error = "the Xvid decoder refused frame " + std::to_string(frame.index);
+            return false;
+        }
+        if (avcodec_send_packet(m_ffmpeg.get(), &packet) < 0 ||
+            avcodec_receive_frame(m_ffmpeg.get(), m_picture.get()) < 0) {
+            m_back.error = "FFmpeg's decoder refused frame " + std::to_string(frame.index);
+            return false;
+        }
+        compare(m_xvid.luma(m_back.width), {m_picture->data[0], m_picture->linesize[0]},
+                m_back.width, m_back.height, frame);
+        m_back.frames.push_back(frame);
+        m_back.clock = m_ffmpeg->framerate.num;
+        return true;
+    }
+
+private:
+    XvidReadBack &m_back;
+    std::unique_ptr<AVCodecContext, DecoderFreer> m_ffmpeg;
+    std::unique_ptr<AVFrame, FrameFreer> m_picture;
+    XvidDecoder m_xvid;
+    std::int64_t m_index = 0;
+};
+
+} // namespace
+
 XvidReadBack readBackWithXvid(const std::string &aviPath) {
     XvidReadBack back;
     AVFormatContext *opened = nullptr;
@@ -166,53 +226,36 @@ XvidReadBack readBackWithXvid(const std::string &aviPath) {
         back.error = "no video stream in " + aviPath;
         return back;
     }
-    const AVCodecParameters &parameters = *input->streams[stream]->codecpar;
-    back.width = parameters.width;
-    back.height = parameters.height;
-    const AVCodec *codec = avcodec_find_decoder(parameters.codec_id);
-    std::unique_ptr<AVCodecContext, DecoderFreer> ffmpeg(avcodec_alloc_context3(codec));
-    if (!ffmpeg || avcodec_parameters_to_context(ffmpeg.get(), &parameters) < 0) {
-        back.error = "no decoder for the video";
-        return back;
-    }
-    ffmpeg->thread_count = 1; // each picture out as its packet goes in
-    if (avcodec_open2(ffmpeg.get(), codec, nullptr) < 0) {
-        back.error = "the FFmpeg decoder did not open";
-        return back;
-    }
-    XvidDecoder xvid;
-    if (!xvid.ready()) {
-        back.error = "the Xvid decoder did not open";
-        return back;
-    }
+    DecoderPair decoders(*input->streams[stream]->codecpar, back);
     std::unique_ptr<AVPacket, PacketFreer> packet(av_packet_alloc());
-    std::unique_ptr<AVFrame, FrameFreer> picture(av_frame_alloc());
-    std::int64_t index = 0;
-    while (av_read_frame(input.get(), packet.get()) >= 0) {
-        if (packet->stream_index != stream) {
-            av_packet_unref(packet.get());
-            continue;
-        }
-        DecodedFrame frame;
-        frame.index = index++;
-        if (packet->size == 0) {
-            ++back.emptyChunks;
-        } else if (!xvid.decode(*packet, back.width, back.height, frame)) {
-            back.error = "the Xvid decoder refused frame " + std::to_string(frame.index);
-        } else if (avcodec_send_packet(ffmpeg.get(), packet.get()) < 0 ||
-                   avcodec_receive_frame(ffmpeg.get(), picture.get()) < 0) {
-            back.error = "FFmpeg's decoder refused frame " + std::to_string(frame.index);
-        } else {
-            compare(xvid.luma(back.width), {picture->data[0], picture->linesize[0]}, back.width,
-                    back.height, frame);
-            back.frames.push_back(frame);
+    while (back.error.empty() && av_read_frame(input.get(), packet.get()) >= 0) {
+        if (packet->stream_index == stream) {
+            decoders.decode(*packet);
         }
         av_packet_unref(packet.get());
-        if (!back.error.empty()) {
+    }
+    return back;
+}
+
+XvidReadBack readBackWithXvid(const std::vector<std::vector<std::uint8_t>> &packets, int width,
+                              int height) {
+    XvidReadBack back;
+    std::unique_ptr<AVCodecParameters, ParametersFreer> parameters(avcodec_parameters_alloc());
+    parameters->codec_type = AVMEDIA_TYPE_VIDEO;
+    parameters->codec_id = AV_CODEC_ID_MPEG4;
+    parameters->codec_tag = MKTAG('X', 'V', 'I', 'D');
+    parameters->width = width;
+    parameters->height = height;
+    DecoderPair decoders(*parameters, back);
+    std::unique_ptr<AVPacket, PacketFreer> packet(av_packet_alloc());
+    for (const std::vector<std::uint8_t> &data : packets) {
+        if (!back.error.empty() || av_new_packet(packet.get(), static_cast<int>(data.size())) < 0) {
             break;
         }
+        std::copy(data.begin(), data.end(), packet->data);
+        decoders.decode(*packet);
+        av_packet_unref(packet.get());
     }
-    back.clock = ffmpeg->framerate.num;
     return back;
 }
 

@@ -43,4 +43,8 @@ inline constexpr double kIdenticalPsnr = 99.0;
 
 XvidReadBack readBackWithXvid(const std::string &aviPath);
 
+// The same for a `width` x `height` MPEG-4 stream's packets in decoding order.
+XvidReadBack readBackWithXvid(const std::vector<std::vector<std::uint8_t>> &packets, int width,
+                              int height);
+
 } // namespace veltrano::test

@@ -25,8 +25,7 @@ void chooseTools(AVCodecContext &context) {
 std::string refusal(const VideoSettings &format, const EngineError &failure) {
     return "the MPEG-4 encoder refused a " + std::to_string(format.width) + " x " +
            std::to_string(format.height) + " picture at " + std::to_string(format.frameRate.num) +
-           "/" + std::to_string(format.frameRate.den) + " frames a second (" + failure.reason +
-           ")";
+           "/" + std::to_string(format.frameRate.den) + " frames a second (" + failure.reason + ")";
 }
 
 } // namespace
@@ -58,8 +57,8 @@ std::unique_ptr<VideoEncoder> VideoEncoder::open(const VideoSettings &format, En
     chooseTools(*context);
     const int result = avcodec_open2(context.get(), codec, nullptr);
     if (result < 0) {
-        error = engineError(paramErr,
-                            refusal(format, libraryError("avcodec_open2", result, paramErr)));
+        error =
+            engineError(paramErr, refusal(format, libraryError("avcodec_open2", result, paramErr)));
         return nullptr;
     }
     // The encoder replaces a time base with terms it cannot store by a rate of its own; the

@@ -1,0 +1,146 @@
+// SPDX-FileCopyrightText: 2026 The VELTRANO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the engine writes, read back with the Xvid library's own decoder against FFmpeg's: the
+// same picture at every size the program writes, odd ones too, on one encoder context and on
+// several taking turns at the key-frame groups.
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/MovieReport.h"
+#include "platform/PlatformTestSupport.h"
+#include "platform/engine/EncoderPool.h"
+#include "xvid/XvidReadBack.h"
+
+namespace {
+
+using namespace veltrano::platform;
+using namespace veltrano::platform::engine;
+using namespace veltrano::platform::test;
+using namespace veltrano::test;
+
+// The goal: no 16x16 luma block of any frame under this, Xvid against FFmpeg.
+constexpr double kLeastBlockPsnr = 40.0;
+
+struct Size {
+    int width;
+    int height;
+};
+
+std::ostream &operator<<(std::ostream &out, const Size &size) {
+    return out << size.width << "x" << size.height;
+}
+
+std::string sizeName(const testing::TestParamInfo<Size> &info) {
+    return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+}
+
+// Phone clips' thirds, quarters and halves (176x144, 140x96, 244x184, 320x240), a portrait
+// half, and large ones.
+const Size kSizes[] = {{58, 48},   {44, 36},   {70, 48},   {122, 92},   {88, 72},
+                       {160, 120}, {360, 640}, {960, 540}, {2560, 1440}};
+
+void expectSamePictureInBoth(const XvidReadBack &back, std::size_t frames) {
+    ASSERT_TRUE(back.error.empty()) << back.error;
+    EXPECT_EQ(back.frames.size() + static_cast<std::size_t>(back.emptyChunks), frames);
+    EXPECT_GE(back.worstBlockPsnr(), kLeastBlockPsnr)
+        << back.framesWithBlockUnder(kLeastBlockPsnr) << " frames have a block under it";
+}
+
+class XvidExportTest : public testing::TestWithParam<Size> {};
+
+// The whole export, on as many contexts as the machine's plan gives the size.
+TEST_P(XvidExportTest, TheAviDecodesTheSameInXvidAsInFfmpeg) {
+    const Size size = GetParam();
+    ScratchFolder folder;
+    veltrano::clipgen::ClipSpec spec;
+    spec.width = size.width;
+    spec.height = size.height;
+    spec.seconds = size.width * size.height > 1000000 ? 1.0 : 3.0;
+    const std::string source = makeClip(folder.file("source.mp4"), spec);
+    const std::string output = source + ".AVI";
+    const ExportResult result = convertMovie(source, output, size.width, size.height);
+    ASSERT_EQ(result.exportError, noErr) << currentMovieReport().failureReason;
+    const XvidReadBack back = readBackWithXvid(output);
+    EXPECT_EQ(back.width, size.width);
+    EXPECT_EQ(back.height, size.height);
+    expectSamePictureInBoth(back, static_cast<std::size_t>(readMovie(output).video.frames));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, XvidExportTest, testing::ValuesIn(kSizes), sizeName);
+
+// A scene sliding up and to the left, so that new picture keeps coming in at the right and the
+// bottom edge: the motion vectors there point beyond the picture, where encoders and decoders
+// that disagree drift apart.
+FramePtr slidingPicture(Size size, int index) {
+    FramePtr picture = makeFrame();
+    picture->width = size.width;
+    picture->height = size.height;
+    picture->format = AV_PIX_FMT_YUV420P;
+    EXPECT_GE(av_frame_get_buffer(picture.get(), 0), 0);
+    for (int plane = 0; plane < 3; ++plane) {
+        const int shift = plane == 0 ? 0 : 1;
+        const int width = (size.width + shift) >> shift;
+        const int height = (size.height + shift) >> shift;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const int u = (x << shift) + 3 * index;
+                const int v = (y << shift) + 2 * index;
+                const int value =
+                    plane == 0
+                        ? 128 + static_cast<int>(90 * std::sin(u * 0.21) * std::cos(v * 0.17))
+                        : 128 + ((u / 8 + v / 8) % 2 == 0 ? 40 : -40);
+                picture->data[plane][y * picture->linesize[plane] + x] =
+                    static_cast<std::uint8_t>(value);
+            }
+        }
+    }
+    return picture;
+}
+
+struct ContextsCase {
+    Size size;
+    int contexts;
+};
+
+std::ostream &operator<<(std::ostream &out, const ContextsCase &c) {
+    return out << c.size << " on " << c.contexts;
+}
+
+class XvidContextsTest : public testing::TestWithParam<ContextsCase> {};
+
+// The encoder pool on a given number of contexts: each context's groups must decode against
+// its own pictures alike in both decoders.
+TEST_P(XvidContextsTest, GroupsOfEveryContextDecodeTheSameInXvidAsInFfmpeg) {
+    const ContextsCase c = GetParam();
+    constexpr int kFrames = 45;
+    VideoSettings format;
+    ASSERT_FALSE(chooseVideoSettings(c.size.width, c.size.height, {15, 1}, format).failed());
+    format.keyFrameInterval = 10; // several groups a context
+    ThreadPlan plan;
+    plan.encoderContexts = c.contexts;
+    EngineError error;
+    auto pool = EncoderPool::open(format, 0, plan, kFrames, error);
+    ASSERT_FALSE(error.failed()) << error.reason;
+    std::vector<std::vector<std::uint8_t>> packets;
+    const auto keep = [&](AVPacket &packet) {
+        packets.emplace_back(packet.data, packet.data + packet.size);
+        return noError();
+    };
+    for (int index = 0; index < kFrames; ++index) {
+        ASSERT_FALSE(pool->encode(slidingPicture(c.size, index), index, 1, keep).failed());
+    }
+    ASSERT_FALSE(pool->finish(keep).failed());
+    expectSamePictureInBoth(readBackWithXvid(packets, c.size.width, c.size.height), kFrames);
+}
+
+INSTANTIATE_TEST_SUITE_P(Contexts, XvidContextsTest,
+                         testing::Values(ContextsCase{{88, 72}, 1}, ContextsCase{{88, 72}, 3},
+                                         ContextsCase{{58, 48}, 3}, ContextsCase{{70, 48}, 2},
+                                         ContextsCase{{122, 92}, 3}, ContextsCase{{160, 120}, 1},
+                                         ContextsCase{{360, 640}, 4}));
+
+} // namespace
