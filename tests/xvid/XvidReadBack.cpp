@@ -11,6 +11,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/common.h>
 }
 
 namespace veltrano::test {
@@ -69,6 +70,37 @@ void compare(Luma xvid, Luma ffmpeg, int width, int height, DecodedFrame &frame)
     frame.framePsnr = psnr(total, static_cast<std::int64_t>(width) * height);
 }
 
+// A VOP header's time code: the whole seconds since the previous VOP (in unary) and the ticks
+// into the second, for a stream whose clock has `clock` ticks a second. False without one.
+bool readVopTime(const AVPacket &packet, int clock, std::int64_t &seconds, std::int64_t &ticks) {
+    const std::uint8_t code[] = {0x00, 0x00, 0x01, 0xB6};
+    const std::uint8_t *end = packet.data + packet.size;
+    const std::uint8_t *start = std::search(static_cast<const std::uint8_t *>(packet.data), end,
+                                            std::begin(code), std::end(code));
+    if (start == end) {
+        return false;
+    }
+    std::size_t bit = static_cast<std::size_t>(start - packet.data + 4) * 8 + 2; // past the type
+    const auto next = [&] {
+        const std::size_t at = bit++;
+        return at / 8 < static_cast<std::size_t>(packet.size) &&
+               ((packet.data[at / 8] >> (7 - at % 8)) & 1) != 0;
+    };
+    seconds = 0;
+    while (next()) {
+        ++seconds;
+    }
+    if (!next()) {
+        return false; // the marker
+    }
+    const int bits = std::max(1, av_log2(static_cast<unsigned>(std::max(1, clock - 1))) + 1);
+    ticks = 0;
+    for (int index = 0; index < bits; ++index) {
+        ticks = ticks << 1 | (next() ? 1 : 0);
+    }
+    return next();
+}
+
 // The Xvid library's decoder, fed one AVI chunk at a time.
 class XvidDecoder {
 public:
@@ -118,7 +150,7 @@ public:
             offset += used;
             if (stats.type > 0) {
                 frame.key = stats.type == XVID_TYPE_IVOP;
-                frame.timeCode = stats.data.vop.time_base;
+                frame.xvidSeconds = stats.data.vop.time_base;
                 return true;
             }
         }
@@ -198,8 +230,14 @@ public:
         }
         compare(m_xvid.luma(m_back.width), {m_picture->data[0], m_picture->linesize[0]},
                 m_back.width, m_back.height, frame);
+        m_back.clock = m_ffmpeg->framerate.num; // the VOL's vop_time_increment_resolution
+        std::int64_t seconds = 0;
+        std::int64_t ticks = 0;
+        if (readVopTime(packet, m_back.clock, seconds, ticks)) {
+            m_seconds += seconds;
+            frame.timeCode = m_seconds * m_back.clock + ticks;
+        }
         m_back.frames.push_back(frame);
-        m_back.clock = m_ffmpeg->framerate.num;
         return true;
     }
 
@@ -209,6 +247,7 @@ private:
     std::unique_ptr<AVFrame, FrameFreer> m_picture;
     XvidDecoder m_xvid;
     std::int64_t m_index = 0;
+    std::int64_t m_seconds = 0; // counted up from VOP to VOP
 };
 
 } // namespace

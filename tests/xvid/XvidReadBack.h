@@ -17,11 +17,14 @@ namespace veltrano::test {
 
 // What the two decoders made of one coded picture.
 struct DecodedFrame {
-    std::int64_t index = 0;     // in the AVI's video stream, empty chunks counted
-    double framePsnr = 0;       // luma, Xvid against FFmpeg
-    double worstBlockPsnr = 0;  // the worst 16x16 luma block of the frame
-    bool key = false;           // the Xvid decoder read an I-VOP
-    std::int64_t timeCode = -1; // the stream's own time in its clock's ticks (Xvid's reading)
+    std::int64_t index = 0;    // in the AVI's video stream, empty chunks counted
+    double framePsnr = 0;      // luma, Xvid against FFmpeg
+    double worstBlockPsnr = 0; // the worst 16x16 luma block of the frame
+    bool key = false;          // the Xvid decoder read an I-VOP
+    // The stream's own time: in its clock's ticks as the VOP header gives it (the whole seconds
+    // counted from the first VOP), and its whole seconds as the Xvid decoder counts them.
+    std::int64_t timeCode = -1;
+    std::int64_t xvidSeconds = -1;
 };
 
 struct XvidReadBack {

@@ -5,6 +5,7 @@
 // several taking turns at the key-frame groups.
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@
 #include "platform/MovieReport.h"
 #include "platform/PlatformTestSupport.h"
 #include "platform/engine/EncoderPool.h"
+#include "platform/engine/VideoEncoder.h"
+#include "platform/engine/VopTimeCodes.h"
 #include "xvid/XvidReadBack.h"
 
 namespace {
@@ -42,6 +45,19 @@ std::string sizeName(const testing::TestParamInfo<Size> &info) {
 // half, and large ones.
 const Size kSizes[] = {{58, 48},   {44, 36},   {70, 48},   {122, 92},   {88, 72},
                        {160, 120}, {360, 640}, {960, 540}, {2560, 1440}};
+
+// Every coded frame's own time code says the frame's place in the output: `ticks[i]` frames of
+// `timeBase` for the i-th, in the stream's clock and in the whole seconds Xvid counts.
+void expectTimeCodesAt(const XvidReadBack &back, const std::vector<std::int64_t> &ticks,
+                       AVRational timeBase) {
+    ASSERT_EQ(back.frames.size(), ticks.size());
+    EXPECT_EQ(back.clock, timeBase.den);
+    for (std::size_t index = 0; index < ticks.size(); ++index) {
+        const std::int64_t time = ticks[index] * timeBase.num;
+        EXPECT_EQ(back.frames[index].timeCode, time) << "frame " << index;
+        EXPECT_EQ(back.frames[index].xvidSeconds, time / timeBase.den) << "frame " << index;
+    }
+}
 
 void expectSamePictureInBoth(const XvidReadBack &back, std::size_t frames) {
     ASSERT_TRUE(back.error.empty()) << back.error;
@@ -134,7 +150,11 @@ TEST_P(XvidContextsTest, GroupsOfEveryContextDecodeTheSameInXvidAsInFfmpeg) {
         ASSERT_FALSE(pool->encode(slidingPicture(c.size, index), index, 1, keep).failed());
     }
     ASSERT_FALSE(pool->finish(keep).failed());
-    expectSamePictureInBoth(readBackWithXvid(packets, c.size.width, c.size.height), kFrames);
+    const XvidReadBack back = readBackWithXvid(packets, c.size.width, c.size.height);
+    expectSamePictureInBoth(back, kFrames);
+    std::vector<std::int64_t> ticks(kFrames);
+    std::iota(ticks.begin(), ticks.end(), 0);
+    expectTimeCodesAt(back, ticks, format.timeBase); // across the contexts' groups too
 }
 
 INSTANTIATE_TEST_SUITE_P(Contexts, XvidContextsTest,
@@ -142,5 +162,67 @@ INSTANTIATE_TEST_SUITE_P(Contexts, XvidContextsTest,
                                          ContextsCase{{58, 48}, 3}, ContextsCase{{70, 48}, 2},
                                          ContextsCase{{122, 92}, 3}, ContextsCase{{160, 120}, 1},
                                          ContextsCase{{360, 640}, 4}));
+
+// The Xvid encoder on its own, `ticks` the output frames of its pictures, and its packets as it
+// gives them and as stamped with their place in the output.
+struct EncodedStream {
+    std::vector<std::vector<std::uint8_t>> asEncoded;
+    std::vector<std::vector<std::uint8_t>> stamped;
+};
+
+EncodedStream encodeAt(Size size, AVRational rate, const std::vector<std::int64_t> &ticks) {
+    VideoSettings format;
+    EXPECT_FALSE(chooseVideoSettings(size.width, size.height, rate, format).failed());
+    EngineError error;
+    auto encoder = VideoEncoder::open(format, error);
+    EXPECT_FALSE(error.failed()) << error.reason;
+    EncodedStream stream;
+    if (!encoder) {
+        return stream;
+    }
+    VopTimeCodes timeCodes(format.timeBase);
+    const VideoEncoder::PacketSink keep = [&](AVPacket &packet) {
+        stream.asEncoded.emplace_back(packet.data, packet.data + packet.size);
+        EngineError stamping = timeCodes.stamp(packet);
+        stream.stamped.emplace_back(packet.data, packet.data + packet.size);
+        return stamping;
+    };
+    for (std::size_t index = 0; index < ticks.size(); ++index) {
+        const auto key =
+            index % 20 == 0 ? VideoEncoder::KeyFrame::forced : VideoEncoder::KeyFrame::whereChosen;
+        EXPECT_FALSE(encoder
+                         ->encode(slidingPicture(size, static_cast<int>(index)).get(), ticks[index],
+                                  key, keep)
+                         .failed());
+    }
+    EXPECT_FALSE(encoder->encode(nullptr, 0, VideoEncoder::KeyFrame::whereChosen, keep).failed());
+    return stream;
+}
+
+// A stream of every frame is stamped just as the encoder stamped it, whatever the clock: the
+// time codes are read and written where and as wide as the encoder writes them.
+TEST(XvidTimeCodesTest, AStreamOfEveryFrameKeepsTheEncodersOwnTimeCodes) {
+    const AVRational rates[] = {{15, 1}, {16, 1}, {25, 2}, {30000, 1001}, {240, 1}};
+    std::vector<std::int64_t> ticks(70);
+    std::iota(ticks.begin(), ticks.end(), 0);
+    for (const AVRational rate : rates) {
+        SCOPED_TRACE(std::to_string(rate.num) + "/" + std::to_string(rate.den));
+        const EncodedStream stream = encodeAt({88, 72}, rate, ticks);
+        EXPECT_EQ(stream.stamped, stream.asEncoded);
+        expectTimeCodesAt(readBackWithXvid(stream.stamped, 88, 72), ticks, av_inv_q(rate));
+    }
+}
+
+// Frames the container repeats reach no encoder: the pictures around them keep their times, and
+// a picture whose whole second changes with it still decodes alike in both decoders.
+TEST(XvidTimeCodesTest, PicturesBetweenRepeatedFramesKeepTheirTimes) {
+    const std::vector<std::int64_t> ticks = {0,  1,  2,  5,  6,  14, 15, 16, 17, 31, 32,
+                                             33, 40, 47, 48, 49, 50, 80, 81, 82, 83};
+    const EncodedStream stream = encodeAt({122, 92}, {15, 1}, ticks);
+    EXPECT_NE(stream.stamped, stream.asEncoded); // the encoder counts its pictures
+    const XvidReadBack back = readBackWithXvid(stream.stamped, 122, 92);
+    expectSamePictureInBoth(back, ticks.size());
+    expectTimeCodesAt(back, ticks, {1, 15});
+}
 
 } // namespace
