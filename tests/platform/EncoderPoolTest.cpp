@@ -26,6 +26,7 @@ using veltrano::platform::engine::PicturePool;
 using veltrano::platform::engine::referenceFrame;
 using veltrano::platform::engine::rotatePicture;
 using veltrano::platform::engine::ThreadPlan;
+using veltrano::platform::engine::VideoEncoder;
 using veltrano::platform::engine::VideoSettings;
 
 constexpr int kWidth = 64;
@@ -242,6 +243,36 @@ TEST(EncoderPoolRateTest, TheStreamKeepsItsBitRateWhateverTheContexts) {
     for (const int contexts : {1, 3}) {
         const double bytes = streamBytes({"grain", contexts, kFrames, 0, true});
         EXPECT_NEAR(bytes / budget, 1.0, 0.05) << contexts << " contexts: " << bytes << " bytes";
+    }
+}
+
+// The frames a container repeats reach the encoder as gaps between the ticks of its pictures:
+// it spends the bit rate's share of one frame on each picture it is given, so the bytes follow
+// the pictures shown, not the frames.
+TEST(EncoderPoolRateTest, EachPictureGetsOneFramesShareWhateverTheTicksBetween) {
+    constexpr int kPictures = 300;
+    VideoSettings format = kFormat;
+    format.bitRate = kGrainBitRate;
+    const double budget = static_cast<double>(kGrainBitRate) / 8 / 5 * kPictures;
+    for (const int ticksApart : {1, 3}) {
+        EngineError error;
+        auto encoder = VideoEncoder::open(format, error);
+        ASSERT_FALSE(error.failed()) << error.reason;
+        double bytes = 0;
+        const VideoEncoder::PacketSink count = [&](AVPacket &packet) {
+            bytes += packet.size;
+            return noError();
+        };
+        for (int index = 0; index < kPictures; ++index) {
+            const auto key = index % kGroupLength == 0 ? VideoEncoder::KeyFrame::forced
+                                                       : VideoEncoder::KeyFrame::whereChosen;
+            ASSERT_FALSE(
+                encoder->encode(testPicture(index, 0, true).get(), index * ticksApart, key, count)
+                    .failed());
+        }
+        ASSERT_FALSE(
+            encoder->encode(nullptr, 0, VideoEncoder::KeyFrame::whereChosen, count).failed());
+        EXPECT_NEAR(bytes / budget, 1.0, 0.05) << ticksApart << " ticks apart";
     }
 }
 

@@ -33,7 +33,8 @@ public:
 
     // Encodes `picture` at output frame number `tick` (nullptr: the end, drain) and hands each
     // finished packet, in the output's time base, to `sink`. Ticks may leave gaps (pictures
-    // repeated by the container): the encoder counts its pictures, not the ticks.
+    // repeated by the container): the encoder counts its pictures, not the ticks, and spends
+    // the bit rate's share of one frame (bitRate x timeBase) on each picture it is given.
     EngineError encode(AVFrame *picture, std::int64_t tick, KeyFrame key, const PacketSink &sink);
 
     const AVCodecContext &context() const { return *m_context; }
