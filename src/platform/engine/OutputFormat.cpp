@@ -33,7 +33,7 @@ constexpr AVRational kCommonRates[] = {
 constexpr double kBitsPerPixel = 0.2;
 constexpr std::int64_t kMinBitRate = 64000;
 constexpr double kKeyFrameSeconds = 2.0;
-// The encoder lowers a longer interval to this itself, with a warning.
+// A player seeks from the last key frame: never more than this many frames back.
 constexpr int kMaxKeyFrameInterval = 600;
 
 // Sample rates a stock Windows player takes for PCM.
