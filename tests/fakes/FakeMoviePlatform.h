@@ -60,6 +60,9 @@ public:
                                           {movieProgressUpdatePercent, 0.5},
                                           {movieProgressUpdatePercent, 1.0},
                                           {movieProgressClose, 1.0}};
+    // Records what each conversion came to in the platform's report, as the engine does: the file
+    // named, a file that cannot be opened or holds no movie, the export written or failed.
+    bool reportsOutcomes = false;
     // Runs after each call of the progress procedure, so a test can look at the window then.
     std::function<void(const ProgressStep &)> afterProgressCall;
     // Runs as each operation is recorded, so a test can look at the world at that moment.
@@ -115,6 +118,7 @@ private:
     };
 
     void record(std::string line);
+    void reportFailure(const std::string &path, OSErr code, const char *reason) const;
     Exporter &exporter(ComponentInstance ci);
     MovieState &movie(Movie m);
     std::string label(ComponentInstance ci);
