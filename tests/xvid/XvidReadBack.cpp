@@ -101,15 +101,18 @@ bool readVopTime(const AVPacket &packet, int clock, std::int64_t &seconds, std::
     return next();
 }
 
-// The Xvid library's decoder, fed one AVI chunk at a time.
+// The Xvid library's decoder, fed one AVI chunk at a time. It is told the container's FourCC,
+// as a player hands it over: told XVID, it decodes the picture beyond the edge the Xvid way,
+// and a stream written otherwise drifts from there (without it the drift did not show).
 class XvidDecoder {
 public:
-    XvidDecoder() {
+    explicit XvidDecoder(std::uint32_t fourCC) {
         xvid_gbl_init_t init{};
         init.version = XVID_VERSION;
         xvid_global(nullptr, XVID_GBL_INIT, &init, nullptr);
         xvid_dec_create_t create{};
         create.version = XVID_VERSION;
+        create.fourcc = static_cast<int>(fourCC);
         if (xvid_decore(nullptr, XVID_DEC_CREATE, &create, nullptr) == 0) {
             m_handle = create.handle;
         }
@@ -194,7 +197,7 @@ namespace {
 class DecoderPair {
 public:
     DecoderPair(const AVCodecParameters &parameters, XvidReadBack &back)
-        : m_back(back), m_picture(av_frame_alloc()) {
+        : m_back(back), m_picture(av_frame_alloc()), m_xvid(parameters.codec_tag) {
         const AVCodec *codec = avcodec_find_decoder(parameters.codec_id);
         m_ffmpeg.reset(avcodec_alloc_context3(codec));
         if (!m_ffmpeg || avcodec_parameters_to_context(m_ffmpeg.get(), &parameters) < 0) {
