@@ -53,7 +53,7 @@ int decode(int argc, char **argv) {
                                 argv[1],
                                 evenSide(info.displayWidth / divisor),
                                 evenSide(info.displayHeight / divisor),
-                                info.frameRate.num > 0 ? info.frameRate : AVRational{25, 1},
+                                info.timing,
                                 0,
                                 info.duration};
     auto reader = SourceReader::open(request, error);

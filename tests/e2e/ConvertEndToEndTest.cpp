@@ -145,7 +145,7 @@ TEST_F(EndToEnd, ConvertsVariableRateClipsOnPhoneClocks) {
         spec.video = c.video;
         spec.audio = c.audio;
         spec.container = c.container;
-        spec.variableFrameRate = true;
+        spec.frameTiming = veltrano::clipgen::FrameTiming::Jittery;
         spec.trackClock = c.clock;
         spec.frameRateNum = 2965;
         spec.frameRateDen = 100;
@@ -196,6 +196,25 @@ TEST_F(EndToEnd, MovieWithoutTracksFailsToExportAndLeavesAnOlderOutputUntouched)
     EXPECT_EQ(readBytes(empty + ".AVI"), "an older output");
 }
 
+// A movie cut short converts what it holds: exit status 0, and the warning says how much.
+TEST_F(EndToEnd, MovieCutShortConvertsWhatItHoldsWithAWarning) {
+    clipgen::ClipSpec spec = phoneClip(176, 144, 6.0);
+    spec.indexFirst = true;
+    spec.keepFraction = 0.5;
+    const std::string clip = makeClip(scratch.file("cut.3gp"), spec);
+    ASSERT_FALSE(clip.empty());
+    const RunResult run = convert({clip});
+    EXPECT_EQ(run.exitCode, 0) << run.standardError;
+    EXPECT_NE(run.standardError.find("veltrano: " + clip + ": the movie is cut short: "),
+              std::string::npos)
+        << run.standardError;
+    EXPECT_NE(run.standardError.find(" s of 6.0 s could be read\n"), std::string::npos)
+        << run.standardError;
+    const MovieFacts avi = readMovie(clip + ".AVI");
+    EXPECT_GT(avi.video.seconds, 1.0);
+    EXPECT_LT(avi.video.seconds, 4.0);
+}
+
 TEST_F(EndToEnd, OutputThatCannotBeReplacedFailsAndStaysAsItWas) {
     const std::string clip = makeClip(scratch.file("clip.3gp"), phoneClip());
     ASSERT_FALSE(clip.empty());
@@ -220,6 +239,28 @@ TEST_F(EndToEnd, CommandLinesThatNameNoMovieEndWithoutOutput) {
         EXPECT_NE(run.standardError.find("veltrano: "), std::string::npos);
         EXPECT_EQ(folderListing(scratch.path()), before);
     }
+}
+
+// Several arguments never become one path: with both "x y z.3gp" and `x "y z.3gp` present,
+// neither is converted for `x 'y z.3gp'` or `'x y' z.3gp`, and nothing else is touched either,
+// the settings file included; the one argument "x y z.3gp" still converts.
+TEST_F(EndToEnd, SeveralArgumentsAreRefusedAsOneMovieAtATime) {
+    const std::string spaced = makeClip(scratch.file("x y z.3gp"), phoneClip());
+    ASSERT_FALSE(spaced.empty());
+    std::filesystem::copy_file(spaced, scratch.file("x \"y z.3gp"));
+    writeBytes(scratch.settingsFile(), "[EXPORT_SIZE]\nSIZE_INDEX=3\n");
+    const std::string before = folderListing(scratch.path());
+    for (const std::vector<std::string> &arguments :
+         std::vector<std::vector<std::string>>{{"x", "y z.3gp"}, {"x y", "z.3gp"}}) {
+        const RunResult run = convert(arguments);
+        EXPECT_EQ(run.exitCode, 1) << arguments[0];
+        EXPECT_EQ(run.standardError, "veltrano: one movie at a time: 2 arguments were given (a "
+                                     "name with blanks is one argument in quotes)\n");
+        EXPECT_EQ(folderListing(scratch.path()), before) << arguments[0];
+        EXPECT_EQ(readBytes(scratch.settingsFile()), "[EXPORT_SIZE]\nSIZE_INDEX=3\n");
+    }
+    EXPECT_EQ(convert({"x y z.3gp"}).exitCode, 0);
+    EXPECT_EQ(readMovie(spaced + ".AVI").video.width, 58);
 }
 
 // Nobody can use an Open dialog on a platform that shows nothing, whether there is no display or

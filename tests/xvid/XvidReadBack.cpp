@@ -214,10 +214,13 @@ public:
         m_back.height = parameters.height;
     }
 
-    // False once either refuses a packet.
-    bool decode(AVPacket &packet) {
+    // False once either refuses a packet. `position`: its frame in the stream (pictures repeated
+    // in empty chunks before it count), or none to count it as the next.
+    bool decode(AVPacket &packet, std::int64_t position = AV_NOPTS_VALUE) {
         DecodedFrame frame;
-        frame.index = m_index++;
+        frame.index = position != AV_NOPTS_VALUE && position >= m_index ? position : m_index;
+        m_back.emptyChunks += frame.index - m_index;
+        m_index = frame.index + 1;
         if (packet.size == 0) {
             ++m_back.emptyChunks;
             return true;
@@ -272,7 +275,7 @@ XvidReadBack readBackWithXvid(const std::string &aviPath) {
     std::unique_ptr<AVPacket, PacketFreer> packet(av_packet_alloc());
     while (back.error.empty() && av_read_frame(input.get(), packet.get()) >= 0) {
         if (packet->stream_index == stream) {
-            decoders.decode(*packet);
+            decoders.decode(*packet, packet->pts); // AVI: the chunk's frame number
         }
         av_packet_unref(packet.get());
     }

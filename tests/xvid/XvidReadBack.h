@@ -17,7 +17,7 @@ namespace veltrano::test {
 
 // What the two decoders made of one coded picture.
 struct DecodedFrame {
-    std::int64_t index = 0;    // in the AVI's video stream, empty chunks counted
+    std::int64_t index = 0;    // the frame in the AVI's video stream, empty chunks counted
     double framePsnr = 0;      // luma, Xvid against FFmpeg
     double worstBlockPsnr = 0; // the worst 16x16 luma block of the frame
     bool key = false;          // the Xvid decoder read an I-VOP
@@ -33,7 +33,7 @@ struct XvidReadBack {
     int height = 0;
     int clock = 0; // the stream's ticks a second (vop_time_increment_resolution)
     std::vector<DecodedFrame> frames;
-    std::int64_t emptyChunks = 0; // repeated pictures: nothing to decode
+    std::int64_t emptyChunks = 0; // frames that repeat the picture before: nothing to decode
 
     double worstBlockPsnr() const;
     double worstFramePsnr() const;

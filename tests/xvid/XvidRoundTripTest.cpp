@@ -59,9 +59,19 @@ void expectTimeCodesAt(const XvidReadBack &back, const std::vector<std::int64_t>
     }
 }
 
+// The same for an AVI: each coded frame at its chunk, `timeBase` a chunk.
+void expectTimeCodesAtTheirChunks(const XvidReadBack &back, AVRational timeBase) {
+    std::vector<std::int64_t> ticks;
+    for (const DecodedFrame &frame : back.frames) {
+        ticks.push_back(frame.index);
+    }
+    expectTimeCodesAt(back, ticks, timeBase);
+}
+
+// `frames`: the stream's coded pictures (its chunks that are not empty).
 void expectSamePictureInBoth(const XvidReadBack &back, std::size_t frames) {
     ASSERT_TRUE(back.error.empty()) << back.error;
-    EXPECT_EQ(back.frames.size() + static_cast<std::size_t>(back.emptyChunks), frames);
+    EXPECT_EQ(back.frames.size(), frames) << "every coded picture decodes in both";
     EXPECT_GE(back.worstBlockPsnr(), kLeastBlockPsnr)
         << back.framesWithBlockUnder(kLeastBlockPsnr) << " frames have a block under it";
 }
@@ -83,7 +93,29 @@ TEST_P(XvidExportTest, TheAviDecodesTheSameInXvidAsInFfmpeg) {
     const XvidReadBack back = readBackWithXvid(output);
     EXPECT_EQ(back.width, size.width);
     EXPECT_EQ(back.height, size.height);
-    expectSamePictureInBoth(back, static_cast<std::size_t>(readMovie(output).video.frames));
+    const MovieFacts facts = readMovie(output);
+    expectSamePictureInBoth(back, static_cast<std::size_t>(facts.video.frames));
+    expectTimeCodesAtTheirChunks(back, {facts.video.rateDen, facts.video.rateNum});
+}
+
+// A clip whose pictures come at uneven times: the AVI repeats some in empty chunks, and the
+// pictures after them keep the stream's own times at their chunks.
+TEST(XvidExportTest, PicturesHeldOverSeveralFramesKeepTheirTimes) {
+    ScratchFolder folder;
+    veltrano::clipgen::ClipSpec spec;
+    spec.width = 160;
+    spec.height = 120;
+    spec.seconds = 4.0;
+    spec.frameTiming = veltrano::clipgen::FrameTiming::SkippedPictures;
+    const std::string source = makeClip(folder.file("source.mp4"), spec);
+    const std::string output = source + ".AVI";
+    const ExportResult result = convertMovie(source, output, 160, 120);
+    ASSERT_EQ(result.exportError, noErr) << currentMovieReport().failureReason;
+    const XvidReadBack back = readBackWithXvid(output);
+    const MovieFacts facts = readMovie(output);
+    EXPECT_GT(back.emptyChunks, 0);
+    expectSamePictureInBoth(back, static_cast<std::size_t>(facts.video.frames));
+    expectTimeCodesAtTheirChunks(back, {facts.video.rateDen, facts.video.rateNum});
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, XvidExportTest, testing::ValuesIn(kSizes), sizeName);
@@ -134,17 +166,21 @@ TEST_P(XvidContextsTest, GroupsOfEveryContextDecodeTheSameInXvidAsInFfmpeg) {
     const ContextsCase c = GetParam();
     constexpr int kFrames = 45;
     VideoSettings format;
-    ASSERT_FALSE(chooseVideoSettings(c.size.width, c.size.height, {15, 1}, format).failed());
+    ASSERT_FALSE(
+        chooseVideoSettings(c.size.width, c.size.height, {{15, 1}, 0, 15.0}, format).failed());
     format.keyFrameInterval = 10; // several groups a context
     ThreadPlan plan;
     plan.encoderContexts = c.contexts;
     EngineError error;
     auto pool = EncoderPool::open(format, 0, plan, kFrames, error);
     ASSERT_FALSE(error.failed()) << error.reason;
+    // Stamped as the export stamps them, at their place in the output.
+    VopTimeCodes timeCodes(format.timeBase);
     std::vector<std::vector<std::uint8_t>> packets;
     const auto keep = [&](AVPacket &packet) {
+        EngineError stamping = timeCodes.stamp(packet);
         packets.emplace_back(packet.data, packet.data + packet.size);
-        return noError();
+        return stamping;
     };
     for (int index = 0; index < kFrames; ++index) {
         ASSERT_FALSE(pool->encode(slidingPicture(c.size, index), index, 1, keep).failed());
@@ -172,7 +208,8 @@ struct EncodedStream {
 
 EncodedStream encodeAt(Size size, AVRational rate, const std::vector<std::int64_t> &ticks) {
     VideoSettings format;
-    EXPECT_FALSE(chooseVideoSettings(size.width, size.height, rate, format).failed());
+    EXPECT_FALSE(
+        chooseVideoSettings(size.width, size.height, {rate, 0, av_q2d(rate)}, format).failed());
     EngineError error;
     auto encoder = VideoEncoder::open(format, error);
     EXPECT_FALSE(error.failed()) << error.reason;

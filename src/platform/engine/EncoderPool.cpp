@@ -112,15 +112,14 @@ private:
     std::thread m_thread; // last: it starts once everything it uses exists
 };
 
-EncoderPool::EncoderPool(const KeyFrameGroups &groups, AVRational timeBase)
-    : m_groups(groups), m_timeCodes(timeBase) {}
+EncoderPool::EncoderPool(const KeyFrameGroups &groups) : m_groups(groups) {}
 
 std::unique_ptr<EncoderPool> EncoderPool::open(const VideoSettings &format, int rotation,
                                                const ThreadPlan &plan, std::int64_t expectedTicks,
                                                EngineError &error) {
     const int count = std::max(1, plan.encoderContexts);
-    std::unique_ptr<EncoderPool> pool(new EncoderPool(
-        KeyFrameGroups(format.keyFrameInterval, expectedTicks, count), format.timeBase));
+    std::unique_ptr<EncoderPool> pool(
+        new EncoderPool(KeyFrameGroups(format.keyFrameInterval, expectedTicks, count)));
     std::vector<std::unique_ptr<VideoEncoder>> encoders;
     for (int index = 0; index < count; ++index) {
         encoders.push_back(VideoEncoder::open(format, error));
@@ -178,9 +177,8 @@ EngineError EncoderPool::encode(FramePtr picture, std::int64_t firstTick, std::i
         if (!scaled) {
             return error;
         }
-        const VideoEncoder::PacketSink stampedSink = stamped(sink);
         for (std::int64_t tick = firstTick; tick < firstTick + ticks; ++tick) {
-            if (error = m_inline->encode(scaled.get(), tick, keyFrame(m_groups, tick), stampedSink);
+            if (error = m_inline->encode(scaled.get(), tick, keyFrame(m_groups, tick), sink);
                 error.failed()) {
                 return error;
             }
@@ -209,7 +207,7 @@ EngineError EncoderPool::encode(FramePtr picture, std::int64_t firstTick, std::i
 
 EngineError EncoderPool::finish(const VideoEncoder::PacketSink &sink) {
     if (m_inline) {
-        return m_inline->encode(nullptr, 0, VideoEncoder::KeyFrame::whereChosen, stamped(sink));
+        return m_inline->encode(nullptr, 0, VideoEncoder::KeyFrame::whereChosen, sink);
     }
     m_work->close();
     for (auto &worker : m_workers) {
@@ -222,22 +220,12 @@ EngineError EncoderPool::finish(const VideoEncoder::PacketSink &sink) {
 }
 
 EngineError EncoderPool::handOn(const VideoEncoder::PacketSink &sink, bool all) {
-    const VideoEncoder::PacketSink stampedSink = stamped(sink);
     for (PacketPtr &packet : m_work->takePackets(m_nextTick, all)) {
-        if (EngineError error = stampedSink(*packet); error.failed()) {
+        if (EngineError error = sink(*packet); error.failed()) {
             return error;
         }
     }
     return noError();
-}
-
-VideoEncoder::PacketSink EncoderPool::stamped(const VideoEncoder::PacketSink &sink) {
-    return [this, &sink](AVPacket &packet) {
-        if (EngineError error = m_timeCodes.stamp(packet); error.failed()) {
-            return error;
-        }
-        return sink(packet);
-    };
 }
 
 } // namespace veltrano::platform::engine

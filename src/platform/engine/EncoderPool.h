@@ -15,7 +15,6 @@
 #include "platform/engine/PictureConverter.h"
 #include "platform/engine/ThreadPlan.h"
 #include "platform/engine/VideoEncoder.h"
-#include "platform/engine/VopTimeCodes.h"
 
 namespace veltrano::platform::engine {
 
@@ -48,13 +47,10 @@ public:
     const AVCodecContext &context() const { return *m_context; }
 
 private:
-    EncoderPool(const KeyFrameGroups &groups, AVRational timeBase);
+    explicit EncoderPool(const KeyFrameGroups &groups);
     EngineError handOn(const VideoEncoder::PacketSink &sink, bool all);
-    // `sink` behind the stream's own time codes.
-    VideoEncoder::PacketSink stamped(const VideoEncoder::PacketSink &sink);
 
     KeyFrameGroups m_groups;
-    VopTimeCodes m_timeCodes; // on the calling thread, the packets in order
     // The calling thread's scaler: for every picture with one context, and with several for
     // those that find every worker busy.
     std::unique_ptr<PictureConverter> m_scaler;

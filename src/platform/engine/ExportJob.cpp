@@ -9,13 +9,16 @@
 
 #include <sys/stat.h>
 
+#include "platform/MovieReport.h"
 #include "platform/engine/AviWriter.h"
 #include "platform/engine/EncoderPool.h"
 #include "platform/engine/Interruption.h"
 #include "platform/engine/OutputFile.h"
 #include "platform/engine/PictureConverter.h"
+#include "platform/engine/PictureSlots.h"
 #include "platform/engine/ScalingStage.h"
 #include "platform/engine/SourceReader.h"
+#include "platform/engine/VopTimeCodes.h"
 
 namespace veltrano::platform::engine {
 namespace {
@@ -115,7 +118,7 @@ EngineError videoSettings(const ExportRequest &request, VideoSettings &settings)
     const int width = request.size.width != 0 ? request.size.width : evenSide(info.displayWidth);
     const int height =
         request.size.height != 0 ? request.size.height : evenSide(info.displayHeight);
-    return chooseVideoSettings(width, height, info.frameRate, settings);
+    return chooseVideoSettings(width, height, info.timing, settings);
 }
 
 // A track's items as they reach the calling thread: the next one waits here while the other
@@ -150,7 +153,9 @@ public:
               ProgressReporter &progress, std::int64_t length)
         : m_reader(reader), m_readerScaler(video.readerScaler.get()),
           m_scalingThread(video.scalingThread), m_encoder(video.encoder.get()), m_writer(writer),
-          m_progress(progress), m_length(length), m_video(pictureShape(video)),
+          m_progress(progress), m_length(length),
+          m_timeCodes(m_encoder != nullptr ? m_encoder->context().time_base : AVRational{1, 25}),
+          m_video(pictureShape(video)),
           m_decoded(decodedShape(video).capacity, decodedShape(video).batch),
           m_sound(kSoundBlocks) {}
 
@@ -267,13 +272,24 @@ private:
         }
     }
 
+    // Each picture is encoded once, whatever ticks it fills.
     EngineError encode(SourceItem &item) {
-        return m_encoder->encode(std::move(item.frame), item.span.firstTick, item.span.tickCount,
-                                 videoSink());
+        return m_encoder->encode(std::move(item.frame), m_slots.add(item.span), 1, videoSink());
     }
 
     VideoEncoder::PacketSink videoSink() {
         return [this](AVPacket &packet) {
+            const std::optional<GridSpan> span = m_slots.take(packet.pts);
+            if (!span) {
+                return engineError(ioErr, "the MPEG-4 encoder gave back a picture it was not "
+                                          "given (" +
+                                              std::to_string(packet.pts) + ")");
+            }
+            packet.pts = packet.dts = span->firstTick;
+            packet.duration = span->tickCount;
+            if (EngineError error = m_timeCodes.stamp(packet); error.failed()) {
+                return error;
+            }
             return m_writer.writeVideo(packet, m_encoder->context().time_base);
         };
     }
@@ -283,8 +299,12 @@ private:
     bool m_scalingThread;
     EncoderPool *m_encoder;
     AviWriter &m_writer;
+    PictureSlots m_slots;
     ProgressReporter &m_progress;
     std::int64_t m_length;
+    // The stream's own time codes at each picture's first tick: the encoder counts its pictures,
+    // each context from its own first.
+    VopTimeCodes m_timeCodes;
     Lane m_video;
     SourceQueue m_decoded; // from the video's reader to the scaling thread
     std::thread m_scaling;
@@ -329,6 +349,9 @@ EngineError exportMovie(const ExportRequest &request) {
     if (error.failed()) {
         return error;
     }
+    if (const std::string warning = cutShortWarning(request.movie.info); !warning.empty()) {
+        reportMovieWarning(request.movie.path, warning);
+    }
     ProgressReporter progress(request.progress, request.handle);
     if (progress.open()) {
         return cancelled();
@@ -337,8 +360,9 @@ EngineError exportMovie(const ExportRequest &request) {
     if (error.failed()) {
         return error;
     }
-    const SourceRequest source{request.movie.fd, request.movie.path, video.width,  video.height,
-                               video.frameRate,  window.start,       window.length};
+    const SourceRequest source{request.movie.fd, request.movie.path,        video.width,
+                               video.height,     request.movie.info.timing, window.start,
+                               window.length};
     auto reader = SourceReader::open(source, error);
     if (error.failed()) {
         return error;

@@ -3,6 +3,7 @@
 #include "platform/engine/SourceReader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 #include <utility>
 
@@ -24,6 +25,9 @@ std::int64_t pictureBytes(AVPixelFormat format, int width, int height) {
     return bytes > 0 ? bytes : area + area / 2;
 }
 
+// The AVI muxer writes at most this many empty chunks for one gap in the time stamps.
+constexpr std::int64_t kLongestHold = 60000;
+
 EngineError stopped() {
     return engineError(userCanceledErr, "the export was stopped");
 }
@@ -36,7 +40,7 @@ std::unique_ptr<SourceReader> SourceReader::open(const SourceRequest &request, E
     std::unique_ptr<SourceReader> reader(new SourceReader(request));
     reader->m_demuxer = Demuxer::open(request.fd, request.path, error);
     if (!error.failed()) {
-        error = probeMovie(*reader->m_demuxer, reader->m_info);
+        error = concerning(request.path, probeMovie(*reader->m_demuxer, reader->m_info));
     }
     if (!error.failed()) {
         error = reader->openTracks();
@@ -61,7 +65,8 @@ EngineError SourceReader::openTracks() {
         if (error.failed()) {
             return error;
         }
-        m_grid.emplace(m_request.frameRate);
+        m_grid.emplace(m_request.timing.frameRate,
+                       av_sat_sub64(m_request.timing.gridOffset, m_request.start));
     }
     openAudio();
     if (!hasVideo() && !hasAudio()) {
@@ -76,8 +81,8 @@ EngineError SourceReader::openTracks() {
 }
 
 std::int64_t SourceReader::outputFrames() const {
-    return av_rescale_q_rnd(m_request.length, kMicroseconds, av_inv_q(m_request.frameRate),
-                            AV_ROUND_UP);
+    const double seconds = static_cast<double>(m_request.length) / AV_TIME_BASE;
+    return static_cast<std::int64_t>(std::ceil(seconds * m_request.timing.pictureRate));
 }
 
 void SourceReader::openAudio() {
@@ -140,10 +145,10 @@ EngineError SourceReader::readPackets(Demuxer &demuxer, int stream, const Packet
         const int result = demuxer.readPacket(*packet);
         if (result == AVERROR_EOF) {
             // A file cut short while it was read ends early; that is no whole movie.
-            return checkMovieWhole(demuxer, m_info);
+            return concerning(m_request.path, checkMovieWhole(demuxer, m_info));
         }
         if (result < 0 && result > -4096 && result != AVERROR(EAGAIN)) {
-            return libraryError("av_read_frame", result, ioErr);
+            return concerning(m_request.path, libraryError("av_read_frame", result, ioErr));
         }
         if (result < 0) {
             // A damaged tail ends the source; what came before is converted.
@@ -153,7 +158,11 @@ EngineError SourceReader::readPackets(Demuxer &demuxer, int stream, const Packet
                                                    "); the rest is left out");
             return noError();
         }
-        EngineError error = packet->stream_index == stream ? sink(*packet) : noError();
+        // A sample the end of a file cut short cuts through would decode to damage only.
+        const bool cutThrough = (packet->flags & AV_PKT_FLAG_CORRUPT) != 0 && packet->pos >= 0 &&
+                                packet->pos + packet->size >= demuxer.fileSize();
+        EngineError error =
+            packet->stream_index == stream && !cutThrough ? sink(*packet) : noError();
         av_packet_unref(packet.get());
         if (error.failed()) {
             return error;
@@ -207,11 +216,8 @@ EngineError SourceReader::finishSound() {
     }
     // The export still succeeds, but a person must learn that part of it stands in for what
     // could not be read.
-    if (const std::int64_t samples = m_audioDecoder->damagedSamples(); samples > 0) {
-        const int rate = std::max(1, m_audioDecoder->context().sample_rate);
-        reportMovieWarning(m_request.path,
-                           "the movie is damaged: " + std::to_string(samples * 1000 / rate) +
-                               " ms of sound could not be read and are silence");
+    if (const std::string damage = m_audioDecoder->damageWarning(); !damage.empty()) {
+        reportMovieWarning(m_request.path, damage);
     }
     return noError();
 }
@@ -343,7 +349,7 @@ EngineError SourceReader::placeSilence(std::int64_t samples) {
     return noError();
 }
 
-EngineError SourceReader::pushPicture(FramePtr picture, const GridSpan &span) {
+EngineError SourceReader::pushPicture(FramePtr picture, GridSpan span) {
     if (m_converter != nullptr) {
         EngineError error;
         picture = m_converter->convert(*picture, error);
@@ -351,6 +357,22 @@ EngineError SourceReader::pushPicture(FramePtr picture, const GridSpan &span) {
             return error;
         }
     }
+    // A picture held longer than the AVI muxer repeats one is given again.
+    while (span.tickCount > kLongestHold) {
+        FramePtr again = referenceFrame(*picture);
+        if (!again) {
+            return engineError(memFullErr, "out of memory holding a picture");
+        }
+        if (EngineError error = pushSpan(std::move(again), {span.firstTick, kLongestHold});
+            error.failed()) {
+            return error;
+        }
+        span = {span.firstTick + kLongestHold, span.tickCount - kLongestHold};
+    }
+    return pushSpan(std::move(picture), span);
+}
+
+EngineError SourceReader::pushSpan(FramePtr picture, const GridSpan &span) {
     SourceItem item{SourceItem::Kind::Video,
                     std::move(picture),
                     span,
