@@ -60,7 +60,8 @@ public:
                                           {movieProgressUpdatePercent, 0.5},
                                           {movieProgressUpdatePercent, 1.0},
                                           {movieProgressClose, 1.0}};
-    // Runs after each call of the progress procedure, so a test can look at the window then.
+    // Runs after each call of the progress procedure, so a test can look at the window then. A
+    // non-zero answer of the procedure cancels the export, as the engine does.
     std::function<void(const ProgressStep &)> afterProgressCall;
     // Runs as each operation is recorded, so a test can look at the world at that moment.
     std::function<void(const std::string &call)> onCall;
