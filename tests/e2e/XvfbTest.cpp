@@ -251,6 +251,28 @@ TEST_F(OnXServer, AFileThatIsNoMovieEndsWithOneBoxSayingItWasNotConverted) {
     EXPECT_FALSE(std::filesystem::exists(notes + ".AVI"));
 }
 
+// A damaged source converts (exit 0), but a person at the screen hears that the output is not
+// the whole source: after the window has gone, a box with the caution icon names the file.
+TEST_F(OnXServer, AConversionWithAWarningEndsWithAWarningBox) {
+    clipgen::ClipSpec spec;
+    spec.seconds = 10;
+    spec.videoBitRate = 400000;
+    const std::string clip = makeClip(scratch.file("damaged.3gp"), spec);
+    ASSERT_FALSE(clip.empty());
+    damageTheMiddle(clip);
+    auto program = start({clip});
+    const std::optional<Window> box = waitForReadyWindow(kMessageBoxTitle);
+    ASSERT_TRUE(box) << "no box for the warning" << screenReport(*program);
+    EXPECT_FALSE(findWindow(kMainTitle)) << "the box comes after the dialog has ended";
+    screenshot("converted-with-a-warning");
+    ASSERT_EQ(xtoolRun({"key", box->id, "Return"}).exitCode, 0);
+    const RunResult run = program->wait(10);
+    EXPECT_EQ(run.exitCode, 0) << run.standardError;
+    EXPECT_NE(run.standardError.find(clip + ": the movie is damaged"), std::string::npos)
+        << run.standardError;
+    EXPECT_TRUE(std::filesystem::exists(clip + ".AVI"));
+}
+
 // The mapped windows with a title other than `except`, as "ID TITLE" lines.
 std::vector<std::pair<std::string, std::string>> otherWindows(const std::string &except) {
     std::vector<std::pair<std::string, std::string>> windows;
