@@ -24,6 +24,8 @@ namespace {
 // request waits in the queue. Finding one there means the person wants the conversion stopped.
 bool CancelRequested(HWND dialog) {
     MSG msg;
+    if (dialog == nullptr)
+        return false;
     if (PeekMessage(&msg, dialog, WM_COMMAND, WM_COMMAND, PM_NOREMOVE) &&
         LOWORD(msg.wParam) == IDCANCEL)
         return true;
