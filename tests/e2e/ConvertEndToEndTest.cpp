@@ -376,6 +376,25 @@ TEST_F(EndToEnd, AQtPlatformThatCannotStartEndsWithOneLine) {
     }
 }
 
+// A terminal narrower than the window's title and the times: the line wraps, the bar keeps its
+// floor of ten characters, and the conversion finishes.
+TEST_F(EndToEnd, OnANarrowTerminalTheBarKeepsItsFloorAndTheConversionFinishes) {
+    const std::string clip = makeClip(scratch.file("clip.3gp"), phoneClip());
+    ASSERT_FALSE(clip.empty());
+    RunOptions options = headless(scratch.settingsHome());
+    options.workingFolder = scratch.path();
+    options.standardErrorOnTerminal = true;
+    options.terminalColumns = 40;
+
+    const RunResult converted = runProgram(programPath(), {clip}, options);
+    EXPECT_EQ(converted.exitCode, 0) << describe(converted);
+    const std::string &line = converted.standardError;
+    const std::string last = line.substr(line.rfind('\r') + 1);
+    EXPECT_NE(last.find(" [##########] 100%  経過 "), std::string::npos) << last;
+    EXPECT_TRUE(last.ends_with("  → " + clip + ".AVI\n")) << last;
+    EXPECT_TRUE(readBytes(clip + ".AVI").has_value());
+}
+
 // The real phone clips, when they are there.
 class RealClips : public EndToEnd {
 protected:

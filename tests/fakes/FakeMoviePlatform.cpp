@@ -103,6 +103,12 @@ std::string FakeMoviePlatform::label(QTAtomContainer c) {
     return known != m_containerLabels.end() ? known->second : c ? "container" : "null";
 }
 
+void FakeMoviePlatform::reportFailure(const std::string &path, OSErr code,
+                                      const char *reason) const {
+    if (reportsOutcomes)
+        platform::reportMovieFailure(path, code, reason);
+}
+
 OSErr FakeMoviePlatform::initializeQTML(long flags) {
     record("InitializeQTML(" + std::to_string(flags) + ")");
     // As the engine does: a platform that cannot start records why.
@@ -145,13 +151,17 @@ OSErr FakeMoviePlatform::closeComponent(ComponentInstance ci) {
 OSErr FakeMoviePlatform::nativePathNameToFSSpec(char *inName, FSSpec *outFile, long flags) {
     record("NativePathNameToFSSpec(" + quoted(inName) + ", " + std::to_string(flags) + ")");
     std::snprintf(outFile->path, sizeof outFile->path, "%s", inName);
+    if (reportsOutcomes)
+        platform::reportFileNamed(inName);
     return std::strlen(inName) == 0 ? bdNamErr : noErr;
 }
 
 OSErr FakeMoviePlatform::openMovieFile(const FSSpec *fileSpec, short *resRefNum, SInt8 permission) {
     record("OpenMovieFile(" + quoted(fileSpec->path) + ", " + std::to_string(permission) + ")");
-    if (!movies.contains(fileSpec->path) && !nonMovieFiles.contains(fileSpec->path))
+    if (!movies.contains(fileSpec->path) && !nonMovieFiles.contains(fileSpec->path)) {
+        reportFailure(fileSpec->path, fnfErr, "cannot open the file");
         return fnfErr;
+    }
     *resRefNum = m_nextFileRef++;
     m_openFiles[*resRefNum] = fileSpec->path;
     return noErr;
@@ -165,8 +175,12 @@ OSErr FakeMoviePlatform::newMovieFromFile(Movie *theMovie, short resRefNum, shor
            presence(dataRefWasChanged) + ")");
     *theMovie = nullptr;
     const auto file = m_openFiles.find(resRefNum);
-    if (file == m_openFiles.end() || !movies.contains(file->second))
+    if (file == m_openFiles.end())
         return invalidMovie;
+    if (!movies.contains(file->second)) {
+        reportFailure(file->second, invalidMovie, "not a movie");
+        return invalidMovie;
+    }
     m_movies.push_back({"movie#" + std::to_string(m_movies.size() + 1), movies[file->second]});
     *theMovie = reinterpret_cast<Movie>(&m_movies.back());
     return noErr;
@@ -250,11 +264,14 @@ ComponentResult FakeMoviePlatform::movieExportToFile(ComponentInstance ci, const
             afterProgressCall(step);
         // As the engine: a non-zero answer cancels the export, which writes nothing.
         if (answer != noErr) {
-            platform::reportMovieFailure(theFile->path, userCanceledErr,
-                                         "the export was cancelled");
+            reportFailure(theFile->path, userCanceledErr, "the export was cancelled");
             return userCanceledErr;
         }
     }
+    if (exportResult != noErr)
+        reportFailure(theFile->path, static_cast<OSErr>(exportResult), "the export failed");
+    else if (reportsOutcomes)
+        platform::reportExportWritten(theFile->path);
     return exportResult;
 }
 

@@ -60,6 +60,10 @@ public:
                                           {movieProgressUpdatePercent, 0.5},
                                           {movieProgressUpdatePercent, 1.0},
                                           {movieProgressClose, 1.0}};
+    // Records what each conversion came to in the platform's report, as the engine does: the file
+    // named, a file that cannot be opened or holds no movie, the export written, failed or
+    // cancelled.
+    bool reportsOutcomes = false;
     // Runs after each call of the progress procedure, so a test can look at the window then. A
     // non-zero answer of the procedure cancels the export, as the engine does.
     std::function<void(const ProgressStep &)> afterProgressCall;
@@ -116,6 +120,7 @@ private:
     };
 
     void record(std::string line);
+    void reportFailure(const std::string &path, OSErr code, const char *reason) const;
     Exporter &exporter(ComponentInstance ci);
     MovieState &movie(Movie m);
     std::string label(ComponentInstance ci);

@@ -4,13 +4,14 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "PlatformTestSupport.h"
 #include "support/ProgramRun.h"
+#include "support/RequiredSkip.h"
+#include "support/Users.h"
 
 namespace {
 
@@ -33,6 +34,16 @@ protected:
     }
 
     ScratchFolder m_folder;
+};
+
+// The process's umask for the life of the object.
+class UmaskScope {
+public:
+    explicit UmaskScope(mode_t mask) : m_previous(::umask(mask)) {}
+    ~UmaskScope() { ::umask(m_previous); }
+
+private:
+    mode_t m_previous;
 };
 
 TEST_P(OutputFileTest, CommitReplacesTheOlderFileInOneStep) {
@@ -62,8 +73,12 @@ TEST_P(OutputFileTest, MissingFolderIsDirNotFound) {
     EXPECT_EQ(error.code, dirNFErr);
 }
 
+// Exactly, whatever the umask would make of a new file: a file shared with the group or with
+// everyone (0664, 0666) stays so under the usual umask 022.
 TEST_P(OutputFileTest, ReplacedFileKeepsItsPermissions) {
-    for (const mode_t mode : {0600, 0640, 0755}) {
+    const UmaskScope usualMask(022);
+    for (const mode_t mode : {0600, 0640, 0755, 0664, 0666}) {
+        SCOPED_TRACE(testing::Message() << "mode " << std::oct << mode);
         writeBytes(m_folder.file("movie.AVI"), "older");
         ::chmod(m_folder.file("movie.AVI").c_str(), mode);
         auto file = writeTemporary("newer");
@@ -119,13 +134,25 @@ TEST(OutputFileObstacle, FailsBeforeAnythingIsWritten) {
     }
 }
 
+// Another user to give a file to, which only root can do; nothing when there is none.
+std::optional<uid_t> anotherUser() {
+    return ::geteuid() == 0 ? unprivilegedUser() : std::nullopt;
+}
+
+void giveFileTo(const std::string &path, uid_t user) {
+    ASSERT_EQ(::chown(path.c_str(), user, groupOf(user)), 0) << path;
+}
+
+constexpr char kNeedsAnotherUser[] =
+    "needs root and the user nobody to give a file to another user";
+
 TEST(OutputFileObstacle, AnotherUsersFileIsNotReplacedEvenByRoot) {
-    const struct passwd *nobody = ::getpwnam("nobody");
-    if (::geteuid() != 0 || nobody == nullptr)
-        GTEST_SKIP() << "needs root and the user nobody to give a file to another user";
+    const auto other = anotherUser();
+    if (!other)
+        VELTRANO_SKIP_UNLESS_REQUIRED(kNeedsAnotherUser);
     ScratchFolder folder;
     writeBytes(folder.file("movie.AVI"), "older");
-    ASSERT_EQ(::chown(folder.file("movie.AVI").c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    giveFileTo(folder.file("movie.AVI"), *other);
     expectRefused(folder.file("movie.AVI"), permErr, "another user");
     EXPECT_EQ(readBytes(folder.file("movie.AVI")), "older");
     EXPECT_EQ(folder.entries(), std::vector<std::string>{"movie.AVI"});
@@ -164,6 +191,28 @@ TEST_P(OutputFileTest, RemovesWhatKilledExportsLeftAndNothingElse) {
     expected.insert(expected.end(), {running, locked, "movie.AVI"});
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(m_folder.entries(), expected);
+}
+
+// A file of another user that looks like a killed export's is theirs to remove, even when root
+// exports into a folder they share; root's own leftover goes.
+TEST(OutputFileCleanup, AnotherUsersLeftoverStaysEvenForRoot) {
+    const auto other = anotherUser();
+    if (!other)
+        VELTRANO_SKIP_UNLESS_REQUIRED(kNeedsAnotherUser);
+    const std::string ended = std::to_string(endedProcess());
+    const std::string theirs = ".veltrano-" + ended + "-k3qa9zt0.tmp";
+    const std::string mine = ".veltrano-" + ended + "-k3qa9zt1.tmp";
+    ScratchFolder folder;
+    writeBytes(folder.file(theirs), "their partial export");
+    giveFileTo(folder.file(theirs), *other);
+    writeBytes(folder.file(mine), "partial");
+
+    EngineError error;
+    auto file = OutputFile::create(folder.file("movie.AVI"), error);
+    ASSERT_TRUE(file) << error.reason;
+    EXPECT_FALSE(file->commit().failed());
+    EXPECT_EQ(folder.entries(), (std::vector<std::string>{theirs, "movie.AVI"}));
+    EXPECT_EQ(readBytes(folder.file(theirs)), "their partial export");
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, OutputFileTest,

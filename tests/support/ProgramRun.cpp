@@ -12,6 +12,7 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -70,8 +71,9 @@ std::vector<char *> pointers(std::vector<std::string> &texts) {
     ::_exit(127);
 }
 
-// A pseudo-terminal for the child's stderr: its reading end and the end the child writes to.
-bool openTerminal(int ends[2]) {
+// A pseudo-terminal for the child's stderr, `columns` wide when not 0: its reading end and the end
+// the child writes to.
+bool openTerminal(int ends[2], int columns) {
     const int reading = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     char name[128];
     if (reading < 0 || ::grantpt(reading) != 0 || ::unlockpt(reading) != 0 ||
@@ -90,6 +92,12 @@ bool openTerminal(int ends[2]) {
     }
     ::cfmakeraw(&mode);
     ::tcsetattr(writing, TCSANOW, &mode);
+    const winsize size{24, static_cast<unsigned short>(columns), 0, 0};
+    if (columns > 0 && ::ioctl(writing, TIOCSWINSZ, &size) != 0) {
+        ::close(reading);
+        ::close(writing);
+        return false;
+    }
     ends[0] = reading;
     ends[1] = writing;
     return true;
@@ -125,7 +133,7 @@ RunningProgram::RunningProgram(const std::string &program,
 
     int outputPipe[2], errorPipe[2];
     if (::pipe2(outputPipe, O_CLOEXEC) != 0 ||
-        (options.standardErrorOnTerminal ? !openTerminal(errorPipe)
+        (options.standardErrorOnTerminal ? !openTerminal(errorPipe, options.terminalColumns)
                                          : ::pipe2(errorPipe, O_CLOEXEC) != 0)) {
         ADD_FAILURE() << "pipe or terminal: " << std::strerror(errno);
         return;

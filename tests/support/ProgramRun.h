@@ -51,6 +51,8 @@ struct RunOptions {
     // Stderr is a terminal (a pseudo-terminal in raw mode, so line ends arrive as written), as
     // when a person runs the program in a shell.
     bool standardErrorOnTerminal = false;
+    // That terminal's width in columns; 0 leaves it as a new pseudo-terminal has it (no size).
+    int terminalColumns = 0;
 };
 
 // The built program.

@@ -4,6 +4,10 @@
 // converts in turn as a file chosen in the Open dialog, in the same window, which then closes;
 // the window takes no drop while it converts or when it was started with a movie.
 #include <csignal>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -22,12 +26,14 @@
 
 namespace {
 
+using veltrano::fakes::childData;
 using veltrano::fakes::FakeMoviePlatform;
 using veltrano::fakes::ProgressStep;
 using veltrano::fakes::RunConverter;
 using veltrano::fakes::ScriptedConverterDlg;
 using veltrano::fakes::TempSettingsFolder;
 using Calls = std::vector<std::string>;
+using Bytes = std::vector<std::uint8_t>;
 
 using veltrano::test::kMainTitle;
 
@@ -63,6 +69,7 @@ class DroppedFiles : public ::testing::Test {
 protected:
     void SetUp() override {
         g_droppedOutcomes.clear();
+        veltrano::platform::resetMovieReport();
         platform.movies["/clips/a.3gp"] = Rect{0, 0, 144, 176};
         platform.movies["/clips/b.mp4"] = Rect{0, 0, 240, 320};
         platform.nonMovieFiles.insert("/clips/notes.txt");
@@ -100,6 +107,54 @@ TEST_F(DroppedFiles, EachConvertsInTurnInTheSameWindowWhichThenCloses) {
     EXPECT_EQ(platform.openMovies(), 0);
 }
 
+// A file that fails after one that converted is still a failure, and one that converts after a
+// failure still converted: what the platform recorded of one file never reaches the next.
+TEST_F(DroppedFiles, EachKeepsItsOwnOutcome) {
+    platform.reportsOutcomes = true;
+    const struct {
+        const char *source;
+        int exitCode;
+        const char *message;
+        const char *written;
+    } expected[] = {
+        {"/clips/a.3gp", 0, "", "/clips/a.3gp.AVI"},
+        {"/clips/notes.txt", 1, "veltrano: /clips/notes.txt: not a movie", ""},
+        {"/clips/gone.3gp", 1, "veltrano: /clips/gone.3gp: cannot open the file", ""},
+        {"/clips/b.mp4", 0, "", "/clips/b.mp4.AVI"},
+    };
+    std::vector<std::string> sources;
+    for (const auto &file : expected)
+        sources.push_back(file.source);
+    RunConverter("", [&](ScriptedConverterDlg &) { dropFiles(sources); });
+    ASSERT_EQ(g_droppedOutcomes.size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(expected[i].source);
+        EXPECT_EQ(g_droppedOutcomes[i].exitCode, expected[i].exitCode);
+        EXPECT_EQ(g_droppedOutcomes[i].message, expected[i].message);
+        EXPECT_EQ(g_droppedOutcomes[i].written, expected[i].written);
+    }
+}
+
+// The size boxes are read when the files arrive, not only once the first export has begun.
+TEST_F(DroppedFiles, ConvertToTheSizeTypedJustBeforeTheDrop) {
+    settings.store("EXPORT_SIZE", "SIZE_INDEX", 0); // the width and height of the boxes
+    std::vector<std::pair<Bytes, Bytes>> exportedSizes;
+    platform.onCall = [&](const std::string &call) {
+        if (!call.starts_with("MovieExportToFile("))
+            return;
+        const auto &applied = platform.appliedSettings["exporter#1"];
+        exportedSizes.emplace_back(childData(applied, 'vide', 'wdth'),
+                                   childData(applied, 'vide', 'hegt'));
+    };
+    RunConverter("", [&](ScriptedConverterDlg &dlg) {
+        dlg.GetDlgItem(IDC_WIDTH_EDIT)->SetWindowText("200");
+        dlg.GetDlgItem(IDC_HEIGHT_EDIT)->SetWindowText("150");
+        dropFiles({"/clips/a.3gp", "/clips/b.mp4"});
+    });
+    const std::pair<Bytes, Bytes> typed{{0, 0xC8, 0, 0}, {0, 0x96, 0, 0}}; // 200 x 150
+    EXPECT_EQ(exportedSizes, (std::vector<std::pair<Bytes, Bytes>>{typed, typed}));
+}
+
 TEST_F(DroppedFiles, KeepTheQuotesOfTheirNames) {
     platform.movies["/clips/a.3gp\""] = Rect{0, 0, 144, 176};
     RunConverter("", [&](ScriptedConverterDlg &) { dropFiles({"/clips/a.3gp\""}); });
@@ -125,6 +180,7 @@ TEST_F(DroppedFiles, ASignalDuringOneStopsTheFilesAfterIt) {
 // which cancels the export as a signal would; the files after it are not converted, and the run
 // ends as one without output that the person chose, with no box.
 TEST_F(DroppedFiles, EscOrTheCloseBoxDuringOneCancelsItAndTheFilesAfterIt) {
+    platform.reportsOutcomes = true;
     for (const QEvent::Type request : {QEvent::KeyPress, QEvent::Close}) {
         SCOPED_TRACE(request == QEvent::KeyPress ? "Esc" : "close box");
         g_droppedOutcomes.clear();

@@ -117,6 +117,30 @@ TEST(TerminalView, TheLineFitsTheTerminalsWidth) {
               "\n"); // 79 columns: 24 for the title, 25 for the bar
 }
 
+// However narrow the terminal, the bar keeps a width that still shows the progress; the line then
+// wraps, as nothing shorter tells as much.
+TEST(TerminalView, TheBarNarrowsWithTheTerminalToItsFloor) {
+    const struct {
+        int columns;
+        std::size_t bar;
+    } cases[] = {{200, 30}, {60, 16}, {55, 11}, {40, 10}, {1, 10}, {0, 10}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.columns << " columns");
+        Captured out;
+        FakeClock time;
+        {
+            win32::TerminalView view(out.stream(), true, time.clock(), [&] { return c.columns; });
+            view.showProgress("３GPP & MPEG4をAVIに変換", 50);
+        }
+        const std::string line = out.text();
+        const std::size_t open = line.find(" [") + 2;
+        const std::size_t close = line.find("]  50%  経過 0:00\n");
+        ASSERT_NE(close, std::string::npos) << line;
+        EXPECT_EQ(line.substr(open, close - open),
+                  std::string(c.bar / 2, '#') + std::string(c.bar - c.bar / 2, '.'));
+    }
+}
+
 TEST(TerminalView, ALineLeftOpenEndsOnceWithoutANote) {
     Captured out;
     FakeClock time;
