@@ -130,6 +130,7 @@ TEST(TerminalView, TheBarNarrowsWithTheTerminalToItsFloor) {
         FakeClock time;
         {
             win32::TerminalView view(out.stream(), true, time.clock(), [&] { return c.columns; });
+            view.showProgress("３GPP & MPEG4をAVIに変換", 5); // drawn once the bar moves
             view.showProgress("３GPP & MPEG4をAVIに変換", 50);
         }
         const std::string line = out.text();
