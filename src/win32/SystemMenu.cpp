@@ -70,10 +70,12 @@ public:
         case SystemKey::ShiftF10:
             window->send(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window->handle()), -1);
             break;
-        default:
+        case SystemKey::AltF4:
             // During an export the request waits for the program to look for it.
             sendOrPostWhileBusy(window->handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
             break;
+        case SystemKey::None:
+            return false;
         }
         return true;
     }
