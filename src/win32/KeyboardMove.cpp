@@ -36,6 +36,10 @@ public:
     }
 
     bool eventFilter(QObject *, QEvent *event) override {
+        if (!m_window) {
+            finish(); // the window has gone: the input is nobody's to take
+            return false;
+        }
         switch (event->type()) {
         case QEvent::KeyPress:
             onKey(static_cast<QKeyEvent &>(*event));
@@ -61,10 +65,6 @@ public:
 
 private:
     void onKey(const QKeyEvent &key) {
-        if (!m_window) {
-            finish();
-            return;
-        }
         if (const QPoint step = stepFor(key.key()); !step.isNull()) {
             m_window->move(m_window->pos() + step);
         } else if (key.key() == Qt::Key_Escape) {
