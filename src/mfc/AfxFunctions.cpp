@@ -54,10 +54,6 @@ CWnd *AfxGetMainWnd() {
     return app ? app->m_pMainWnd : nullptr;
 }
 
-HINSTANCE AfxGetInstanceHandle() {
-    return ::GetModuleHandle(nullptr);
-}
-
 HINSTANCE AfxGetResourceHandle() {
     return ::GetModuleHandle(nullptr);
 }

@@ -14,7 +14,6 @@ constexpr UINT AFX_IDP_PARSE_INT = 0xF110;
 
 CWinApp *AfxGetApp();
 CWnd *AfxGetMainWnd();
-HINSTANCE AfxGetInstanceHandle();
 HINSTANCE AfxGetResourceHandle();
 LPCTSTR AfxGetAppName();
 

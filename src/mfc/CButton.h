@@ -5,8 +5,4 @@
 
 #include "mfc/CWnd.h"
 
-class CButton : public CWnd {
-public:
-    int GetCheck() const;
-    void SetCheck(int nCheck);
-};
+class CButton : public CWnd {};

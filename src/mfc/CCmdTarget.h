@@ -82,7 +82,6 @@ protected:                                                                      
 #define ON_BN_CLICKED(id, memberFxn) ON_CONTROL(BN_CLICKED, id, memberFxn)
 #define ON_EN_CHANGE(id, memberFxn) ON_CONTROL(EN_CHANGE, id, memberFxn)
 #define ON_EN_KILLFOCUS(id, memberFxn) ON_CONTROL(EN_KILLFOCUS, id, memberFxn)
-#define ON_EN_SETFOCUS(id, memberFxn) ON_CONTROL(EN_SETFOCUS, id, memberFxn)
 #define ON_CBN_SELCHANGE(id, memberFxn) ON_CONTROL(CBN_SELCHANGE, id, memberFxn)
 #define ON_NOTIFY(code, id, memberFxn)                                                             \
     VELTRANO_AFX_ENTRY(WM_NOTIFY, code, id,                                                        \
@@ -94,7 +93,7 @@ protected:                                                                      
                        self_->OnSysCommand(static_cast<UINT>(wParam_), lParam_))
 #define ON_WM_PAINT() VELTRANO_AFX_ENTRY(WM_PAINT, 0, 0, self_->OnPaint())
 #define ON_WM_CLOSE() VELTRANO_AFX_ENTRY(WM_CLOSE, 0, 0, self_->OnClose())
-#define ON_WM_DESTROY() VELTRANO_AFX_ENTRY(WM_DESTROY, 0, 0, self_->OnDestroy())
+// The handler frees the drop with DragFinish.
 #define ON_WM_DROPFILES()                                                                          \
     VELTRANO_AFX_ENTRY(WM_DROPFILES, 0, 0, self_->OnDropFiles(reinterpret_cast<HDROP>(wParam_)))
 #define ON_WM_QUERYDRAGICON()                                                                      \

@@ -46,9 +46,3 @@ INT_PTR CFileDialog::DoModal() {
 CString CFileDialog::GetPathName() const {
     return CString(m_ofn.lpstrFile);
 }
-
-CString CFileDialog::GetFileName() const {
-    const char *path = m_ofn.lpstrFile ? m_ofn.lpstrFile : "";
-    const char *slash = std::strrchr(path, '/');
-    return CString(slash ? slash + 1 : path);
-}

@@ -28,7 +28,6 @@ public:
     // IDOK when a file was chosen, else IDCANCEL.
     virtual INT_PTR DoModal();
     CString GetPathName() const;
-    CString GetFileName() const;
 
 private:
     BOOL m_openFileDialog;

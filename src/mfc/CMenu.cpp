@@ -29,20 +29,6 @@ CMenu *CMenu::FromHandle(HMENU hMenu) {
     return menu.get();
 }
 
-BOOL CMenu::Attach(HMENU hMenu) {
-    if (m_hMenu || !::IsMenu(hMenu)) {
-        return FALSE;
-    }
-    m_hMenu = hMenu;
-    return TRUE;
-}
-
-HMENU CMenu::Detach() {
-    HMENU hMenu = m_hMenu;
-    m_hMenu = nullptr;
-    return hMenu;
-}
-
 BOOL CMenu::AppendMenu(UINT nFlags, UINT_PTR nIDNewItem, LPCTSTR lpszNewItem) {
     return ::AppendMenu(m_hMenu, nFlags, nIDNewItem, lpszNewItem);
 }

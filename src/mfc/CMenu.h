@@ -18,9 +18,6 @@ public:
     static CMenu *FromHandle(HMENU hMenu);
 
     operator HMENU() const { return m_hMenu; }
-    HMENU GetSafeHmenu() const { return m_hMenu; }
-    BOOL Attach(HMENU hMenu);
-    HMENU Detach();
 
     BOOL AppendMenu(UINT nFlags, UINT_PTR nIDNewItem = 0, LPCTSTR lpszNewItem = nullptr);
     UINT GetMenuItemCount() const;

@@ -9,10 +9,4 @@ class CProgressCtrl : public CWnd {
 public:
     int SetPos(int nPos); // the previous position
     int GetPos() const;
-    int OffsetPos(int nPos);
-    int SetStep(int nStep);
-    int StepIt();
-    void SetRange(short nLower, short nUpper);
-    void SetRange32(int nLower, int nUpper);
-    void GetRange(int &nLower, int &nUpper) const;
 };

@@ -18,11 +18,6 @@ int CSliderCtrl::GetRangeMax() const {
     return static_cast<int>(SendMessage(TBM_GETRANGEMAX));
 }
 
-void CSliderCtrl::GetRange(int &nMin, int &nMax) const {
-    nMin = GetRangeMin();
-    nMax = GetRangeMax();
-}
-
 void CSliderCtrl::SetRangeMin(int nMin, BOOL bRedraw) {
     SendMessage(TBM_SETRANGEMIN, static_cast<WPARAM>(bRedraw), nMin);
 }
@@ -31,19 +26,6 @@ void CSliderCtrl::SetRangeMax(int nMax, BOOL bRedraw) {
     SendMessage(TBM_SETRANGEMAX, static_cast<WPARAM>(bRedraw), nMax);
 }
 
-void CSliderCtrl::SetRange(int nMin, int nMax, BOOL bRedraw) {
-    SetRangeMin(nMin, FALSE);
-    SetRangeMax(nMax, bRedraw);
-}
-
 void CSliderCtrl::SetTicFreq(int nFreq) {
     SendMessage(TBM_SETTICFREQ, static_cast<WPARAM>(nFreq));
-}
-
-int CSliderCtrl::SetPageSize(int nSize) {
-    return static_cast<int>(SendMessage(TBM_SETPAGESIZE, 0, nSize));
-}
-
-int CSliderCtrl::SetLineSize(int nSize) {
-    return static_cast<int>(SendMessage(TBM_SETLINESIZE, 0, nSize));
 }

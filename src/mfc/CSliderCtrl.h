@@ -11,11 +11,7 @@ public:
     void SetPos(int nPos);
     int GetRangeMin() const;
     int GetRangeMax() const;
-    void GetRange(int &nMin, int &nMax) const;
     void SetRangeMin(int nMin, BOOL bRedraw = FALSE);
     void SetRangeMax(int nMax, BOOL bRedraw = FALSE);
-    void SetRange(int nMin, int nMax, BOOL bRedraw = FALSE);
     void SetTicFreq(int nFreq);
-    int SetPageSize(int nSize);
-    int SetLineSize(int nSize);
 };

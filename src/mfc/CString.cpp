@@ -2,10 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mfc/CString.h"
 
-#include <cstdarg>
-#include <cstdio>
+#include <algorithm>
 #include <cstring>
-#include <vector>
 
 #include "win32/WinHost.h"
 
@@ -19,80 +17,12 @@ CString &CString::operator=(LPCTSTR text) {
     return *this;
 }
 
-CString &CString::operator+=(const CString &other) {
-    m_text += other.m_text;
-    return *this;
-}
-
-CString &CString::operator+=(LPCTSTR text) {
-    m_text += text ? text : "";
-    return *this;
-}
-
-CString &CString::operator+=(char ch) {
-    m_text += ch;
-    return *this;
-}
-
 CString operator+(const CString &left, const CString &right) {
     return CString(left.m_text + right.m_text);
 }
 
-CString operator+(const CString &left, LPCTSTR right) {
-    return CString(left.m_text + (right ? right : ""));
-}
-
-CString operator+(LPCTSTR left, const CString &right) {
-    return CString((left ? left : "") + right.m_text);
-}
-
-CString operator+(const CString &left, char right) {
-    return CString(left.m_text + right);
-}
-
 bool operator==(const CString &left, LPCTSTR right) {
     return left.m_text == (right ? right : "");
-}
-
-CString CString::Left(int count) const {
-    return CString(m_text.substr(0, count > 0 ? static_cast<std::size_t>(count) : 0));
-}
-
-CString CString::Right(int count) const {
-    std::size_t n = count > 0 ? std::min(static_cast<std::size_t>(count), m_text.size()) : 0;
-    return CString(m_text.substr(m_text.size() - n));
-}
-
-CString CString::Mid(int first, int count) const {
-    std::size_t start = first > 0 ? std::min(static_cast<std::size_t>(first), m_text.size()) : 0;
-    std::size_t n = count < 0 ? std::string::npos : static_cast<std::size_t>(count);
-    return CString(m_text.substr(start, n));
-}
-
-int CString::Find(char ch, int start) const {
-    std::size_t found = m_text.find(ch, start > 0 ? static_cast<std::size_t>(start) : 0);
-    return found == std::string::npos ? -1 : static_cast<int>(found);
-}
-
-int CString::Find(LPCTSTR sub, int start) const {
-    std::size_t found =
-        m_text.find(sub ? sub : "", start > 0 ? static_cast<std::size_t>(start) : 0);
-    return found == std::string::npos ? -1 : static_cast<int>(found);
-}
-
-void CString::Format(LPCTSTR format, ...) {
-    std::va_list args;
-    va_start(args, format);
-    std::va_list measure;
-    va_copy(measure, args);
-    int length = std::vsnprintf(nullptr, 0, format, measure);
-    va_end(measure);
-    if (length >= 0) {
-        std::vector<char> buffer(static_cast<std::size_t>(length) + 1);
-        std::vsnprintf(buffer.data(), buffer.size(), format, args);
-        m_text.assign(buffer.data(), static_cast<std::size_t>(length));
-    }
-    va_end(args);
 }
 
 // As the window system's LoadString, an empty string counts as none, but it empties the string.

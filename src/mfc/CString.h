@@ -17,29 +17,12 @@ public:
     operator LPCTSTR() const { return m_text.c_str(); }
     int GetLength() const { return static_cast<int>(m_text.size()); }
     BOOL IsEmpty() const { return m_text.empty(); }
-    void Empty() { m_text.clear(); }
-    char GetAt(int index) const { return m_text.at(static_cast<std::size_t>(index)); }
-    char operator[](int index) const { return GetAt(index); }
-    void SetAt(int index, char ch) { m_text.at(static_cast<std::size_t>(index)) = ch; }
 
     CString &operator=(LPCTSTR text);
-    CString &operator+=(const CString &other);
-    CString &operator+=(LPCTSTR text);
-    CString &operator+=(char ch);
 
     friend CString operator+(const CString &left, const CString &right);
-    friend CString operator+(const CString &left, LPCTSTR right);
-    friend CString operator+(LPCTSTR left, const CString &right);
-    friend CString operator+(const CString &left, char right);
     friend bool operator==(const CString &left, const CString &right) = default;
     friend bool operator==(const CString &left, LPCTSTR right);
-
-    CString Left(int count) const;
-    CString Right(int count) const;
-    CString Mid(int first, int count = -1) const;
-    int Find(char ch, int start = 0) const; // -1 when absent
-    int Find(LPCTSTR sub, int start = 0) const;
-    void Format(LPCTSTR format, ...) __attribute__((format(printf, 2, 3)));
 
     // Loads string resource id; FALSE (and the string unchanged) when there is none.
     BOOL LoadString(UINT id);

@@ -86,21 +86,12 @@ BOOL CWnd::SubclassWindow(HWND hWnd) {
     return TRUE;
 }
 
-BOOL CWnd::SubclassDlgItem(UINT nID, CWnd *pParent) {
-    HWND control = pParent ? ::GetDlgItem(pParent->m_hWnd, static_cast<int>(nID)) : nullptr;
-    return control ? SubclassWindow(control) : FALSE;
-}
-
 HWND CWnd::UnsubclassWindow() {
     if (m_superProc && ::IsWindow(m_hWnd)) {
         ::SetWindowLongPtr(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_superProc));
     }
     m_superProc = nullptr;
     return Detach();
-}
-
-BOOL CWnd::DestroyWindow() {
-    return m_hWnd ? ::DestroyWindow(m_hWnd) : FALSE;
 }
 
 LRESULT CALLBACK CWnd::AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -192,16 +183,7 @@ void CWnd::OnSysCommand(UINT, LPARAM) {
 void CWnd::OnPaint() {
     Default();
 }
-HCURSOR CWnd::OnQueryDragIcon() {
-    return reinterpret_cast<HCURSOR>(Default());
-}
 void CWnd::OnClose() {
-    Default();
-}
-void CWnd::OnDestroy() {
-    Default();
-}
-void CWnd::OnDropFiles(HDROP) {
     Default();
 }
 
@@ -246,27 +228,11 @@ BOOL CWnd::IsIconic() const {
 CWnd *CWnd::GetDlgItem(int nID) const {
     return FromHandle(::GetDlgItem(m_hWnd, nID));
 }
-int CWnd::GetDlgCtrlID() const {
-    return ::GetDlgCtrlID(m_hWnd);
-}
-CWnd *CWnd::GetParent() const {
-    return FromHandle(::GetParent(m_hWnd));
-}
 CWnd *CWnd::SetFocus() {
     return FromHandle(::SetFocus(m_hWnd));
 }
-CWnd *CWnd::GetFocus() {
-    return FromHandle(::GetFocus());
-}
 void CWnd::GetClientRect(LPRECT lpRect) const {
     ::GetClientRect(m_hWnd, lpRect);
-}
-void CWnd::GetWindowRect(LPRECT lpRect) const {
-    ::GetWindowRect(m_hWnd, lpRect);
-}
-
-void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint) {
-    ::MoveWindow(m_hWnd, x, y, nWidth, nHeight, bRepaint);
 }
 
 void CWnd::SetWindowText(LPCTSTR lpszString) {
@@ -283,16 +249,6 @@ void CWnd::GetWindowText(CString &rString) const {
     rString.ReleaseBuffer();
 }
 
-int CWnd::GetWindowTextLength() const {
-    return ::GetWindowTextLength(m_hWnd);
-}
-void CWnd::Invalidate(BOOL bErase) {
-    ::InvalidateRect(m_hWnd, nullptr, bErase);
-}
-void CWnd::UpdateWindow() {
-    ::UpdateWindow(m_hWnd);
-}
-
 HICON CWnd::SetIcon(HICON hIcon, BOOL bBigIcon) {
     return reinterpret_cast<HICON>(
         SendMessage(WM_SETICON, bBigIcon ? ICON_BIG : ICON_SMALL, reinterpret_cast<LPARAM>(hIcon)));
@@ -304,8 +260,4 @@ HICON CWnd::GetIcon(BOOL bBigIcon) const {
 
 CMenu *CWnd::GetSystemMenu(BOOL bRevert) const {
     return CMenu::FromHandle(::GetSystemMenu(m_hWnd, bRevert));
-}
-
-int CWnd::MessageBox(LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nType) {
-    return ::MessageBox(m_hWnd, lpszText, lpszCaption ? lpszCaption : AfxGetAppName(), nType);
 }

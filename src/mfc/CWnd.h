@@ -30,9 +30,7 @@ public:
     HWND Detach();
     // Attaches and routes the window's messages through this object.
     BOOL SubclassWindow(HWND hWnd);
-    BOOL SubclassDlgItem(UINT nID, CWnd *pParent);
     HWND UnsubclassWindow();
-    virtual BOOL DestroyWindow();
 
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
     BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
@@ -43,19 +41,11 @@ public:
     BOOL IsWindowVisible() const;
     BOOL IsIconic() const;
     CWnd *GetDlgItem(int nID) const;
-    int GetDlgCtrlID() const;
-    CWnd *GetParent() const;
     CWnd *SetFocus();
-    static CWnd *GetFocus();
     void GetClientRect(LPRECT lpRect) const;
-    void GetWindowRect(LPRECT lpRect) const;
-    void MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint = TRUE);
     void SetWindowText(LPCTSTR lpszString);
     int GetWindowText(LPTSTR lpszStringBuf, int nMaxCount) const;
     void GetWindowText(CString &rString) const;
-    int GetWindowTextLength() const;
-    void Invalidate(BOOL bErase = TRUE);
-    void UpdateWindow();
 
     // Files dropped on the window reach OnDropFiles (WS_EX_ACCEPTFILES).
     void DragAcceptFiles(BOOL bAccept = TRUE);
@@ -64,8 +54,6 @@ public:
     HICON GetIcon(BOOL bBigIcon) const;
     // The window's own system menu; FALSE gives the modifiable copy, TRUE restores it (null).
     CMenu *GetSystemMenu(BOOL bRevert) const;
-
-    int MessageBox(LPCTSTR lpszText, LPCTSTR lpszCaption = nullptr, UINT nType = MB_OK);
 
     // TRUE: controls to fields; FALSE: fields to controls. Control notifications to this window
     // are dropped while it runs. FALSE when an exchange failed.
@@ -88,12 +76,7 @@ protected:
 
     afx_msg void OnSysCommand(UINT nID, LPARAM lParam);
     afx_msg void OnPaint();
-    afx_msg HCURSOR OnQueryDragIcon();
     afx_msg void OnClose();
-    afx_msg void OnDestroy();
-    // A handler frees the drop with DragFinish; this default passes it to DefWindowProc, which
-    // frees it unread.
-    afx_msg void OnDropFiles(HDROP hDropInfo);
 
     DECLARE_MESSAGE_MAP()
 

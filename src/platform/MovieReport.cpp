@@ -11,7 +11,7 @@
 namespace veltrano::platform {
 namespace {
 
-// The engine records from the calling thread, but a helper thread may report a failure of its
+// The engine records from the calling thread, but a worker thread may report a failure of its
 // own, so the record is guarded.
 std::mutex g_reportMutex;
 MovieReport g_report;

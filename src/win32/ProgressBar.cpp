@@ -32,8 +32,6 @@ LRESULT ProgressBar::classProcedure(UINT message, WPARAM wParam, LPARAM lParam) 
         return onSetPosition(static_cast<int>(static_cast<INT_PTR>(wParam)));
     case PBM_GETPOS:
         return m_position;
-    case PBM_DELTAPOS:
-        return onSetPosition(m_position + static_cast<int>(static_cast<INT_PTR>(wParam)));
     case PBM_SETRANGE:
         return onSetRange(static_cast<short>(LOWORD(static_cast<std::uintptr_t>(lParam))),
                           static_cast<short>(HIWORD(static_cast<std::uintptr_t>(lParam))));
@@ -41,10 +39,6 @@ LRESULT ProgressBar::classProcedure(UINT message, WPARAM wParam, LPARAM lParam) 
         return onSetRange(static_cast<int>(static_cast<INT_PTR>(wParam)), static_cast<int>(lParam));
     case PBM_GETRANGE:
         return onGetRange(wParam, lParam);
-    case PBM_SETSTEP:
-        return std::exchange(m_step, static_cast<int>(static_cast<INT_PTR>(wParam)));
-    case PBM_STEPIT:
-        return onStep();
     default:
         return defaultProcedure(message, wParam, lParam);
     }
@@ -74,19 +68,6 @@ LRESULT ProgressBar::onGetRange(WPARAM wantLow, LPARAM range) const {
         *out = PBRANGE{m_low, m_high};
     }
     return wantLow ? m_low : m_high;
-}
-
-// As on Windows, stepping past the end starts again from the beginning.
-LRESULT ProgressBar::onStep() {
-    int previous = m_position;
-    int next = m_position + m_step;
-    int span = m_high - m_low;
-    if (span > 0 && next > m_high) {
-        next = m_low + (next - m_low) % span;
-    }
-    m_position = clamped(next);
-    show();
-    return previous;
 }
 
 void ProgressBar::show() {

@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The VELTRANO developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The progress bar class ("msctls_progress32"). The range starts as 0..100 and the step as 10;
-// positions are clamped to the range, and each message answers the previous value. A new
-// position is painted at once, since the program sets it from inside long work.
+// The progress bar class ("msctls_progress32"). The range starts as 0..100; positions are clamped
+// to the range, and each message answers the previous value. A new position is painted at once,
+// since the program sets it from inside long work.
 #pragma once
 
 #include "win32/Window.h"
@@ -21,7 +21,6 @@ private:
     LRESULT onSetPosition(int position);
     LRESULT onSetRange(int low, int high);
     LRESULT onGetRange(WPARAM wantLow, LPARAM range) const;
-    LRESULT onStep();
     void show();
     int clamped(int position) const;
     QProgressBar *bar() const;
@@ -29,7 +28,6 @@ private:
     int m_low = 0;
     int m_high = 100;
     int m_position = 0;
-    int m_step = 10;
 };
 
 } // namespace veltrano::win32

@@ -23,8 +23,8 @@ void stopWindowSystem();
 bool hasDisplay();
 // Ends the process with `exitCode` once the program is done, its windows stopped: what stdio
 // holds is written, and the libraries' own teardown at exit is skipped. That would run code in
-// each of the 150 libraries loaded, mapping some 2 MB of their pages only to free memory the
-// system takes back anyway, and would make the end of a run its peak of memory.
+// each library loaded, mapping their pages only to free memory the system takes back anyway, and
+// would make the end of a run its peak of memory.
 [[noreturn]] void endProcess(int exitCode);
 
 // Serves messages until PostQuitMessage; its exit code.

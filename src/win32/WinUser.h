@@ -289,7 +289,6 @@ constexpr UINT PM_REMOVE = 0x0001;
 // (every message when both are 0), taken from the queue with PM_REMOVE. FALSE when there is none.
 BOOL PeekMessage(LPMSG msg, HWND hWnd, UINT msgFilterMin, UINT msgFilterMax, UINT removeMsg);
 LRESULT DefWindowProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
-LRESULT DefDlgProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT CallWindowProc(WNDPROC proc, HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LONG_PTR GetWindowLongPtr(HWND hWnd, int index);
 LONG_PTR SetWindowLongPtr(HWND hWnd, int index, LONG_PTR value);
@@ -315,9 +314,7 @@ BOOL SetWindowText(HWND hWnd, LPCSTR text);
 int GetWindowText(HWND hWnd, LPSTR buffer, int maxCount);
 int GetWindowTextLength(HWND hWnd);
 BOOL GetClientRect(HWND hWnd, LPRECT rect);
-BOOL GetWindowRect(HWND hWnd, LPRECT rect);
 BOOL MoveWindow(HWND hWnd, int x, int y, int width, int height, BOOL repaint);
-BOOL InvalidateRect(HWND hWnd, LPCRECT rect, BOOL erase);
 BOOL UpdateWindow(HWND hWnd);
 
 // Painting. BeginPaint gives a device context that draws only while the window is being painted.

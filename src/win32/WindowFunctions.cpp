@@ -57,14 +57,6 @@ LRESULT DefWindowProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return window ? window->defaultProcedure(msg, wParam, lParam) : 0;
 }
 
-LRESULT DefDlgProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
-    Window *window = Window::fromHandle(hDlg);
-    if (auto *dialog = dynamic_cast<DialogWindow *>(window)) {
-        return dialog->classProcedure(msg, wParam, lParam);
-    }
-    return window ? window->defaultProcedure(msg, wParam, lParam) : 0;
-}
-
 LRESULT CallWindowProc(WNDPROC proc, HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return proc && Window::fromHandle(hWnd) ? proc(hWnd, msg, wParam, lParam) : 0;
 }
@@ -284,19 +276,6 @@ BOOL GetClientRect(HWND hWnd, LPRECT rect) {
     return TRUE;
 }
 
-BOOL GetWindowRect(HWND hWnd, LPRECT rect) {
-    Window *window = Window::fromHandle(hWnd);
-    if (!window || !rect || !window->widget()) {
-        return FALSE;
-    }
-    QWidget *widget = window->widget();
-    QRect frame = window->isTopLevel() ? widget->frameGeometry()
-                                       : QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
-    *rect =
-        RECT{frame.left(), frame.top(), frame.left() + frame.width(), frame.top() + frame.height()};
-    return TRUE;
-}
-
 BOOL MoveWindow(HWND hWnd, int x, int y, int width, int height, BOOL repaint) {
     Window *window = Window::fromHandle(hWnd);
     if (!window || !window->widget()) {
@@ -307,20 +286,6 @@ BOOL MoveWindow(HWND hWnd, int x, int y, int width, int height, BOOL repaint) {
     }
     window->widget()->setGeometry(x, y, width, height);
     if (repaint) {
-        window->widget()->update();
-    }
-    return TRUE;
-}
-
-BOOL InvalidateRect(HWND hWnd, LPCRECT rect, BOOL) {
-    Window *window = Window::fromHandle(hWnd);
-    if (!window || !window->widget()) {
-        return FALSE;
-    }
-    if (rect) {
-        window->widget()->update(
-            QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top));
-    } else {
         window->widget()->update();
     }
     return TRUE;

@@ -145,7 +145,7 @@ TEST_F(EndToEnd, ConvertsVariableRateClipsOnPhoneClocks) {
         spec.video = c.video;
         spec.audio = c.audio;
         spec.container = c.container;
-        spec.variableFrameRate = true;
+        spec.frameTiming = veltrano::clipgen::FrameTiming::Jittery;
         spec.trackClock = c.clock;
         spec.frameRateNum = 2965;
         spec.frameRateDen = 100;
@@ -194,6 +194,25 @@ TEST_F(EndToEnd, MovieWithoutTracksFailsToExportAndLeavesAnOlderOutputUntouched)
     const std::string before = folderListing(scratch.path());
     expectNothingWritten(convert({empty}), before, scratch.path(), "veltrano: " + empty + ": ");
     EXPECT_EQ(readBytes(empty + ".AVI"), "an older output");
+}
+
+// A movie cut short converts what it holds: exit status 0, and the warning says how much.
+TEST_F(EndToEnd, MovieCutShortConvertsWhatItHoldsWithAWarning) {
+    clipgen::ClipSpec spec = phoneClip(176, 144, 6.0);
+    spec.indexFirst = true;
+    spec.keepFraction = 0.5;
+    const std::string clip = makeClip(scratch.file("cut.3gp"), spec);
+    ASSERT_FALSE(clip.empty());
+    const RunResult run = convert({clip});
+    EXPECT_EQ(run.exitCode, 0) << run.standardError;
+    EXPECT_NE(run.standardError.find("veltrano: " + clip + ": the movie is cut short: "),
+              std::string::npos)
+        << run.standardError;
+    EXPECT_NE(run.standardError.find(" s of 6.0 s could be read\n"), std::string::npos)
+        << run.standardError;
+    const MovieFacts avi = readMovie(clip + ".AVI");
+    EXPECT_GT(avi.video.seconds, 1.0);
+    EXPECT_LT(avi.video.seconds, 4.0);
 }
 
 TEST_F(EndToEnd, OutputThatCannotBeReplacedFailsAndStaysAsItWas) {

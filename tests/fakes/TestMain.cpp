@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The entry point of every test binary of the program's window code, built into each with the Qt
 // platform it runs on (VELTRANO_TEST_QT_PLATFORM, empty for none). It runs headless whatever
-// display the caller's session has, from ctest or by hand alike. The platform given stands for a
+// display the caller's desktop has, from ctest or by hand alike. The platform given stands for a
 // display; a person choosing it would get the terminal view.
 #include <cstdlib>
 

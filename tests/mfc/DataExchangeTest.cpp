@@ -78,7 +78,8 @@ TEST(DataExchange, FieldsToControlsAndBack) {
         EXPECT_EQ(dialog.m_btnOpen.GetSafeHwnd(), ::GetDlgItem(dialog, IDOK));
         EXPECT_EQ(dialog.m_changes, 0) << "the first update starts no handler";
 
-        dialog.m_slider.SetRange(5, 30);
+        dialog.m_slider.SetRangeMin(5);
+        dialog.m_slider.SetRangeMax(30);
         dialog.GetDlgItem(1001)->SetWindowText("  +21 frames");
         EXPECT_EQ(dialog.m_changes, 1) << "a change outside an update reaches its handler";
         EXPECT_TRUE(dialog.UpdateData(TRUE));

@@ -127,7 +127,6 @@ TEST_F(FileDialog, ShowsTheFiltersInTheirOrderAndGivesTheChosenPath) {
     EXPECT_EQ(seen.folder, QString::fromStdString(folder));
     EXPECT_TRUE(seen.listsNameWithoutDot) << "every file, dot or not";
     EXPECT_EQ(std::string(dialog.GetPathName()), chosen.toStdString());
-    EXPECT_EQ(dialog.GetFileName(), "clip.3gp");
 }
 
 // The default extension completes only a name that does not exist as typed: a camera's CLIP0001

@@ -95,14 +95,6 @@ INSTANTIATE_TEST_SUITE_P(
                         return makeClip(f.file("cut.3gp"), spec);
                     },
                     invalidMovie, "not a movie"},
-        OpenFailure{"TruncatedIndexFirst",
-                    [](const ScratchFolder &f) {
-                        ClipSpec spec = shortClip();
-                        spec.keepFraction = 0.6;
-                        spec.indexFirst = true;
-                        return makeClip(f.file("cut-streaming.3gp"), spec);
-                    },
-                    eofErr, "cut short"},
         OpenFailure{"NoTracks",
                     [](const ScratchFolder &f) {
                         veltrano::clipgen::makeTracklessMovie(f.file("none.mp4"));

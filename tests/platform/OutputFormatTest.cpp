@@ -4,9 +4,12 @@
 // through the real encoder and AVI muxer and read back.
 #include "platform/engine/OutputFormat.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
+#include <vector>
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -14,6 +17,7 @@
 
 #include "PlatformTestSupport.h"
 #include "platform/engine/AviWriter.h"
+#include "platform/engine/FrameGrid.h"
 #include "platform/engine/VideoEncoder.h"
 
 namespace {
@@ -23,6 +27,10 @@ using veltrano::test::readMovie;
 using veltrano::test::ScratchFolder;
 
 constexpr AVRational kNone{0, 0};
+
+VideoTiming constantTiming(AVRational rate) {
+    return {rate, 0, av_q2d(rate)};
+}
 constexpr AVRational k90kHz{1, 90000};
 constexpr AVRational k600Hz{1, 600};
 
@@ -85,6 +93,186 @@ TEST_P(OutputFrameRateTest, FitsTheEncoderAndFollowsTheSource) {
 INSTANTIATE_TEST_SUITE_P(Cases, OutputFrameRateTest, testing::ValuesIn(kRateCases),
                          [](const auto &testInfo) { return std::string(testInfo.param.name); });
 
+// Picture times on a clock of `clock` Hz: each interval in turn (in ticks), over and over,
+// `count` pictures; the last one shown for the last interval.
+PictureTimes timesOf(int clock, std::vector<std::int64_t> intervals, int count) {
+    PictureTimes pictures{{1, clock}, {}, 0};
+    std::int64_t time = 0;
+    for (int index = 0; index < count; ++index) {
+        pictures.times.push_back(time);
+        time += intervals[static_cast<std::size_t>(index) % intervals.size()];
+    }
+    pictures.end = time;
+    return pictures;
+}
+
+// Times rounded to a clock of `clock` Hz from exact ones `step` seconds apart times each factor.
+PictureTimes roundedTimes(int clock, double step, std::vector<double> factors, int count) {
+    PictureTimes pictures{{1, clock}, {}, 0};
+    double time = 0;
+    for (int index = 0; index < count; ++index) {
+        pictures.times.push_back(std::llround(time * clock));
+        time += step * factors[static_cast<std::size_t>(index) % factors.size()];
+    }
+    pictures.end = std::llround(time * clock);
+    return pictures;
+}
+
+// How many of the pictures the grid of `timing` keeps, laid over them as the export lays it.
+std::size_t keptPictures(const PictureTimes &pictures, const VideoTiming &timing) {
+    FrameGrid grid(timing.frameRate, timing.gridOffset);
+    std::size_t kept = 0;
+    for (const std::int64_t time : pictures.times) {
+        std::optional<GridSpan> previous;
+        kept += grid.place(av_rescale_q(time, pictures.timeBase, {1, 1000000}), previous);
+    }
+    return kept;
+}
+
+// The largest distance, in output frames, between a picture's time and its tick's on the
+// source's clock (the grid's ticks lie the offset off the export's).
+double largestMisplacement(const PictureTimes &pictures, const VideoTiming &timing) {
+    const FrameGrid grid(timing.frameRate, timing.gridOffset);
+    const FrameGrid unshifted(timing.frameRate);
+    const std::int64_t offset =
+        timing.gridOffset - unshifted.timeOf(unshifted.tickOf(timing.gridOffset));
+    const double frame = 1e6 / av_q2d(timing.frameRate);
+    double largest = 0;
+    for (const std::int64_t time : pictures.times) {
+        const std::int64_t micros = av_rescale_q(time, pictures.timeBase, {1, 1000000});
+        const auto apart = static_cast<double>(grid.timeOf(grid.tickOf(micros)) + offset - micros);
+        largest = std::max(largest, std::abs(apart) / frame);
+    }
+    return largest;
+}
+
+struct TimesCase {
+    const char *name;
+    PictureTimes pictures;
+    AVRational rate;
+    double pictureRate;
+};
+
+std::ostream &operator<<(std::ostream &out, const TimesCase &c) {
+    return out << c.name;
+}
+
+const TimesCase kTimesCases[] = {
+    // Constant sources keep their rate exactly.
+    {"ExactlyOneASecond", timesOf(16384, {16384}, 87), {1, 1}, 1.0},
+    {"PhoneRateOfItsOwn", timesOf(8333, {1000}, 1796), {8333, 1000}, 8.333},
+    {"NtscOn90kHz", timesOf(90000, {3003}, 300), {30000, 1001}, 30000.0 / 1001},
+    // A clock of one tick a frame (AVI's), with an empty chunk for a repeated picture.
+    {"OneTickAFrame",
+     [] {
+         PictureTimes pictures = timesOf(1, {1}, 120);
+         pictures.timeBase = {1000, 8333};
+         pictures.times.erase(pictures.times.begin() + 7);
+         return pictures;
+     }(),
+     {8333, 1000},
+     119 / (120 / 8.333)},
+    {"NtscOn600Hz", roundedTimes(600, 1001.0 / 30000, {1}, 300), {30000, 1001}, 30000.0 / 1001},
+    {"FifteenOn1000Hz", roundedTimes(1000, 1.0 / 15, {1}, 150), {15, 1}, 15.0},
+    // Pictures skipped under load keep the capture grid, not the average (1180/79 and the like).
+    {"SkippedOn1000Hz",
+     roundedTimes(1000, 1.0 / 15, {1, 2, 1, 1, 5, 1, 1, 1, 2, 1}, 160),
+     {15, 1},
+     15.0 / 1.6},
+    {"SkippedOn90kHz", timesOf(90000, {6000, 12000, 30000, 6000, 6000}, 100), {15, 1}, 15.0 / 2},
+    {"FifteenThenThirty",
+     [] {
+         PictureTimes pictures = roundedTimes(1000, 1.0 / 30, {2}, 30);
+         for (int index = 1; index <= 60; ++index) {
+             pictures.times.push_back(2000 + std::llround(index * 1000.0 / 30));
+         }
+         pictures.end = 2000 + std::llround(61 * 1000.0 / 30);
+         return pictures;
+     }(),
+     {30, 1},
+     90 / (2.0 + 61 / 30.0)},
+    {"ThirtyWithOneMissing",
+     [] {
+         PictureTimes pictures = timesOf(90000, {3000}, 90);
+         pictures.times.erase(pictures.times.begin() + 45);
+         return pictures;
+     }(),
+     {30, 1},
+     89.0 / 3},
+    // Jitter around 29.65 a second on the half steps, on a clock that rounds them: the simplest
+    // fraction of the grid, not the clock's (35520/599).
+    {"HalfStepsOn600Hz",
+     roundedTimes(600, 1 / 59.3, {1, 3, 2, 2, 4, 1, 1, 2}, 600),
+     {593, 10},
+     59.3 / 2},
+    // A grid slower than one frame a second is taken whole times.
+    {"OneEveryTwoSeconds", timesOf(600, {1200}, 10), {1, 1}, 0.5},
+    // No grid (29.65 a second, each interval 1 to 3 % off): the lowest common rate that keeps
+    // nearly all.
+    {"Jittery90kHz",
+     roundedTimes(90000, 20728.0 / 614657, {0.98, 1.03, 1.0, 0.99, 1.01}, 900),
+     {30000, 1001},
+     0},
+    // Pictures closer than the fastest grid: its rate.
+    {"FasterThanTheGrid", timesOf(90000, {90}, 500), {240, 1}, 1000},
+    // Times in any order (reordered pictures), and the same time twice, count once each.
+    {"OutOfOrder",
+     [] {
+         PictureTimes pictures = timesOf(90000, {6000}, 30);
+         std::reverse(pictures.times.begin(), pictures.times.end());
+         pictures.times.push_back(pictures.times.front());
+         return pictures;
+     }(),
+     {15, 1},
+     15.0},
+};
+
+class TimesRateTest : public testing::TestWithParam<TimesCase> {};
+
+TEST_P(TimesRateTest, TheGridCarriesEveryPictureAtItsTime) {
+    const TimesCase &c = GetParam();
+    const VideoTiming timing = chooseVideoTiming({}, c.pictures);
+    EXPECT_EQ(timing.frameRate.num, c.rate.num);
+    EXPECT_EQ(timing.frameRate.den, c.rate.den);
+    PictureTimes distinct = c.pictures;
+    std::sort(distinct.times.begin(), distinct.times.end());
+    distinct.times.erase(std::unique(distinct.times.begin(), distinct.times.end()),
+                         distinct.times.end());
+    if (av_q2d(c.rate) < 240) {
+        EXPECT_GE(keptPictures(distinct, timing), 0.99 * distinct.times.size());
+        EXPECT_LE(largestMisplacement(distinct, timing), 0.5 + 1e-6);
+    }
+    if (c.pictureRate > 0) {
+        EXPECT_NEAR(timing.pictureRate / c.pictureRate, 1.0, 0.01);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TimesRateTest, testing::ValuesIn(kTimesCases),
+                         [](const auto &testInfo) { return std::string(testInfo.param.name); });
+
+TEST(TimesRateTest, WithoutTimesTheAveragesDecideAndOnePictureGetsTheDefault) {
+    const SourceTiming averages{{15, 1}, {15, 1}, 30, 2 * 90000, k90kHz};
+    const VideoTiming fromAverages = chooseVideoTiming(averages, {k90kHz, {}, 0});
+    EXPECT_EQ(fromAverages.frameRate.num, 15);
+    EXPECT_EQ(fromAverages.frameRate.den, 1);
+    const VideoTiming single = chooseVideoTiming(averages, {k90kHz, {4500}, 9000});
+    EXPECT_EQ(single.frameRate.num, 25);
+    EXPECT_EQ(single.frameRate.den, 1);
+}
+
+// A finer grid costs no bits: the encoder's budget for each picture it is given stays what a
+// picture shown is worth, so the bytes follow the pictures, not the ticks.
+TEST(VideoSettingsTest, TheBudgetOfAPictureDoesNotDependOnTheGrid) {
+    VideoSettings coarse;
+    VideoSettings fine;
+    ASSERT_FALSE(chooseVideoSettings(352, 288, {{10, 1}, 0, 10.0}, coarse).failed());
+    ASSERT_FALSE(chooseVideoSettings(352, 288, {{30, 1}, 0, 10.0}, fine).failed());
+    EXPECT_NEAR(static_cast<double>(fine.bitRate) / 30, static_cast<double>(coarse.bitRate) / 10,
+                1.0);
+    EXPECT_EQ(fine.keyFrameInterval, coarse.keyFrameInterval); // two seconds of pictures
+    EXPECT_EQ(fine.keyFrameInterval, 20);
+}
+
 TEST(EvenSideTest, RoundsToAnEvenSideAndKeepsNoSizeAsNone) {
     const struct {
         std::int64_t pixels;
@@ -119,7 +307,8 @@ TEST(VideoSettingsTest, RefusesSizesTheEncoderCannotTakeWithAReason) {
     };
     for (const auto &c : cases) {
         VideoSettings settings;
-        const EngineError error = chooseVideoSettings(c.width, c.height, {25, 1}, settings);
+        const EngineError error =
+            chooseVideoSettings(c.width, c.height, constantTiming({25, 1}), settings);
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
         if (c.reason == nullptr) {
             EXPECT_FALSE(error.failed()) << error.reason;
@@ -139,7 +328,7 @@ TEST(VideoSettingsTest, KeyFramesAboutEveryTwoSecondsAndABitRateFloor) {
     } cases[] = {{{1, 1}, 2}, {{15, 2}, 15}, {{30000, 1001}, 60}, {{240, 1}, 480}};
     for (const auto &c : cases) {
         VideoSettings settings;
-        ASSERT_FALSE(chooseVideoSettings(176, 144, c.rate, settings).failed());
+        ASSERT_FALSE(chooseVideoSettings(176, 144, constantTiming(c.rate), settings).failed());
         EXPECT_EQ(settings.keyFrameInterval, c.keyFrameInterval) << av_q2d(c.rate);
         EXPECT_EQ(settings.timeBase.num, c.rate.den);
         EXPECT_EQ(settings.timeBase.den, c.rate.num);
@@ -147,8 +336,8 @@ TEST(VideoSettingsTest, KeyFramesAboutEveryTwoSecondsAndABitRateFloor) {
     }
     VideoSettings small;
     VideoSettings large;
-    ASSERT_FALSE(chooseVideoSettings(176, 144, {30, 1}, small).failed());
-    ASSERT_FALSE(chooseVideoSettings(1920, 1080, {30, 1}, large).failed());
+    ASSERT_FALSE(chooseVideoSettings(176, 144, constantTiming({30, 1}), small).failed());
+    ASSERT_FALSE(chooseVideoSettings(1920, 1080, constantTiming({30, 1}), large).failed());
     EXPECT_GT(large.bitRate, 50 * small.bitRate); // it grows with the pixels a second
 }
 
@@ -220,7 +409,7 @@ TEST_P(EncoderTakesTheRuleTest, EveryChosenRateOpensTheEncoderAndReadsBack) {
     ScratchFolder folder;
     const AVRational rate = outputFrameRate(GetParam().timing);
     VideoSettings settings;
-    ASSERT_FALSE(chooseVideoSettings(176, 144, rate, settings).failed());
+    ASSERT_FALSE(chooseVideoSettings(176, 144, constantTiming(rate), settings).failed());
     const std::string path = folder.file("rate.avi");
     const EngineError error = writeClip(path, settings, 3);
     ASSERT_FALSE(error.failed()) << error.reason;
@@ -244,7 +433,8 @@ TEST(EncoderTakesTheRuleTest, ExtremeSizesAndSoundFormatsReadBack) {
     for (const auto &c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
         VideoSettings settings;
-        ASSERT_FALSE(chooseVideoSettings(c.width, c.height, {240, 1}, settings).failed());
+        ASSERT_FALSE(
+            chooseVideoSettings(c.width, c.height, constantTiming({240, 1}), settings).failed());
         const std::string path = folder.file("size.avi");
         const EngineError error = writeClip(path, settings, 2, c.audio);
         ASSERT_FALSE(error.failed()) << error.reason;
@@ -259,7 +449,7 @@ TEST(EncoderTakesTheRuleTest, ExtremeSizesAndSoundFormatsReadBack) {
 // What the rule prevents: the encoder's refusal, in the user's terms and with its cause.
 TEST(EncoderTakesTheRuleTest, ARefusedRateIsNamedInTheReason) {
     VideoSettings settings;
-    ASSERT_FALSE(chooseVideoSettings(176, 144, {30, 1}, settings).failed());
+    ASSERT_FALSE(chooseVideoSettings(176, 144, constantTiming({30, 1}), settings).failed());
     settings.frameRate = {614657, 20728};
     settings.timeBase = av_inv_q(settings.frameRate);
     EngineError error;

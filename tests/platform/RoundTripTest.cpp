@@ -19,6 +19,7 @@ namespace {
 using veltrano::clipgen::AudioCodec;
 using veltrano::clipgen::ClipSpec;
 using veltrano::clipgen::Container;
+using veltrano::clipgen::FrameTiming;
 using veltrano::clipgen::VideoCodec;
 using namespace veltrano::platform;
 using namespace veltrano::platform::test;
@@ -45,8 +46,16 @@ int evenSide(double side) {
     return std::max(2, static_cast<int>(std::lround(side / 2.0)) * 2);
 }
 
-// Checks `output` against `source`: codec, FourCC, size, rate, lengths, sound format.
-void expectFaithfulCopy(const std::string &source, const std::string &output, Size size) {
+// Whether a clip's pictures come at a constant rate from its start to its end.
+bool constantRate(const ClipSpec &spec) {
+    return spec.frameTiming == FrameTiming::Constant && spec.lastPictureHold == 0 &&
+           spec.trimStart == 0 && spec.trimEnd == 0;
+}
+
+// Checks `output` against `source`: codec, FourCC, size, rate (kept exactly where the source's
+// is `constant`), lengths, every picture, sound format.
+void expectFaithfulCopy(const std::string &source, const std::string &output, Size size,
+                        bool constant) {
     const MovieFacts in = readMovie(source);
     const MovieFacts out = readMovie(output);
     EXPECT_EQ(out.format, "avi");
@@ -60,11 +69,14 @@ void expectFaithfulCopy(const std::string &source, const std::string &output, Si
         EXPECT_EQ(out.video.height, evenSide(size.height));
         EXPECT_TRUE(out.video.sampleAspectNum == out.video.sampleAspectDen ||
                     out.video.sampleAspectNum == 0);
-        // The source's average, or a common rate it lies very close to.
-        EXPECT_NEAR(out.video.frameRate / in.video.frameRate, 1.0, 0.001);
+        if (constant) {
+            EXPECT_EQ(out.video.rateNum, in.video.rateNum);
+            EXPECT_EQ(out.video.rateDen, in.video.rateDen);
+            EXPECT_EQ(out.video.frames, in.video.frames);
+        }
         EXPECT_LE(std::max(out.video.rateNum, out.video.rateDen), 65535);
-        const double frame = 1.0 / in.video.frameRate;
-        EXPECT_NEAR(out.video.frames * frame, in.video.seconds, frame + 1e-6);
+        const double frame = 1.0 / out.video.frameRate;
+        EXPECT_NEAR(out.video.seconds, in.video.seconds, frame + 1e-6);
     }
     if (in.audio.present && out.audio.present) {
         EXPECT_EQ(out.audio.codec, "pcm_s16le");
@@ -111,7 +123,7 @@ void expectRoundTrip(const ClipSpec &spec, double scale, const ExtraCheck &alsoC
     ASSERT_EQ(result.openError, noErr);
     ASSERT_EQ(result.exportError, noErr) << currentMovieReport().failureReason;
     EXPECT_TRUE(currentMovieReport().exportWritten);
-    expectFaithfulCopy(source, output, size);
+    expectFaithfulCopy(source, output, size, constantRate(spec));
     EXPECT_EQ(folder.entries().size(), 2u) << "no temporary file is left";
     if (alsoCheck) {
         alsoCheck(source, output);
@@ -200,8 +212,8 @@ INSTANTIATE_TEST_SUITE_P(
                           s.sampleAspectDen = 11;
                       }),
                       0.5},
-        RoundTripCase{"VariableFrameRate", clip([](ClipSpec &s) { s.variableFrameRate = true; }),
-                      1.0},
+        RoundTripCase{"VariableFrameRate",
+                      clip([](ClipSpec &s) { s.frameTiming = FrameTiming::Jittery; }), 1.0},
         RoundTripCase{"OddSizeAtAThird", clip([](ClipSpec &s) {
                           s.width = 175;
                           s.height = 143;
@@ -283,7 +295,7 @@ ClipSpec phoneClockClip(VideoCodec video, AudioCodec audio, int clock,
     spec.video = video;
     spec.audio = audio;
     spec.container = container;
-    spec.variableFrameRate = true;
+    spec.frameTiming = FrameTiming::Jittery;
     spec.trackClock = clock;
     spec.frameRateNum = 2965; // a phone's 29.65 frames a second
     spec.frameRateDen = 100;
@@ -484,7 +496,7 @@ TEST(SampleClipsTest, RealPhoneClipsConvert) {
         ASSERT_EQ(result.exportError, noErr)
             << source << ": " << currentMovieReport().failureReason;
         SCOPED_TRACE(source);
-        expectFaithfulCopy(source, output, size);
+        expectFaithfulCopy(source, output, size, true); // the samples' rates are constant
         ++converted;
     }
     EXPECT_GT(converted, 0);

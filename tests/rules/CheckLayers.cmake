@@ -55,6 +55,12 @@ foreach(relative IN LISTS files)
         elseif(target STREQUAL "win32" AND NOT folder STREQUAL "win32"
                AND NOT inside IN_LIST win32_public_headers)
             violation("\"${header}\" is internal to the window layer")
+        # The movie platform's face is every header of src/platform outside its engine.
+        elseif(target STREQUAL "platform" AND NOT folder STREQUAL "platform"
+               AND inside MATCHES "^engine/")
+            violation("\"${header}\" is internal to the movie platform")
+        elseif(folder STREQUAL "win32" AND target STREQUAL "mfc")
+            violation("the window layer includes the framework's \"${header}\"")
         elseif(folder STREQUAL "platform" AND target IN_LIST layer_folders AND NOT target STREQUAL "platform")
             violation("the movie platform includes the ${target} layer's \"${header}\"")
         endif()

@@ -29,6 +29,21 @@ enum class VideoCodec { None, H263, Mpeg4, H264 };
 // which the decoder reads), in 3G2 only; the libraries have no encoder for it.
 enum class AudioCodec { None, Aac, AmrNb, Smv, Qcelp };
 
+// When the pictures come. Intervals are in nominal frame intervals (the frame rate's).
+enum class FrameTiming {
+    Constant,
+    // Intervals vary (half, one and a half, double the nominal one, ...) around the nominal
+    // rate, which stays the average.
+    Jittery,
+    // On the nominal rate's grid, with pictures skipped as phone encoders skip them under load:
+    // intervals of 1, 2 and 5 steps, averaging 1.5.
+    SkippedPictures,
+    // Half the nominal rate for the first half of the clip, then the nominal rate.
+    RateDoubles,
+    // The nominal rate with the picture in the middle of the clip left out.
+    OnePictureMissing,
+};
+
 enum class Container {
     ThreeGp, // 3GPP (.3gp)
     ThreeG2, // 3GPP2 (.3g2)
@@ -49,11 +64,16 @@ struct ClipSpec {
     // Sample (pixel) aspect ratio; not 1:1 makes an anamorphic clip.
     int sampleAspectNum = 1;
     int sampleAspectDen = 1;
-    // Frame intervals vary (half, one and a half, double the nominal one, ...) around the
-    // nominal rate, which stays the average.
-    bool variableFrameRate = false;
+    FrameTiming frameTiming = FrameTiming::Constant;
+    // Seconds the last picture is shown; 0: one nominal frame interval.
+    double lastPictureHold = 0;
+    // Seconds of the media an edit list leaves out at the start and at the end of every track,
+    // as phones trim a "live photo"; both 0: the whole media is shown.
+    double trimStart = 0;
+    double trimEnd = 0;
     // Ticks a second of the video track's clock, as phones use 90000 or 600; each frame time is
-    // rounded to it. 0: the muxer's choice (1000 for a variable rate).
+    // rounded to it. 0: the muxer's choice (1000 for any timing but a constant one, or a held
+    // last picture).
     int trackClock = 0;
     // Video bit rate in bits per second; 0: the encoder's choice for the size.
     long videoBitRate = 0;

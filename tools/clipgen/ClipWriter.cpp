@@ -16,6 +16,7 @@ extern "C" {
 
 #include "AmrGrouping.h"
 #include "ClipGen.h"
+#include "EditLists.h"
 #include "Synthesis.h"
 
 namespace veltrano::clipgen {
@@ -56,8 +57,10 @@ void check(int result, const std::string &call) {
     }
 }
 
-// Frame intervals of a variable-rate clip, in nominal frame intervals; they average 1.
-constexpr double kVariableIntervals[] = {0.5, 1.5, 1.0, 1.0, 2.0, 0.5, 0.5, 1.0};
+// Frame intervals of a jittery clip, in nominal frame intervals; they average 1.
+constexpr double kJitteryIntervals[] = {0.5, 1.5, 1.0, 1.0, 2.0, 0.5, 0.5, 1.0};
+// Steps of a clip whose encoder skips pictures; they average 1.5.
+constexpr double kSkippedSteps[] = {1, 2, 1, 1, 5, 1, 1, 1, 2, 1, 1, 1};
 
 const char *muxerName(const ClipSpec &spec) {
     switch (spec.container) {
@@ -129,8 +132,11 @@ public:
         if (m_spec.indexFirst) {
             av_dict_set(&options, "movflags", "faststart", 0);
         }
-        if (m_spec.trackClock > 0) {
-            av_dict_set_int(&options, "video_track_timescale", m_spec.trackClock, 0);
+        if (m_clock > 0) {
+            av_dict_set_int(&options, "video_track_timescale", m_clock, 0);
+        }
+        if (m_spec.trimStart > 0 || m_spec.trimEnd > 0) {
+            av_dict_set(&options, "use_editlist", "1", 0); // for trimEditLists to change
         }
         if (!m_spec.creationTime.empty()) {
             av_dict_set(&m_format->metadata, "creation_time", m_spec.creationTime.c_str(), 0);
@@ -188,7 +194,9 @@ private:
         check(avcodec_open2(m_video.get(), nullptr, nullptr), "avcodec_open2 (video)");
         m_videoStream = newStream(m_video.get());
         m_videoStream->sample_aspect_ratio = m_video->sample_aspect_ratio;
-        m_clock = m_spec.trackClock > 0 ? m_spec.trackClock : m_spec.variableFrameRate ? 1000 : 0;
+        const bool timed = m_spec.frameTiming != FrameTiming::Constant ||
+                           m_spec.lastPictureHold > 0 || m_spec.trimStart > 0 || m_spec.trimEnd > 0;
+        m_clock = m_spec.trackClock > 0 ? m_spec.trackClock : timed ? 1000 : 0;
         if (m_clock > 0) {
             m_videoStream->time_base = AVRational{1, m_clock};
         }
@@ -211,8 +219,6 @@ private:
             m_tenBitPicture->height = m_spec.height;
             check(av_frame_get_buffer(m_tenBitPicture.get(), 0), "av_frame_get_buffer (ten-bit)");
         }
-        m_frameCount = static_cast<int>(
-            std::lround(m_spec.seconds * m_spec.frameRateNum / m_spec.frameRateDen));
         planFrameTimes();
     }
 
@@ -220,18 +226,45 @@ private:
         return static_cast<double>(m_clock) * m_spec.frameRateDen / m_spec.frameRateNum;
     }
 
-    // Each frame's time on the track's clock, rounded as a phone rounds it, and the end of the
-    // last one.
-    void planFrameTimes() {
-        double time = 0;
-        for (int index = 0; index <= m_frameCount; ++index) {
-            m_frameTimes.push_back(std::llround(time));
-            const double interval =
-                m_spec.variableFrameRate
-                    ? kVariableIntervals[(index + 1) % std::size(kVariableIntervals)]
-                    : 1.0;
-            time += interval * nominalTicks();
+    // Frame `index`'s interval to the next one, in nominal frame intervals.
+    double interval(int index) const {
+        const auto nominalFrames = static_cast<int>(
+            std::lround(m_spec.seconds * m_spec.frameRateNum / m_spec.frameRateDen));
+        switch (m_spec.frameTiming) {
+        case FrameTiming::Constant:
+            return 1.0;
+        case FrameTiming::Jittery:
+            return kJitteryIntervals[static_cast<std::size_t>(index + 1) %
+                                     std::size(kJitteryIntervals)];
+        case FrameTiming::SkippedPictures:
+            return kSkippedSteps[static_cast<std::size_t>(index) % std::size(kSkippedSteps)];
+        case FrameTiming::RateDoubles:
+            return index < nominalFrames / 4 ? 2.0 : 1.0;
+        case FrameTiming::OnePictureMissing:
+            return index == nominalFrames / 2 ? 2.0 : 1.0;
         }
+        return 1.0;
+    }
+
+    // Each frame's time on the track's clock, rounded as a phone rounds it, and the end of the
+    // last one: as many frames as begin within the clip's length.
+    void planFrameTimes() {
+        const double length = m_spec.seconds * m_spec.frameRateNum / m_spec.frameRateDen;
+        // Around the nominal rate, the nominal count.
+        const bool nominalCount = m_spec.frameTiming == FrameTiming::Constant ||
+                                  m_spec.frameTiming == FrameTiming::Jittery;
+        double time = 0; // in nominal frame intervals
+        for (int index = 0; nominalCount ? index < std::lround(length) : time < length - 1e-9;
+             ++index) {
+            m_frameTimes.push_back(std::llround(time * nominalTicks()));
+            time += interval(index);
+        }
+        m_frameCount = static_cast<int>(m_frameTimes.size());
+        const double lastStart =
+            m_frameTimes.empty() ? 0.0 : static_cast<double>(m_frameTimes.back());
+        m_frameTimes.push_back(m_spec.lastPictureHold > 0
+                                   ? std::llround(lastStart + m_spec.lastPictureHold * m_clock)
+                                   : std::llround(time * nominalTicks()));
     }
 
     // Frame `index` in clock ticks; a reordering encoder's decoding times start before frame 0.
@@ -443,6 +476,12 @@ ClipResult makeClip(const ClipSpec &spec, const std::string &path) {
         ClipWriter(spec, path).write();
         if (spec.audio == AudioCodec::AmrNb || spec.audio == AudioCodec::Smv) {
             if (std::string error = groupAmrSamples(path, spec.audio == AudioCodec::Smv);
+                !error.empty()) {
+                return {false, error};
+            }
+        }
+        if (spec.trimStart > 0 || spec.trimEnd > 0) {
+            if (std::string error = trimEditLists(path, spec.trimStart, spec.trimEnd);
                 !error.empty()) {
                 return {false, error};
             }

@@ -24,6 +24,11 @@ const char kHelp[] =
     "  --rotation DEG       display rotation, clockwise: 0, 90, 180, 270\n"
     "  --sar N:D            sample aspect ratio (anamorphic when not 1:1)\n"
     "  --vfr                variable frame rate around the given average\n"
+    "  --timing KIND        constant, jittery (as --vfr), skipped (1, 2 and 5 steps of\n"
+    "                       the rate's grid), doubling (half the rate, then the rate) or\n"
+    "                       one-missing (the middle picture left out)\n"
+    "  --hold S             show the last picture S seconds\n"
+    "  --trim START:END     seconds an edit list leaves out at the start and the end\n"
     "  --clock HZ           ticks a second of the video track's clock (phones: 90000, 600)\n"
     "  --bitrate BPS        video bit rate\n"
     "  --preset NAME        libx264 preset for h264 (default ultrafast)\n"
@@ -77,6 +82,12 @@ bool applyOption(const std::string &option, const char *value, ClipSpec &spec) {
                                                                 {"3g2", Container::ThreeG2},
                                                                 {"mp4", Container::Mp4},
                                                                 {"amc", Container::Amc}};
+    static const std::map<std::string, FrameTiming> timings = {
+        {"constant", FrameTiming::Constant},
+        {"jittery", FrameTiming::Jittery},
+        {"skipped", FrameTiming::SkippedPictures},
+        {"doubling", FrameTiming::RateDoubles},
+        {"one-missing", FrameTiming::OnePictureMissing}};
     if (option == "--video")
         return lookUp(videos, value, spec.video);
     if (option == "--audio")
@@ -103,6 +114,13 @@ bool applyOption(const std::string &option, const char *value, ClipSpec &spec) {
         return (spec.sampleRate = std::atoi(value)) > 0;
     if (option == "--channels")
         return (spec.channels = std::atoi(value)) == 1 || spec.channels == 2;
+    if (option == "--timing")
+        return lookUp(timings, value, spec.frameTiming);
+    if (option == "--hold")
+        return (spec.lastPictureHold = std::atof(value)) > 0;
+    if (option == "--trim")
+        return std::sscanf(value, "%lf:%lf", &spec.trimStart, &spec.trimEnd) == 2 &&
+               spec.trimStart >= 0 && spec.trimEnd >= 0;
     if (option == "--keep")
         return (spec.keepFraction = std::atof(value)) > 0;
     return false;
@@ -126,7 +144,7 @@ int main(int argc, char **argv) {
             return 0;
         }
         if (argument == "--vfr") {
-            spec.variableFrameRate = true;
+            spec.frameTiming = FrameTiming::Jittery;
         } else if (argument == "--ten-bit") {
             spec.tenBit = true;
         } else if (argument == "--index-first") {

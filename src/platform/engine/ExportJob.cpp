@@ -9,11 +9,13 @@
 
 #include <sys/stat.h>
 
+#include "platform/MovieReport.h"
 #include "platform/engine/AviWriter.h"
 #include "platform/engine/EncoderPool.h"
 #include "platform/engine/Interruption.h"
 #include "platform/engine/OutputFile.h"
 #include "platform/engine/PictureConverter.h"
+#include "platform/engine/PictureSlots.h"
 #include "platform/engine/ScalingStage.h"
 #include "platform/engine/SourceReader.h"
 
@@ -115,7 +117,7 @@ EngineError videoSettings(const ExportRequest &request, VideoSettings &settings)
     const int width = request.size.width != 0 ? request.size.width : evenSide(info.displayWidth);
     const int height =
         request.size.height != 0 ? request.size.height : evenSide(info.displayHeight);
-    return chooseVideoSettings(width, height, info.frameRate, settings);
+    return chooseVideoSettings(width, height, info.timing, settings);
 }
 
 // A track's items as they reach the calling thread: the next one waits here while the other
@@ -267,13 +269,21 @@ private:
         }
     }
 
+    // Each picture is encoded once, whatever ticks it fills.
     EngineError encode(SourceItem &item) {
-        return m_encoder->encode(std::move(item.frame), item.span.firstTick, item.span.tickCount,
-                                 videoSink());
+        return m_encoder->encode(std::move(item.frame), m_slots.add(item.span), 1, videoSink());
     }
 
     VideoEncoder::PacketSink videoSink() {
         return [this](AVPacket &packet) {
+            const std::optional<GridSpan> span = m_slots.take(packet.pts);
+            if (!span) {
+                return engineError(ioErr, "the MPEG-4 encoder gave back a picture it was not "
+                                          "given (" +
+                                              std::to_string(packet.pts) + ")");
+            }
+            packet.pts = packet.dts = span->firstTick;
+            packet.duration = span->tickCount;
             return m_writer.writeVideo(packet, m_encoder->context().time_base);
         };
     }
@@ -283,6 +293,7 @@ private:
     bool m_scalingThread;
     EncoderPool *m_encoder;
     AviWriter &m_writer;
+    PictureSlots m_slots;
     ProgressReporter &m_progress;
     std::int64_t m_length;
     Lane m_video;
@@ -329,6 +340,9 @@ EngineError exportMovie(const ExportRequest &request) {
     if (error.failed()) {
         return error;
     }
+    if (const std::string warning = cutShortWarning(request.movie.info); !warning.empty()) {
+        reportMovieWarning(request.movie.path, warning);
+    }
     ProgressReporter progress(request.progress, request.handle);
     if (progress.open()) {
         return cancelled();
@@ -337,8 +351,9 @@ EngineError exportMovie(const ExportRequest &request) {
     if (error.failed()) {
         return error;
     }
-    const SourceRequest source{request.movie.fd, request.movie.path, video.width,  video.height,
-                               video.frameRate,  window.start,       window.length};
+    const SourceRequest source{request.movie.fd, request.movie.path,        video.width,
+                               video.height,     request.movie.info.timing, window.start,
+                               window.length};
     auto reader = SourceReader::open(source, error);
     if (error.failed()) {
         return error;

@@ -12,14 +12,24 @@ namespace veltrano::platform::engine {
 namespace {
 
 constexpr std::int64_t kMicrosecondsPerSecond = 1000000;
+constexpr std::int64_t kFurthestOffset = std::int64_t{1} << 40; // microseconds: twelve days
+
+std::int64_t nearestTick(std::int64_t time, AVRational rate) {
+    const auto rounding = static_cast<AVRounding>(AV_ROUND_NEAR_INF | AV_ROUND_PASS_MINMAX);
+    return av_rescale_rnd(time, rate.num, kMicrosecondsPerSecond * rate.den, rounding);
+}
 
 } // namespace
 
-FrameGrid::FrameGrid(AVRational rate) : m_rate(rate) {}
+FrameGrid::FrameGrid(AVRational rate, std::int64_t gridOffset) : m_rate(rate), m_offset(0) {
+    // An offset beyond any clip's length comes from a damaged source: the export's own clock.
+    if (gridOffset > -kFurthestOffset && gridOffset < kFurthestOffset) {
+        m_offset = gridOffset - timeOf(nearestTick(gridOffset, rate));
+    }
+}
 
 std::int64_t FrameGrid::tickOf(std::int64_t time) const {
-    const auto rounding = static_cast<AVRounding>(AV_ROUND_NEAR_INF | AV_ROUND_PASS_MINMAX);
-    return av_rescale_rnd(time, m_rate.num, kMicrosecondsPerSecond * m_rate.den, rounding);
+    return nearestTick(time - m_offset, m_rate);
 }
 
 std::int64_t FrameGrid::timeOf(std::int64_t tick) const {

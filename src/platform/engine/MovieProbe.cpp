@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 extern "C" {
@@ -48,18 +50,93 @@ SourceTiming timingOf(const AVStream &stream) {
             stream.duration == AV_NOPTS_VALUE ? 0 : stream.duration, stream.time_base};
 }
 
+constexpr std::int64_t kWholeFile = std::numeric_limits<std::int64_t>::max();
+
+// The demuxers whose index lists every sample, so a track's pictures are known without reading
+// them. (Others, Matroska's among them, index key frames only.)
+bool indexListsEverySample(const AVFormatContext &format) {
+    const char *name = format.iformat->name;
+    return std::strcmp(name, "mov,mp4,m4a,3gp,3g2,mj2") == 0 || std::strcmp(name, "avi") == 0;
+}
+
+bool heldInFile(const AVIndexEntry &entry, std::int64_t fileSize) {
+    return entry.pos + entry.size <= fileSize;
+}
+
+// The times of the pictures a player shows, as the index lists them: not those the edit lists
+// leave out (kept only to decode the others), nor AVI's empty chunks (a repeated picture), nor
+// those beyond the end of a file cut short.
+PictureTimes pictureTimes(AVFormatContext &format, AVStream &stream, std::int64_t fileSize) {
+    PictureTimes pictures{stream.time_base, {}, 0};
+    if (!indexListsEverySample(format)) {
+        return pictures;
+    }
+    const int count = avformat_index_get_entries_count(&stream);
+    for (int index = 0; index < count; ++index) {
+        const AVIndexEntry *entry = avformat_index_get_entry(&stream, index);
+        if (entry == nullptr || (entry->flags & AVINDEX_DISCARD_FRAME) != 0 || entry->size == 0) {
+            continue;
+        }
+        if (!heldInFile(*entry, fileSize)) {
+            break;
+        }
+        pictures.times.push_back(entry->timestamp);
+    }
+    if (stream.duration > 0) {
+        const std::int64_t start = stream.start_time == AV_NOPTS_VALUE ? 0 : stream.start_time;
+        pictures.end = av_sat_add64(start, stream.duration);
+    }
+    return pictures;
+}
+
+// Where a track's samples stop being in the file, in microseconds of its clock: the time of
+// the first sample the index places beyond the file's end; kWholeFile when there is none.
+std::int64_t heldUntil(AVStream &stream, std::int64_t fileSize) {
+    const int count = avformat_index_get_entries_count(&stream);
+    for (int index = 0; index < count; ++index) {
+        const AVIndexEntry *entry = avformat_index_get_entry(&stream, index);
+        if (entry != nullptr && !heldInFile(*entry, fileSize)) {
+            return av_rescale_q(entry->timestamp, stream.time_base, kMicroseconds);
+        }
+    }
+    return kWholeFile;
+}
+
+// How much of the movie the file holds now: all of it, or up to where its longest track's
+// samples stop being in the file (microseconds from the movie's start).
+std::int64_t heldDuration(Demuxer &demuxer, const MovieInfo &info) {
+    const std::int64_t size = demuxer.fileSize();
+    std::int64_t held = 0;
+    bool cut = false;
+    for (int index : {info.videoStream, info.audioStream}) {
+        if (index < 0) {
+            continue;
+        }
+        const std::int64_t until =
+            size < 0 ? kWholeFile : heldUntil(*demuxer.format().streams[index], size);
+        cut = cut || until != kWholeFile;
+        held = std::max(held, until == kWholeFile ? info.indexedDuration
+                                                  : av_sat_sub64(until, info.startTime));
+    }
+    return cut ? std::clamp<std::int64_t>(held, 0, info.indexedDuration) : info.indexedDuration;
+}
+
 int magnitude(int side) {
     return side == std::numeric_limits<int>::min() ? std::numeric_limits<int>::max()
                                                    : std::abs(side);
 }
 
-void readVideo(AVFormatContext &format, MovieInfo &info) {
+void readVideo(Demuxer &demuxer, MovieInfo &info) {
+    AVFormatContext &format = demuxer.format();
     AVStream &stream = *format.streams[info.videoStream];
     // AVI headers store a top-down picture with a negative height; the size is its magnitude.
     info.codedWidth = magnitude(stream.codecpar->width);
     info.codedHeight = magnitude(stream.codecpar->height);
     info.rotation = clockwiseRotation(stream);
-    info.frameRate = outputFrameRate(timingOf(stream));
+    PictureTimes pictures = pictureTimes(format, stream, demuxer.fileSize());
+    // The movie's start is the export's: the grid's offset is on the same clock.
+    info.timing = chooseVideoTiming(timingOf(stream), pictures);
+    info.timing.gridOffset = av_sat_sub64(info.timing.gridOffset, info.startTime);
     const AVRational aspect = av_guess_sample_aspect_ratio(&format, &stream, nullptr);
     int width = info.codedWidth;
     if (aspect.num > 0 && aspect.den > 0) {
@@ -91,22 +168,6 @@ void readTiming(AVFormatContext &format, MovieInfo &info) {
     }
 }
 
-// Index-based containers list where each sample lies; a sample beyond the end of the file
-// means the file was cut short.
-bool cutShort(Demuxer &demuxer, int index) {
-    if (index < 0) {
-        return false;
-    }
-    AVStream *stream = demuxer.format().streams[index];
-    const int count = avformat_index_get_entries_count(stream);
-    if (count == 0) {
-        return false;
-    }
-    const AVIndexEntry *last = avformat_index_get_entry(stream, count - 1);
-    const std::int64_t size = demuxer.fileSize();
-    return last != nullptr && size >= 0 && last->pos + last->size > size;
-}
-
 std::int64_t readCreationTime(const AVFormatContext &format) {
     const AVDictionaryEntry *entry = av_dict_get(format.metadata, "creation_time", nullptr, 0);
     std::int64_t time = 0;
@@ -120,11 +181,22 @@ std::int64_t readCreationTime(const AVFormatContext &format) {
 } // namespace
 
 EngineError checkMovieWhole(Demuxer &demuxer, const MovieInfo &info) {
-    if (cutShort(demuxer, info.videoStream) || cutShort(demuxer, info.audioStream)) {
-        return engineError(eofErr, "the movie file is cut short: its tracks reach beyond "
-                                   "the end of the file");
+    if (heldDuration(demuxer, info) < info.duration) {
+        return engineError(eofErr, "the movie file is cut short while it is read: its tracks "
+                                   "reach beyond the end of the file");
     }
     return noError();
+}
+
+std::string cutShortWarning(const MovieInfo &info) {
+    if (info.duration >= info.indexedDuration) {
+        return {};
+    }
+    char text[96];
+    std::snprintf(text, sizeof text, "the movie is cut short: %.1f s of %.1f s could be read",
+                  static_cast<double>(info.duration) / AV_TIME_BASE,
+                  static_cast<double>(info.indexedDuration) / AV_TIME_BASE);
+    return text;
 }
 
 EngineError probeMovie(Demuxer &demuxer, MovieInfo &info) {
@@ -135,13 +207,16 @@ EngineError probeMovie(Demuxer &demuxer, MovieInfo &info) {
     if (info.videoStream < 0 && info.audioStream < 0) {
         return engineError(cannotExportErr, "the movie holds no video or sound track");
     }
-    if (EngineError error = checkMovieWhole(demuxer, info); error.failed()) {
-        return error;
+    readTiming(format, info);
+    info.indexedDuration = info.duration;
+    info.duration = heldDuration(demuxer, info);
+    if (info.duration == 0 && info.indexedDuration > 0) {
+        return engineError(eofErr, "the movie file is cut short: none of its samples lie in "
+                                   "the file");
     }
     if (info.videoStream >= 0) {
-        readVideo(format, info);
+        readVideo(demuxer, info);
     }
-    readTiming(format, info);
     info.creationTime = readCreationTime(format);
     return noError();
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/engine/Demuxer.h"
 #include "platform/engine/OutputFormat.h"
@@ -19,20 +20,27 @@ struct MovieInfo {
     int rotation = 0;     // clockwise degrees the picture is turned for display: 0, 90, 180, 270
     int displayWidth = 0; // after the sample aspect ratio and the rotation
     int displayHeight = 0;
-    AVRational frameRate{0, 1}; // the output grid's, chosen from the video's timing
+    VideoTiming timing;         // the output grid's, chosen from the video's picture times
     std::int64_t startTime = 0; // AV_TIME_BASE units
-    std::int64_t duration = 0;  // AV_TIME_BASE units
+    std::int64_t duration = 0;  // AV_TIME_BASE units: what the file holds
+    // What the index promises, in AV_TIME_BASE units: more than `duration` when the file is cut
+    // short.
+    std::int64_t indexedDuration = 0;
     // When the movie says it was recorded (its creation_time), in microseconds since the epoch;
     // 0 when it does not say.
     std::int64_t creationTime = 0;
 };
 
 // Chooses the tracks and reads their properties. A movie without audio or video fails with
-// cannotExportErr, one whose track data lies beyond the end of the file with eofErr (cut short).
+// cannotExportErr. A movie cut short (its index lists samples beyond the end of the file) is
+// as long as the samples the file holds, eofErr when it holds none.
 EngineError probeMovie(Demuxer &demuxer, MovieInfo &info);
 
-// Fails with eofErr when the file is shorter than its tracks' index says: cut short, also while
-// it is read.
+// Fails with eofErr when the file now holds less of the movie than when it was probed: cut
+// short while it is read.
 EngineError checkMovieWhole(Demuxer &demuxer, const MovieInfo &info);
+
+// "the movie is cut short: 2.7 s of 68.9 s could be read"; empty for a whole movie.
+std::string cutShortWarning(const MovieInfo &info);
 
 } // namespace veltrano::platform::engine

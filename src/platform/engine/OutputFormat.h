@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/engine/Ffmpeg.h"
 
@@ -25,8 +26,36 @@ struct SourceTiming {
     AVRational timeBase{0, 1};
 };
 
-// The output grid's constant rate: the source's average (else its frame count over its
-// duration, else its nominal rate), snapped to a common rate when it lies very close to one,
+// A video track's pictures as a player shows them (after edit lists), read from the demuxer's
+// index without decoding: each picture's time and when the last one's showing ends.
+struct PictureTimes {
+    AVRational timeBase{0, 1};
+    std::vector<std::int64_t> times; // in timeBase, in any order
+    std::int64_t end = 0;            // in timeBase; 0: not known
+};
+
+// How the output's constant-rate grid carries the source's pictures.
+struct VideoTiming {
+    AVRational frameRate{25, 1}; // the grid's
+    // Microseconds on the source's clock where a grid tick lies (any one): a picture at time t
+    // takes the tick nearest t - gridOffset, so a source whose pictures sit between the ticks
+    // of the export's clock still finds one tick each.
+    std::int64_t gridOffset = 0;
+    double pictureRate = 25; // pictures shown a second: the bit budget follows them
+};
+
+// The grid for a track's pictures. With their times: the capture grid when every time sits on
+// one (the longest step all intervals are whole multiples of, within a tick of the source's
+// clock and 2 % of the step), as a common rate when that grid fits the times too, else the
+// simplest fraction the encoder takes whose grid does; without such a grid the lowest common rate
+// on which at most 1 % of the pictures fall into a tick already taken (240 frames a second when
+// none does). A grid slower than one frame a second is taken a whole number of times. Without times
+// (a container whose index does not list every picture) the rate follows the track's averages as
+// outputFrameRate says.
+VideoTiming chooseVideoTiming(const SourceTiming &timing, const PictureTimes &pictures);
+
+// The grid's rate from a track's averages alone: the source's average (else its frame count over
+// its duration, else its nominal rate), snapped to a common rate when it lies very close to one,
 // else the nearest fraction whose terms fit the encoder's 16-bit time base; at most 240 frames a
 // second. A source with no usable rate (below one frame a second, or beyond any camera's), or a
 // single picture, gets 25 frames a second.
@@ -37,8 +66,11 @@ struct VideoSettings {
     int height = 0;
     AVRational frameRate{25, 1}; // the grid's
     AVRational timeBase{1, 25};  // the encoder's: one grid tick
+    // The encoder spends bitRate / frameRate on each picture it is given. It is given each
+    // source picture once, however many ticks it fills (the others are empty chunks of the
+    // AVI), so this is the budget of a picture shown times the grid's rate.
     std::int64_t bitRate = 0;
-    int keyFrameInterval = 1; // frames
+    int keyFrameInterval = 1; // pictures given to the encoder
 };
 
 // A source side in pixels as the encoder takes it: the nearest even number, at least 2, or 0
@@ -49,9 +81,10 @@ int evenSide(std::int64_t pixels);
 // encoder takes.
 EngineError checkPictureSide(const char *name, int side);
 
-// The encoder's settings for a `width` x `height` picture on a grid of `frameRate` (as
-// outputFrameRate gives it). paramErr, with the reason, for a size the encoder cannot take.
-EngineError chooseVideoSettings(int width, int height, AVRational frameRate,
+// The encoder's settings for a `width` x `height` picture on the grid of `timing` (as
+// chooseVideoTiming gives it): bits and key frames follow the pictures shown, not the ticks.
+// paramErr, with the reason, for a size the encoder cannot take.
+EngineError chooseVideoSettings(int width, int height, const VideoTiming &timing,
                                 VideoSettings &settings);
 
 struct AudioFormat {

@@ -3,6 +3,7 @@
 #include "platform/engine/SourceReader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 #include <utility>
 
@@ -23,6 +24,9 @@ std::int64_t pictureBytes(AVPixelFormat format, int width, int height) {
     const std::int64_t area = static_cast<std::int64_t>(width) * height;
     return bytes > 0 ? bytes : area + area / 2;
 }
+
+// The AVI muxer writes at most this many empty chunks for one gap in the time stamps.
+constexpr std::int64_t kLongestHold = 60000;
 
 EngineError stopped() {
     return engineError(userCanceledErr, "the export was stopped");
@@ -61,7 +65,8 @@ EngineError SourceReader::openTracks() {
         if (error.failed()) {
             return error;
         }
-        m_grid.emplace(m_request.frameRate);
+        m_grid.emplace(m_request.timing.frameRate,
+                       av_sat_sub64(m_request.timing.gridOffset, m_request.start));
     }
     openAudio();
     if (!hasVideo() && !hasAudio()) {
@@ -76,8 +81,8 @@ EngineError SourceReader::openTracks() {
 }
 
 std::int64_t SourceReader::outputFrames() const {
-    return av_rescale_q_rnd(m_request.length, kMicroseconds, av_inv_q(m_request.frameRate),
-                            AV_ROUND_UP);
+    const double seconds = static_cast<double>(m_request.length) / AV_TIME_BASE;
+    return static_cast<std::int64_t>(std::ceil(seconds * m_request.timing.pictureRate));
 }
 
 void SourceReader::openAudio() {
@@ -153,7 +158,11 @@ EngineError SourceReader::readPackets(Demuxer &demuxer, int stream, const Packet
                                                    "); the rest is left out");
             return noError();
         }
-        EngineError error = packet->stream_index == stream ? sink(*packet) : noError();
+        // A sample the end of a file cut short cuts through would decode to damage only.
+        const bool cutThrough = (packet->flags & AV_PKT_FLAG_CORRUPT) != 0 && packet->pos >= 0 &&
+                                packet->pos + packet->size >= demuxer.fileSize();
+        EngineError error =
+            packet->stream_index == stream && !cutThrough ? sink(*packet) : noError();
         av_packet_unref(packet.get());
         if (error.failed()) {
             return error;
@@ -343,7 +352,7 @@ EngineError SourceReader::placeSilence(std::int64_t samples) {
     return noError();
 }
 
-EngineError SourceReader::pushPicture(FramePtr picture, const GridSpan &span) {
+EngineError SourceReader::pushPicture(FramePtr picture, GridSpan span) {
     if (m_converter != nullptr) {
         EngineError error;
         picture = m_converter->convert(*picture, error);
@@ -351,6 +360,22 @@ EngineError SourceReader::pushPicture(FramePtr picture, const GridSpan &span) {
             return error;
         }
     }
+    // A picture held longer than the AVI muxer repeats one is given again.
+    while (span.tickCount > kLongestHold) {
+        FramePtr again = referenceFrame(*picture);
+        if (!again) {
+            return engineError(memFullErr, "out of memory holding a picture");
+        }
+        if (EngineError error = pushSpan(std::move(again), {span.firstTick, kLongestHold});
+            error.failed()) {
+            return error;
+        }
+        span = {span.firstTick + kLongestHold, span.tickCount - kLongestHold};
+    }
+    return pushSpan(std::move(picture), span);
+}
+
+EngineError SourceReader::pushSpan(FramePtr picture, const GridSpan &span) {
     SourceItem item{SourceItem::Kind::Video,
                     std::move(picture),
                     span,

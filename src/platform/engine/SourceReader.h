@@ -30,7 +30,7 @@ struct SourceItem {
 
     Kind kind = Kind::End;
     FramePtr frame; // Video: the decoded picture; Audio: 16-bit interleaved samples
-    GridSpan span;  // Video: the ticks the picture fills
+    GridSpan span;  // Video: the ticks the picture fills (encoded once; the others repeat it)
     std::int64_t samplePosition = 0; // Audio: the block's first sample on the output
     std::int64_t startTime = 0;      // microseconds of the output where this item starts
     std::int64_t reachedTime = 0;    // microseconds of the output this item completes
@@ -44,9 +44,9 @@ struct SourceRequest {
     std::string path;
     int outputWidth = 0; // even; ignored without video
     int outputHeight = 0;
-    AVRational frameRate{25, 1}; // the output grid's
-    std::int64_t start = 0;      // microseconds from the movie's start
-    std::int64_t length = 0;     // microseconds to export
+    VideoTiming timing;      // the output grid's
+    std::int64_t start = 0;  // microseconds from the movie's start
+    std::int64_t length = 0; // microseconds to export
 };
 
 class SourceReader {
@@ -62,7 +62,7 @@ public:
     int rotation() const { return m_info.rotation; }
     // What one decoded picture takes: ten-bit samples take two bytes each.
     std::int64_t decodedPictureBytes() const { return m_decodedPictureBytes; }
-    // The frames the export's video takes on the output's grid.
+    // The pictures the export's video is expected to show (each fills one tick or more).
     std::int64_t outputFrames() const;
     // The threads sized to the video and the output (one, without video).
     const ThreadPlan &threadPlan() const { return m_plan; }
@@ -98,7 +98,8 @@ private:
     EngineError takeSilence(int decoderSamples, std::int64_t pts);
     EngineError placeSound(FramePtr block, std::int64_t time);
     EngineError placeSilence(std::int64_t samples);
-    EngineError pushPicture(FramePtr picture, const GridSpan &span);
+    EngineError pushPicture(FramePtr picture, GridSpan span);
+    EngineError pushSpan(FramePtr picture, const GridSpan &span);
     static EngineError push(SourceQueue *queue, SourceItem item);
     std::int64_t exportTime(std::int64_t timestamp, AVRational timeBase) const;
 
