@@ -306,24 +306,35 @@ TEST_F(OnXServer, OpenButtonShowsTheOpenDialogAndCancellingItEndsTheProgram) {
         << folderListing(scratch.path());
 }
 
-TEST_F(OnXServer, SystemMenuOpensTheAboutBox) {
-    auto program = start({});
-    const std::optional<Window> window = waitForReadyWindow(kMainTitle);
-    ASSERT_TRUE(window) << screenReport(*program);
-    // A right-click in the client area opens the window's system menu, and its item's mnemonic A
-    // chooses the About item. A window that has only just appeared may miss the first click.
+// Opens the system menu with what xtool is asked to do, photographs it, and chooses the About item
+// with its mnemonic A; the About box, once it is up. A window that has only just appeared may miss
+// the first request.
+std::optional<Window> aboutBoxFromTheMenu(const Window &window,
+                                          const std::vector<std::string> &openMenu,
+                                          const std::string &shot) {
     std::optional<Window> about;
     for (int attempt = 0; attempt < 3 && !about; ++attempt) {
         if (attempt > 0)
             std::this_thread::sleep_for(500ms);
-        ASSERT_EQ(xtoolRun({"click", window->id, "20", std::to_string(window->height - 20), "3"})
-                      .exitCode,
-                  0);
+        if (xtoolRun(openMenu).exitCode != 0)
+            return std::nullopt;
         std::this_thread::sleep_for(700ms);
-        screenshot("system-menu");
-        ASSERT_EQ(xtoolRun({"key", window->id, "a"}).exitCode, 0);
+        screenshot(shot);
+        if (xtoolRun({"key", window.id, "a"}).exitCode != 0)
+            return std::nullopt;
         about = waitForWindow(kAboutTitle, 3s);
     }
+    return about;
+}
+
+TEST_F(OnXServer, SystemMenuOpensTheAboutBox) {
+    auto program = start({});
+    const std::optional<Window> window = waitForReadyWindow(kMainTitle);
+    ASSERT_TRUE(window) << screenReport(*program);
+    // A right-click in the client area opens the window's system menu.
+    const std::optional<Window> about = aboutBoxFromTheMenu(
+        *window, {"click", window->id, "20", std::to_string(window->height - 20), "3"},
+        "system-menu");
     ASSERT_TRUE(about) << "the About box did not open" << screenReport(*program);
     ASSERT_TRUE(waitUntilPainted(about->id));
     screenshot("about-box");
@@ -443,14 +454,8 @@ TEST_F(OnDesktop, ShiftF10AndTheMenuKeyOpenTheSystemMenuWhoseMoveTakesTheArrowKe
     ASSERT_TRUE(window) << screenReport(*program);
     EXPECT_EQ(xtoolRun({"wm", "0"}).standardOutput, "Openbox\n");
 
-    std::optional<Window> about;
-    for (int attempt = 0; attempt < 3 && !about; ++attempt) {
-        ASSERT_EQ(xtoolRun({"key", window->id, "F10", "shift"}).exitCode, 0);
-        std::this_thread::sleep_for(700ms);
-        screenshot("desktop-system-menu");
-        ASSERT_EQ(xtoolRun({"key", window->id, "a"}).exitCode, 0);
-        about = waitForWindow(kAboutTitle, 3s);
-    }
+    const std::optional<Window> about =
+        aboutBoxFromTheMenu(*window, {"key", window->id, "F10", "shift"}, "desktop-system-menu");
     ASSERT_TRUE(about) << "Shift+F10 did not open the menu's About item" << screenReport(*program);
     ASSERT_TRUE(waitUntilPainted(about->id));
     screenshot("desktop-about-box");
