@@ -68,6 +68,14 @@ void CConverterDlg::ConvertSource(const CString &source) {
     DragAcceptFiles(FALSE); // one conversion at a time
 
     const Movie probe = OpenMovieAt(source);
+    // A stored size no picture can have is refused by its own number before it becomes a fixed
+    // value, which would show the nearest one it holds.
+    const std::string sizeProblem = StoredSizeProblem(m_nSizeMode, m_nWidth, m_nHeight);
+    if (probe != nullptr && !sizeProblem.empty()) {
+        veltrano::platform::reportMovieFailure(static_cast<LPCTSTR>(source), paramErr, sizeProblem);
+        DisposeMovie(probe);
+        return;
+    }
     if (probe != nullptr) {
         Rect box{};
         GetMovieBox(probe, &box);

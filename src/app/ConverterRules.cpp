@@ -5,6 +5,18 @@
 namespace {
 
 constexpr char kQuote = '"';
+constexpr int kLargestFixedSide = 32767;
+
+std::string SideProblem(const char *side, const char *key, int value) {
+    const std::string stored = std::string("the stored ") + side + " " + std::to_string(value) +
+                               " (" + key + " in [EXPORT_SIZE] of the settings)";
+    if (value < 0)
+        return stored + " is negative";
+    if (value > kLargestFixedSide)
+        return stored + " is more than a picture side can be (at most " +
+               std::to_string(kLargestFixedSide) + ")";
+    return {};
+}
 
 } // namespace
 
@@ -36,6 +48,19 @@ ExportSize ComputeExportSize(int mode, int sourceWidth, int sourceHeight, int wi
         const double factor = 1.0 / NormalizeSizeMode(mode);
         return {factor * sourceWidth, factor * sourceHeight};
     }
+    }
+}
+
+std::string StoredSizeProblem(int mode, int widthField, int heightField) {
+    switch (NormalizeSizeMode(mode)) {
+    case kSizeModeGiven:
+    case kSizeMode3gppLarge:
+    case kSizeMode3gppSmall: {
+        std::string problem = SideProblem("width", "X", widthField);
+        return problem.empty() ? SideProblem("height", "Y", heightField) : problem;
+    }
+    default:
+        return {};
     }
 }
 

@@ -39,6 +39,12 @@ int NormalizeSizeMode(int mode);
 ExportSize ComputeExportSize(int mode, int sourceWidth, int sourceHeight, int widthField,
                              int heightField);
 
+// Why the width and height fields cannot be handed to the exporter for `mode`, empty when they
+// can or the mode does not take them. The exporter takes a size as a 16.16 fixed value, which
+// holds no negative side and none from 32768 up; the stored number is named, as the fixed value
+// would name another.
+std::string StoredSizeProblem(int mode, int widthField, int heightField);
+
 // The output file: the source path, its own extension kept, with ".mov" appended when the
 // QuickTime-movie box is set and ".AVI" otherwise.
 std::string MakeOutputPath(std::string_view source, int quickTimeMovie);

@@ -26,6 +26,16 @@ constexpr FailureKind kFailureKinds[] = {
     {cannotExportErr, "変換できる映像も音声も入っていません。",
      "変換できる映像も音声も入っていません。"},
     {eofErr, "ファイルが途中で切れています。", "ファイルが途中で切れています。"},
+    // The picture size: as stored in the settings, or as the exporter cannot take it.
+    {paramErr, "設定に保存されている動画の大きさが使えません。",
+     "設定された動画の大きさでは変換できません。"},
+    {specialFileErr,
+     "FIFO・ソケット・デバイスなどの特殊なファイルが指定されました。動画ファイルではありません。",
+     "保存先の名前がFIFO・ソケット・デバイスなどの特殊なファイルとして使われています。"},
+    {fsDataTooBigErr, "ファイルが、このファイルシステムか制限で扱える大きさを超えています。",
+     "保存するファイルが、保存先のファイルシステムか制限で許される大きさを超えます。"},
+    {linkLoopErr, "シンボリックリンクが循環しているか、たどる数が多すぎます。",
+     "保存先のパスのシンボリックリンクが循環しているか、たどる数が多すぎます。"},
 };
 
 constexpr char kUnknownCause[] = "変換中に問題が起きました。";

@@ -71,6 +71,7 @@ enum : OSErr {
     bdNamErr = -37,           // a path that does not fit or cannot be used
     ioErr = -36,              // a read or write failed
     eofErr = -39,             // the file ends before its movie does: cut short
+    fsDataTooBigErr = -1310,  // the file would be larger than its file system or a limit allows
     memFullErr = -108,        // out of memory
     invalidMovie = -2010,     // the file is not a movie the platform can open
     badComponentType = -2005, // no such component
@@ -82,6 +83,9 @@ enum : OSErr {
     notAFileErr = -1302,               // the path names a folder, not a file
     invalidAtomErr = -2102,            // no such atom in the container
     duplicateAtomTypeAndIDErr = -2105, // the parent already holds an atom of that type and ID
+    // This platform's own, for causes the classic codes do not tell apart.
+    specialFileErr = -1320, // the path names a FIFO, socket or device, not a file
+    linkLoopErr = -1321,    // the path runs through a loop of symbolic links (or too many)
 };
 
 // The operation code the exporter passes to the progress procedure.

@@ -2,7 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "win32/FileDrop.h"
 
+#include <climits>
 #include <memory>
+#include <optional>
 
 #include <QApplication>
 #include <QDropEvent>
@@ -58,6 +60,47 @@ QByteArray encodedLocalPath(const QByteArray &url) {
     return {};
 }
 
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+// The bytes a percent-encoded path stands for. Nothing when an escape is malformed (any byte
+// made of it would be a guess, naming a file never dropped), when the path holds a NUL, or when
+// it is longer than the system takes a path: such a name opens no file, and one of megabytes is
+// refused before any work is spent on it.
+std::optional<std::string> decodedPath(const QByteArray &encoded) {
+    if (encoded.isEmpty() || encoded.size() >= 3 * PATH_MAX) {
+        return std::nullopt;
+    }
+    std::string path;
+    for (qsizetype i = 0; i < encoded.size(); ++i) {
+        char c = encoded[i];
+        if (c == '%') {
+            const int high = i + 2 < encoded.size() ? hexValue(encoded[i + 1]) : -1;
+            const int low = high >= 0 ? hexValue(encoded[i + 2]) : -1;
+            if (low < 0) {
+                return std::nullopt;
+            }
+            c = static_cast<char>(high * 16 + low);
+            i += 2;
+        }
+        if (c == '\0') {
+            return std::nullopt;
+        }
+        path += c;
+    }
+    return path.size() < PATH_MAX ? std::optional(std::move(path)) : std::nullopt;
+}
+
 // The raw list keeps the bytes of every name; QUrl's decoding would replace what is not UTF-8.
 std::vector<std::string> localPathsOf(const QMimeData &data) {
     return localPathsOfUriList(data.data(QStringLiteral("text/uri-list")));
@@ -99,9 +142,8 @@ std::vector<std::string> localPathsOfUriList(const QByteArray &uriList) {
         if (url.isEmpty() || url.startsWith('#')) {
             continue;
         }
-        const QByteArray path = QByteArray::fromPercentEncoding(encodedLocalPath(url));
-        if (!path.isEmpty() && !path.contains('\0')) {
-            paths.push_back(path.toStdString());
+        if (auto path = decodedPath(encodedLocalPath(url))) {
+            paths.push_back(std::move(*path));
         }
     }
     return paths;

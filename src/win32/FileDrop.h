@@ -17,7 +17,8 @@ namespace veltrano::win32 {
 class Window;
 
 // The local paths of a "text/uri-list", byte for byte as the file system holds them (a name that
-// is not UTF-8 stays as it is); other URLs and comments are left out.
+// is not UTF-8 stays as it is); other URLs, comments and entries that name no file this system
+// can open (a malformed escape, a NUL, a path over the system's limit) are left out.
 std::vector<std::string> localPathsOfUriList(const QByteArray &uriList);
 
 // Handles a drag entering, moving over or dropping on a window that accepts files; false for

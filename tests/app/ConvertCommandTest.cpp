@@ -8,6 +8,7 @@
 #include "app/ConverterExporter.h"
 #include "fakes/ConverterHarness.h"
 #include "fakes/FakeMoviePlatform.h"
+#include "platform/MovieReport.h"
 
 namespace {
 
@@ -179,14 +180,42 @@ TEST_F(ConvertCommand, WritesTheOutputSizeOfEachModeIntoTheExportersSettings) {
     }
 }
 
-// Sizes a Fixed cannot hold arrive saturated, as the platform's own conversion gives them.
-TEST_F(ConvertCommand, SizesBeyondTheFixedRangeArriveSaturated) {
+// A stored size no fixed value holds never reaches the exporter as the nearest one it does: the
+// source is not exported, and the reason names the stored number and where it is kept.
+TEST_F(ConvertCommand, StoredSizesNoPictureCanHaveAreRefusedByTheirOwnNumber) {
+    const struct {
+        int mode, width, height;
+        const char *reason;
+    } cases[] = {
+        {0, 100000, 90,
+         "the stored width 100000 (X in [EXPORT_SIZE] of the settings) is more than a picture "
+         "side can be (at most 32767)"},
+        {0, 120, -5, "the stored height -5 (Y in [EXPORT_SIZE] of the settings) is negative"},
+        {5, -40000, 144,
+         "the stored width -40000 (X in [EXPORT_SIZE] of the settings) is negative"},
+    };
+    for (const auto &c : cases) {
+        settings.store("EXPORT_SIZE", "SIZE_INDEX", c.mode);
+        settings.store("EXPORT_SIZE", "X", c.width);
+        settings.store("EXPORT_SIZE", "Y", c.height);
+        platform.calls.clear();
+        veltrano::platform::resetMovieReport();
+        RunConverter("/clips/a.3gp");
+        const auto report = veltrano::platform::currentMovieReport();
+        EXPECT_EQ(report.failureReason, c.reason);
+        EXPECT_EQ(report.failedPath, "/clips/a.3gp");
+        EXPECT_EQ(report.failureCode, paramErr);
+        EXPECT_EQ(
+            platform.callsNamed({"MovieExportToFile", "MovieExportGetSettingsAsAtomContainer"}),
+            Calls{});
+        EXPECT_EQ(platform.callsNamed({"DisposeMovie"}).size(), 1u) << "the probe is disposed of";
+    }
+    // The largest side a fixed value holds still goes to the exporter, which judges it.
     settings.store("EXPORT_SIZE", "SIZE_INDEX", 0);
-    settings.store("EXPORT_SIZE", "X", 40000);
-    settings.store("EXPORT_SIZE", "Y", -40000);
+    settings.store("EXPORT_SIZE", "X", 32767);
+    settings.store("EXPORT_SIZE", "Y", 0);
     RunConverter("/clips/a.3gp");
-    EXPECT_EQ(applied('wdth'), (Bytes{0x7F, 0xFF, 0xFF, 0xFF}));
-    EXPECT_EQ(applied('hegt'), (Bytes{0x80, 0, 0, 0}));
+    EXPECT_EQ(applied('wdth'), (Bytes{0x7F, 0xFF, 0, 0}));
 }
 
 TEST_F(ConvertCommand, AddsTheVideoAtomAndItsSizeWhenTheSettingsLackThem) {

@@ -93,6 +93,11 @@ TEST(DescribeRunOutcome, NoticeGivesTheCommonCausesInPlainJapanese) {
                          Case{cannotExportErr, false, "映像も音声も入っていません"},
                          Case{cannotExportErr, true, "映像も音声も入っていません"},
                          Case{eofErr, true, "途中で切れています"},
+                         Case{paramErr, false, "設定に保存されている動画の大きさ"},
+                         Case{paramErr, true, "設定された動画の大きさでは"},
+                         Case{specialFileErr, false, "特殊なファイルが指定されました"},
+                         Case{fsDataTooBigErr, true, "許される大きさを超えます"},
+                         Case{linkLoopErr, false, "シンボリックリンクが循環"},
                          Case{memFullErr, true, "変換中に問題が起きました"}}) {
         const std::string path = c.aboutOutput ? "/clips/a.3gp.AVI" : "/clips/a.3gp";
         const std::string notice = DescribeRunOutcome(Failed(path, c.code, "engine reason")).notice;

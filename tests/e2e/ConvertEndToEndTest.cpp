@@ -241,6 +241,28 @@ TEST_F(EndToEnd, CommandLinesThatNameNoMovieEndWithoutOutput) {
     }
 }
 
+// Several arguments never become one path: with both "x y z.3gp" and `x "y z.3gp` present,
+// neither is converted for `x 'y z.3gp'` or `'x y' z.3gp`, and nothing else is touched either,
+// the settings file included; the one argument "x y z.3gp" still converts.
+TEST_F(EndToEnd, SeveralArgumentsAreRefusedAsOneMovieAtATime) {
+    const std::string spaced = makeClip(scratch.file("x y z.3gp"), phoneClip());
+    ASSERT_FALSE(spaced.empty());
+    std::filesystem::copy_file(spaced, scratch.file("x \"y z.3gp"));
+    writeBytes(scratch.settingsFile(), "[EXPORT_SIZE]\nSIZE_INDEX=3\n");
+    const std::string before = folderListing(scratch.path());
+    for (const std::vector<std::string> &arguments :
+         std::vector<std::vector<std::string>>{{"x", "y z.3gp"}, {"x y", "z.3gp"}}) {
+        const RunResult run = convert(arguments);
+        EXPECT_EQ(run.exitCode, 1) << arguments[0];
+        EXPECT_EQ(run.standardError, "veltrano: one movie at a time: 2 arguments were given (a "
+                                     "name with blanks is one argument in quotes)\n");
+        EXPECT_EQ(folderListing(scratch.path()), before) << arguments[0];
+        EXPECT_EQ(readBytes(scratch.settingsFile()), "[EXPORT_SIZE]\nSIZE_INDEX=3\n");
+    }
+    EXPECT_EQ(convert({"x y z.3gp"}).exitCode, 0);
+    EXPECT_EQ(readMovie(spaced + ".AVI").video.width, 58);
+}
+
 // Nobody can use an Open dialog on a platform that shows nothing, whether there is no display or
 // the user chose such a platform: the run ends at once with the usage hint, and a movie named
 // converts with its progress on stderr.

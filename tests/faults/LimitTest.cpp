@@ -37,7 +37,10 @@ TEST_F(Limit, FileSizeLimitFailsTheExportWithAReason) {
     options.fileSizeLimit = 64 * 1024;
     const RunResult outcome = runProgram(programPath(), {m_source}, options);
     EXPECT_TRUE(outcome.exited && outcome.exitCode == 1) << describe(outcome);
-    EXPECT_NE(outcome.standardError.find("File too large"), std::string::npos)
+    EXPECT_NE(outcome.standardError.find(m_output + ": the output file would be larger than the "
+                                                    "file system of its folder or the file size "
+                                                    "limit allows (File too large)"),
+              std::string::npos)
         << outcome.standardError;
     EXPECT_EQ(folderEntries(m_work), std::vector<std::string>{"clip.3gp"});
 }

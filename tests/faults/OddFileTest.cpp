@@ -45,6 +45,25 @@ TEST_F(OddFile, FifoAsTheSourceIsRefusedAtOnce) {
     EXPECT_EQ(folderEntries(m_work), std::vector<std::string>{"clip.3gp"});
 }
 
+// A link loop, and a "movie" that is a playlist of a file beside it: each is refused with its
+// true cause, and nothing is written.
+TEST_F(OddFile, SourcesThatAreNoMovieFileAreRefusedWithTheirCause) {
+    ASSERT_FALSE(makeClip(m_work + "/private.3gp", smallClip()).empty());
+    fs::create_symlink("loop.3gp", m_work + "/loop.3gp");
+    writeBytes(m_work + "/playlist.3gp", "#EXTM3U\n#EXT-X-TARGETDURATION:2\n#EXTINF:1.0,\nfile://" +
+                                             m_work + "/private.3gp\n#EXT-X-ENDLIST\n");
+    const std::pair<std::string, std::string> cases[] = {
+        {"loop.3gp", "cannot open the file: Too many levels of symbolic links"},
+        {"playlist.3gp",
+         "not a movie the platform can open: it reads as Apple HTTP Live Streaming (hls)"}};
+    for (const auto &[name, reason] : cases) {
+        const std::string source = m_work + "/" + name;
+        expectRefused(convert(m_scratch, source), source + ": " + reason);
+    }
+    EXPECT_EQ(folderEntries(m_work),
+              (std::vector<std::string>{"loop.3gp", "playlist.3gp", "private.3gp"}));
+}
+
 TEST_F(OddFile, ReadOnlyOlderOutputIsKeptAndSaidSo) {
     const std::string source = m_work + "/clip.3gp";
     ASSERT_FALSE(makeClip(source, smallClip()).empty());

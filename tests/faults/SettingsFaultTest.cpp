@@ -7,7 +7,9 @@
 #include <random>
 #include <vector>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -136,6 +138,40 @@ TEST_F(SettingsFault, SomethingThatIsNoFileIsLeftAlone) {
         EXPECT_EQ(folderEntries(m_scratch.settingsHome()),
                   std::vector<std::string>{"VELTRANODlg.ini"});
     }
+}
+
+// Settings that cannot be saved are never lost without a word: a settings file that is the
+// user's own link to nothing is left as it is, and the line says why.
+TEST_F(SettingsFault, SettingsThatCannotBeSavedAreSaidToBeLost) {
+    ASSERT_EQ(::symlink("dotfiles/VELTRANODlg.ini", m_scratch.settingsFile().c_str()), 0);
+
+    const RunResult run = convert(m_scratch, m_source);
+    expectConverted(run, m_source);
+    EXPECT_NE(run.standardError.find("veltrano: " + m_scratch.settingsFile() +
+                                     ": not saved: its symbolic link leads to "
+                                     "dotfiles/VELTRANODlg.ini, where dotfiles: No such file or "
+                                     "directory\n"),
+              std::string::npos)
+        << run.standardError;
+    EXPECT_EQ(fs::read_symlink(m_scratch.settingsFile()), "dotfiles/VELTRANODlg.ini");
+    EXPECT_EQ(folderEntries(m_scratch.settingsHome()), std::vector<std::string>{"VELTRANODlg.ini"});
+}
+
+// Another program holding the settings folder's lock does not hold the conversion up: the
+// settings are read without it, and writing back what was read needs no lock.
+TEST_F(SettingsFault, ALockHeldOnTheSettingsFolderNeitherDelaysNorChangesAnything) {
+    writeBytes(m_scratch.settingsFile(), kStoredSettings);
+    const int folder = ::open(m_scratch.settingsHome().c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(folder, 0);
+    ASSERT_EQ(::flock(folder, LOCK_EX), 0);
+
+    RunOptions options = conversion(m_scratch);
+    options.timeoutSeconds = 30; // each of the twelve writes once waited five seconds for it
+    const RunResult run = runProgram(programPath(), {m_source}, options);
+    ::close(folder);
+    expectConverted(run, m_source);
+    EXPECT_EQ(run.standardError.find("not saved"), std::string::npos) << run.standardError;
+    EXPECT_TRUE(readBytes(m_scratch.settingsFile()) == kStoredSettings);
 }
 
 TEST_F(SettingsFault, EightInstancesAtOnceKeepTheFileWhole) {

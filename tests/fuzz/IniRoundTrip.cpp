@@ -11,6 +11,7 @@
 #include "win32/profile/IniDocument.h"
 #include "win32/profile/IniLines.h"
 #include "win32/profile/ProfileInteger.h"
+#include "win32/profile/ProfileText.h"
 #include "win32/profile/WinProfile.h"
 
 namespace veltrano::fuzz {
@@ -110,7 +111,7 @@ bool changesOneLineOnly(std::string_view before, std::string_view after) {
            before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
         ++suffix;
     const std::string_view removed = before.substr(prefix, before.size() - prefix - suffix);
-    return removed.find('\n') == std::string_view::npos;
+    return removed.find_first_of("\r\n") == std::string_view::npos;
 }
 
 void checkOtherEntriesKept(const IniDocument &before, const IniDocument &after, const Edit &edit,
@@ -161,12 +162,20 @@ void checkEdit(const IniDocument &original, const Edit &edit, Violations &out) {
         out.push_back("writing the same value twice changed the text again");
 }
 
+// Whatever a file holds, its bytes come back exactly when its text is left as it was.
+void checkEncodingRoundTrip(std::string_view bytes, Violations &out) {
+    const std::string original(bytes);
+    if (win32::profile::encodeProfileText(win32::profile::decodeProfileText(original)) != original)
+        out.push_back("the file's bytes do not come back from its text");
+}
+
 } // namespace
 
 std::vector<std::string> checkIniRoundTrip(std::string_view input) {
     const Edit edit = splitInput(input);
     Violations violations;
     checkLineTiling(edit.text, violations);
+    checkEncodingRoundTrip(edit.text, violations);
     const IniDocument original(edit.text);
     checkLookups(original, edit, violations);
     checkEdit(original, edit, violations);

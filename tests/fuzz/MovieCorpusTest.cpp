@@ -22,12 +22,14 @@ struct Expected {
 // Inputs the fuzzer found are named by their hash and carry no expectation. The truncated seed
 // holds its index first: what it holds converts.
 const std::map<std::string, Expected> kSeeds = {
-    {"h263_amr.3gp", {true, true}},     {"mpeg4_aac.mp4", {true, true}},
-    {"h264_rotated.3g2", {true, true}}, {"vfr_anamorphic.amc", {true, true}},
-    {"audio_only.3gp", {true, true}},   {"truncated.3gp", {true, true}},
-    {"index_first.mp4", {true, true}},  {"longer_than_export.3gp", {true, true}},
-    {"pcm_audio.mkv", {true, true}},    {"mjpeg.avi", {true, true}},
-    {"trackless.mp4", {false, false}},  {"not_a_movie.avi", {false, false}},
+    {"h263_amr.3gp", {true, true}},         {"mpeg4_aac.mp4", {true, true}},
+    {"h264_rotated.3g2", {true, true}},     {"vfr_anamorphic.amc", {true, true}},
+    {"audio_only.3gp", {true, true}},       {"truncated.3gp", {true, true}},
+    {"index_first.mp4", {true, true}},      {"longer_than_export.3gp", {true, true}},
+    {"pcm_audio.mkv", {true, true}},        {"mjpeg.avi", {true, true}},
+    {"trackless.mp4", {false, false}},      {"not_a_movie.avi", {false, false}},
+    {"hls_playlist.3gp", {false, false}},   {"concat_list.3gp", {false, false}},
+    {"external_media.mp4", {false, false}},
 };
 
 class MovieCorpus : public testing::TestWithParam<std::string> {};

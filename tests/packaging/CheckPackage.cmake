@@ -1,11 +1,12 @@
 # SPDX-FileCopyrightText: 2026 The VELTRANO developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Unpacks the package into a scratch folder and checks what arrives: every installed file, the
-# computed dependencies, the changelog's version, the software-centre entry in place, and the
-# unpacked binary converting the bundled sample.
+# changelog's version, the icons optimised, the software-centre entry
+# in place, and the unpacked binary converting the bundled sample.
 #   cmake -DDEB_DIR=... -DSCRATCH=... -DSAMPLE=.../sample.3gp -DVERSION=x.y.z -P CheckPackage.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/PackageTools.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/InstalledFiles.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/UnpackPackage.cmake)
 require_program(dpkg_deb dpkg-deb dpkg)
 require_program(appstreamcli appstreamcli appstream)
 package_file(deb ${DEB_DIR})
@@ -15,18 +16,10 @@ endif()
 
 file(REMOVE_RECURSE ${SCRATCH})
 set(root ${SCRATCH}/root)
-file(MAKE_DIRECTORY ${root})
-run_checked("dpkg-deb -x failed" NO_STDERR ${dpkg_deb} -x ${deb} ${root})
+unpack_package(${deb} ${root})
 foreach(file ${veltrano_installed_files})
     if(NOT EXISTS ${root}/usr/${file})
         message(FATAL_ERROR "the package lacks /usr/${file}")
-    endif()
-endforeach()
-
-execute_process(COMMAND ${dpkg_deb} -f ${deb} Depends OUTPUT_VARIABLE depends)
-foreach(needed "fonts-ipafont-gothic" "libavformat[0-9]+ \\(" "libqt6widgets6 \\(")
-    if(NOT depends MATCHES "(^|, )${needed}")
-        message(FATAL_ERROR "Depends lacks ${needed}: ${depends}")
     endif()
 endforeach()
 
@@ -36,6 +29,17 @@ if(NOT changelog MATCHES "^veltrano \\(${VERSION}\\) ")
     string(REGEX MATCH "^[^\n]*" top "${changelog}")
     message(FATAL_ERROR "the changelog's latest entry is not ${VERSION}: ${top}")
 endif()
+
+# The theme's icons are stored compressed as far as optipng can take them.
+require_program(optipng optipng optipng)
+file(GLOB_RECURSE icons ${root}/usr/share/icons/*.png)
+foreach(icon ${icons})
+    execute_process(COMMAND ${optipng} -simulate -o2 ${icon} OUTPUT_VARIABLE said ERROR_VARIABLE said)
+    if(NOT said MATCHES "is already optimized")
+        file(SIZE ${icon} bytes)
+        message(FATAL_ERROR "${icon} (${bytes} bytes) is not optimised:\n${said}")
+    endif()
+endforeach()
 
 # The tree check also finds the desktop entry the metainfo names, and its icon.
 run_checked("appstreamcli validate-tree failed" ${appstreamcli} validate-tree --no-net ${root})

@@ -8,6 +8,7 @@ set(veltrano_installed_files
     share/metainfo/io.github.veltrano.Veltrano.metainfo.xml
     share/mime/packages/veltrano.xml
     share/man/man1/veltrano.1.gz
+    share/man/ja/man1/veltrano.1.gz
     share/doc/veltrano/copyright
     share/doc/veltrano/changelog.gz)
 foreach(size 16 22 24 32 48 64 128 256)

@@ -73,9 +73,22 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     notAFileErr, "folder"},
         OpenFailure{"Device", [](const ScratchFolder &) { return std::string("/dev/null"); },
-                    notAFileErr, "a device"},
+                    specialFileErr, "a device"},
         OpenFailure{"Socket", [](const ScratchFolder &f) { return makeSocket(f.file("clip.3gp")); },
-                    notAFileErr, "a socket"},
+                    specialFileErr, "a socket"},
+        OpenFailure{"Fifo",
+                    [](const ScratchFolder &f) {
+                        ::mkfifo(f.file("clip.3gp").c_str(), 0600);
+                        return f.file("clip.3gp");
+                    },
+                    specialFileErr, "a FIFO"},
+        OpenFailure{"LinkLoop",
+                    [](const ScratchFolder &f) {
+                        std::filesystem::create_symlink("b.3gp", f.file("a.3gp"));
+                        std::filesystem::create_symlink("a.3gp", f.file("b.3gp"));
+                        return f.file("a.3gp");
+                    },
+                    linkLoopErr, "symbolic links"},
         OpenFailure{"NotAMovie",
                     [](const ScratchFolder &f) {
                         writeBytes(f.file("notes.3gp"), "These are notes, not a movie.\n");

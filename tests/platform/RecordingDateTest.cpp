@@ -7,6 +7,7 @@
 #include <ctime>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <optional>
 
 #include <fcntl.h>
@@ -68,6 +69,40 @@ TEST_F(RecordingDate, FormsAreThoseOfRiffAndOfCamerasInLocalTime) {
     EXPECT_EQ(engine::riffCreationDate(time), "2021-06-05");
     EXPECT_EQ(engine::aviDateTimeOriginal(time), "Sat Jun 05 14:30:00 2021\n");
     EXPECT_EQ(engine::aviDateTimeOriginal(kSourceFileTime), "Mon Mar 04 14:06:07 2019\n");
+}
+
+// A time the calendar functions refuse, or one past the forms' four-digit years, gives no date
+// rather than a malformed one.
+TEST_F(RecordingDate, OnlyTimesWithACalendarDateOfFourDigitYearsHaveForms) {
+    constexpr std::time_t kLastDay = 253402268399; // 9999-12-31 23:59:59 in Japan
+    EXPECT_EQ(engine::riffCreationDate(kLastDay), "9999-12-31");
+    EXPECT_EQ(engine::aviDateTimeOriginal(kLastDay), "Fri Dec 31 23:59:59 9999\n");
+    for (const std::time_t time : {kLastDay + 1, std::numeric_limits<std::time_t>::max(),
+                                   std::numeric_limits<std::time_t>::min()}) {
+        EXPECT_EQ(engine::riffCreationDate(time), "") << time;
+        EXPECT_EQ(engine::aviDateTimeOriginal(time), "") << time;
+    }
+}
+
+// A file system that keeps any 64-bit time (tmpfs) can hold one without a date.
+TEST_F(RecordingDate, ASourceTimeWithoutADateGivesNoDateTags) {
+    const ScratchFolder memory(ScratchFolder::Place::Memory);
+    veltrano::clipgen::ClipSpec spec;
+    spec.seconds = 1.0;
+    const std::string source = makeClip(memory.file("clip.3gp"), spec);
+    ASSERT_FALSE(source.empty());
+    const std::time_t never = std::numeric_limits<std::time_t>::max();
+    const timespec times[2] = {{never, 0}, {never, 0}};
+    struct stat status {};
+    if (utimensat(AT_FDCWD, source.c_str(), times, 0) != 0 || stat(source.c_str(), &status) != 0 ||
+        status.st_mtim.tv_sec != never)
+        GTEST_SKIP() << "the scratch folder's file system does not keep a time that large";
+    ASSERT_EQ(convertMovie(source, source + ".AVI", 0, 0).exportError, noErr);
+    MovieFacts avi = readMovie(source + ".AVI");
+    EXPECT_TRUE(avi.video.present && avi.audio.present);
+    EXPECT_EQ(avi.tags.count("creation_time"), 0u) << avi.tags["creation_time"];
+    EXPECT_EQ(avi.tags.count("date"), 0u) << avi.tags["date"];
+    EXPECT_EQ(readBytes(source + ".AVI").value_or("").find("IDIT"), std::string::npos);
 }
 
 TEST_F(RecordingDate, TheMoviesOwnDateGoesIntoTheAviAndTheFileKeepsTheSourcesTime) {

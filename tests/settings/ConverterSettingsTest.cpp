@@ -140,6 +140,22 @@ TEST_F(SettingsTest, GarbageFileGetsAllSixAndKeepsItsBytes) {
     }
 }
 
+// A person's copies beside the settings file are theirs, however much they look like the
+// writer's temporary files.
+TEST_F(SettingsTest, BackupsBesideTheFileAreLeftAlone) {
+    const std::vector<std::string> backups = {".VELTRANODlg.ini.20241219",
+                                              ".VELTRANODlg.ini.original", "VELTRANODlg.ini.bak"};
+    for (const std::string &backup : backups)
+        writeBytes(m_folder.file(backup), "[EXPORT_SIZE]\nX=176\n");
+    {
+        CConverterSettings settings(kSettingsFileName);
+        settings.m_nExportX = 1;
+    }
+    for (const std::string &backup : backups)
+        EXPECT_EQ(readBytes(m_folder.file(backup)), "[EXPORT_SIZE]\nX=176\n") << backup;
+    EXPECT_EQ(folderEntries(m_folder.path()).size(), backups.size() + 1) << "nothing else left";
+}
+
 TEST_F(SettingsTest, ReadOnlyFileIsReadAndLeftAlone) {
     const std::string stored = "[EXPORT_SIZE]\nX=176\n";
     writeBytes(settingsFile(), stored);

@@ -227,7 +227,7 @@ std::vector<StoredPacket> storedPackets(const std::string &path) {
         if ((type == AVMEDIA_TYPE_VIDEO || type == AVMEDIA_TYPE_AUDIO) && time != AV_NOPTS_VALUE) {
             packets.push_back({type == AVMEDIA_TYPE_VIDEO,
                                static_cast<double>(time) * av_q2d(stream.time_base),
-                               (packet->flags & AV_PKT_FLAG_KEY) != 0});
+                               (packet->flags & AV_PKT_FLAG_KEY) != 0, packet->pos, packet->size});
         }
         av_packet_unref(packet);
     }

@@ -75,6 +75,8 @@ struct StoredPacket {
     bool video = false;
     double seconds = 0;
     bool key = false;
+    std::int64_t position = -1; // of its bytes in the file; -1 when the demuxer does not say
+    int size = 0;
 };
 
 std::vector<StoredPacket> storedPackets(const std::string &path);

@@ -63,7 +63,8 @@ std::vector<std::string> settingsProblems(const std::string &path) {
     std::vector<std::string> problems;
     std::size_t begin = 0;
     while (begin < bytes->size()) {
-        const std::size_t end = std::min(bytes->find('\n', begin), bytes->size());
+        // Lines end where the program's reading ends them: at LF, CRLF or a CR alone.
+        const std::size_t end = std::min(bytes->find_first_of("\r\n", begin), bytes->size());
         const std::string line = trimmed(bytes->substr(begin, end - begin));
         begin = end + 1;
         if (line.starts_with('[') && line.find(']') != std::string::npos) {

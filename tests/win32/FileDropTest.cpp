@@ -4,6 +4,8 @@
 // gives the local paths byte for byte; drops are refused where the window does not take them.
 #include "win32/FileDrop.h"
 
+#include <climits>
+
 #include <QApplication>
 #include <QDropEvent>
 #include <QMimeData>
@@ -27,10 +29,28 @@ TEST(UriList, LocalPathsKeepTheirBytesAndOtherLinesAreLeftOut) {
                             "https://example.org/c.3gp\r\n"
                             "file://otherhost/d.3gp\r\n"
                             "file:///bad%00name\r\n"
+                            "file:///half%4\r\n"
+                            "file:///clips/not%zzhex.3gp\r\n"
+                            "file:///clips/trailing%\r\n"
                             "\r\n"
                             "file:///clips/last.3gp"; // the last line may lack its ending
     EXPECT_EQ(win32::localPathsOfUriList(list), (Paths{"/clips/a b.3gp", "/clips/動画.mp4",
                                                        "/clips/\xFF\xFE.3gp", "/clips/last.3gp"}));
+}
+
+// A path the system could not open is refused as it is read, however long: a drop of megabytes
+// must not keep the program busy before the window answers.
+TEST(UriList, PathsOverTheSystemsLimitAreLeftOut) {
+    const std::string longest = "/" + std::string(PATH_MAX - 2, 'n');
+    for (const std::size_t length : {std::size_t{PATH_MAX}, std::size_t{5} << 20}) {
+        const QByteArray list = QByteArray("file://") + QByteArray(longest.c_str()) + "\r\n" +
+                                "file:///" + QByteArray(static_cast<qsizetype>(length), 'x');
+        EXPECT_EQ(win32::localPathsOfUriList(list), Paths{longest}) << length;
+    }
+    // Short enough as it is written, too long once its escapes are decoded.
+    const QByteArray escaped = "file:///" + QByteArray(2000, 'x').toPercentEncoding("", "x") +
+                               QByteArray(PATH_MAX - 2000, 'y');
+    EXPECT_EQ(win32::localPathsOfUriList(escaped), Paths{});
 }
 
 // What the test's window procedure saw of the drops posted to it.

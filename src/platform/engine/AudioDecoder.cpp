@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/engine/AudioDecoder.h"
 
+#include <algorithm>
+
 namespace veltrano::platform::engine {
 namespace {
 
@@ -60,7 +62,12 @@ EngineError AudioDecoder::decode(const AVPacket *packet, const Sink &sink) {
             }
         }
         avcodec_send_packet(m_context.get(), nullptr);
-        return receiveFrames(sink);
+        Decoded decoded;
+        EngineError error = receiveFrames(sink, decoded);
+        if (!error.failed() && decoded.refused) {
+            countDamage(0); // what the decoder held back: of no length it could tell
+        }
+        return error;
     }
     return m_parser ? decodeSplit(*packet, sink, false) : decodeWhole(*packet, sink);
 }
@@ -81,14 +88,34 @@ EngineError AudioDecoder::decodeWhole(const AVPacket &packet, const Sink &sink) 
     if (result == AVERROR(ENOMEM)) {
         return libraryError("avcodec_send_packet (sound)", result, memFullErr);
     }
-    if (result < 0) {
-        const int samples = packetSamples(packet);
-        if (!m_parser) {
-            m_damagedSamples += samples;
+    Decoded decoded;
+    decoded.refused = result < 0;
+    if (!decoded.refused) {
+        if (EngineError error = receiveFrames(sink, decoded); error.failed()) {
+            return error;
         }
-        return sink.silence(samples, packet.pts);
     }
-    return receiveFrames(sink);
+    return decoded.refused ? standIn(packet, decoded.samples, sink) : noError();
+}
+
+EngineError AudioDecoder::standIn(const AVPacket &packet, int decodedSamples, const Sink &sink) {
+    // Frames after the part that decoded are dropped with it; their time follows that part's.
+    const int missing = std::max(0, packetSamples(packet) - decodedSamples);
+    countDamage(missing);
+    if (missing == 0) {
+        return noError();
+    }
+    return sink.silence(missing, decodedSamples == 0 ? packet.pts : AV_NOPTS_VALUE);
+}
+
+void AudioDecoder::countDamage(int samples) {
+    // What the parser splits off is refused by design when it is no speech (AMR's silence
+    // descriptors and no-data frames).
+    if (m_parser) {
+        return;
+    }
+    ++m_damagedPackets;
+    m_damagedSamples += samples;
 }
 
 EngineError AudioDecoder::decodeSplit(const AVPacket &packet, const Sink &sink, bool flush) {
@@ -123,21 +150,43 @@ EngineError AudioDecoder::decodeSplit(const AVPacket &packet, const Sink &sink, 
     return noError();
 }
 
-EngineError AudioDecoder::receiveFrames(const Sink &sink) {
+EngineError AudioDecoder::receiveFrames(const Sink &sink, Decoded &decoded) {
     for (;;) {
         const int result = avcodec_receive_frame(m_context.get(), m_frame.get());
         if (result == AVERROR(EAGAIN) || result == AVERROR_EOF) {
             return noError();
         }
-        if (result < 0) {
-            return libraryError("avcodec_receive_frame (sound)", result, ioErr);
+        if (result == AVERROR(ENOMEM)) {
+            return libraryError("avcodec_receive_frame (sound)", result, memFullErr);
         }
+        if (result < 0) {
+            // The rest of a packet that decoded only in part: the decoder drops it and goes on
+            // with the next packet, as it does for one it refuses whole.
+            decoded.refused = true;
+            continue;
+        }
+        decoded.samples += m_frame->nb_samples;
         EngineError error = sink.frame(*m_frame);
         av_frame_unref(m_frame.get());
         if (error.failed()) {
             return error;
         }
     }
+}
+
+std::string AudioDecoder::damageWarning() const {
+    if (m_damagedPackets == 0) {
+        return {};
+    }
+    const int rate = std::max(1, m_context->sample_rate);
+    std::string text = "the movie is damaged: " + std::to_string(m_damagedPackets) +
+                       (m_damagedPackets == 1 ? " piece" : " pieces") +
+                       " of the sound could not be read";
+    if (m_damagedSamples > 0) {
+        text += ", and " + std::to_string(m_damagedSamples * 1000 / rate) +
+                " ms of silence stand in their place";
+    }
+    return text;
 }
 
 } // namespace veltrano::platform::engine

@@ -2,12 +2,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Decoding the source's sound track, every frame of it. AMR samples in 3GP hold several frames
 // and the decoders read only the first frame of a packet, so packets are split by the codec's
-// parser first. A frame the decoder refuses (AMR silence descriptors, no-data frames, damage)
-// becomes silence of its length, so the sound stays in sync.
+// parser first. A frame the decoder refuses (AMR silence descriptors, no-data frames, damage),
+// and what a packet it read only in part lacks of its length, become silence, so the sound stays
+// in sync and the export goes on.
 #pragma once
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/engine/Ffmpeg.h"
 
@@ -30,15 +32,25 @@ public:
 
     const AVCodecContext &context() const { return *m_context; }
 
-    // Samples of silence put in place of frames the decoder refused as damaged. AMR's silence
+    // What a person must hear of the packets the decoder could not read (in whole or in part)
+    // and the silence that stands in for them; empty when there were none. AMR's silence
     // descriptors and no-data frames are refused by design and do not count.
-    std::int64_t damagedSamples() const { return m_damagedSamples; }
+    std::string damageWarning() const;
 
 private:
+    // What one packet decoded to.
+    struct Decoded {
+        int samples = 0;
+        bool refused = false; // the decoder refused the packet, or the rest of it
+    };
+
     AudioDecoder(CodecContextPtr context, ParserPtr parser, AVRational timeBase);
     EngineError decodeWhole(const AVPacket &packet, const Sink &sink);
     EngineError decodeSplit(const AVPacket &packet, const Sink &sink, bool flush);
-    EngineError receiveFrames(const Sink &sink);
+    EngineError receiveFrames(const Sink &sink, Decoded &decoded);
+    // Silence for what `packet` should have held beyond the `decodedSamples` it gave.
+    EngineError standIn(const AVPacket &packet, int decodedSamples, const Sink &sink);
+    void countDamage(int samples);
     int packetSamples(const AVPacket &packet) const;
 
     CodecContextPtr m_context;
@@ -46,6 +58,7 @@ private:
     AVRational m_timeBase;
     FramePtr m_frame;
     PacketPtr m_part;
+    int m_damagedPackets = 0;
     std::int64_t m_damagedSamples = 0;
 };
 

@@ -21,9 +21,14 @@ constexpr const char *kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
 constexpr std::size_t kHeaderReadSize = 64 * 1024;
 constexpr std::size_t kChunkHeader = 8;
 
-std::tm localTime(std::time_t time) {
+// Nothing for a time the calendar functions refuse (a file time of INT64_MAX) or whose year does
+// not fit the forms' four digits.
+std::optional<std::tm> localTime(std::time_t time) {
     std::tm parts{};
-    localtime_r(&time, &parts);
+    if (localtime_r(&time, &parts) == nullptr || parts.tm_year < -1900 ||
+        parts.tm_year > 9999 - 1900) {
+        return std::nullopt;
+    }
     return parts;
 }
 
@@ -87,7 +92,11 @@ EngineError ioFailure(const char *what) {
 } // namespace
 
 std::string riffCreationDate(std::time_t time) {
-    const std::tm parts = localTime(time);
+    const std::optional<std::tm> calendar = localTime(time);
+    if (!calendar) {
+        return {};
+    }
+    const std::tm &parts = *calendar;
     char text[48];
     std::snprintf(text, sizeof text, "%04d-%02d-%02d", parts.tm_year + 1900, parts.tm_mon + 1,
                   parts.tm_mday);
@@ -95,7 +104,11 @@ std::string riffCreationDate(std::time_t time) {
 }
 
 std::string aviDateTimeOriginal(std::time_t time) {
-    const std::tm parts = localTime(time);
+    const std::optional<std::tm> calendar = localTime(time);
+    if (!calendar) {
+        return {};
+    }
+    const std::tm &parts = *calendar;
     char text[64];
     std::snprintf(text, sizeof text, "%s %s %02d %02d:%02d:%02d %04d\n", kDays[parts.tm_wday],
                   kMonths[parts.tm_mon], parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec,
@@ -112,6 +125,9 @@ EngineError addDateTimeOriginal(int fd, std::time_t recorded) {
     bytes.resize(static_cast<std::size_t>(count));
     const std::optional<HeaderLayout> layout = findLayout(bytes);
     std::string date = aviDateTimeOriginal(recorded);
+    if (date.empty()) {
+        return noError();
+    }
     date.push_back('\0');
     const std::size_t chunkSize = kChunkHeader + date.size() + (date.size() & 1);
     if (!layout || layout->junkEnd > bytes.size() ||

@@ -159,7 +159,11 @@ EngineError AviWriter::finish() {
 EngineError AviWriter::failure(const char *call, int result) const {
     if (m_writeErrno != 0) {
         const OSErr code = osErrFromErrno(m_writeErrno, ioErr);
-        const char *what = code == dskFulErr ? "the disk is full" : "cannot write the output file";
+        const char *what = code == dskFulErr ? "the disk is full"
+                           : code == fsDataTooBigErr
+                               ? "the output file would be larger than the file system of its "
+                                 "folder or the file size limit allows"
+                               : "cannot write the output file";
         return engineError(code, std::string(what) + " (" + std::strerror(m_writeErrno) + ")");
     }
     return libraryError(call, result, ioErr);

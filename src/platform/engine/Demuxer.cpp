@@ -109,16 +109,38 @@ std::unique_ptr<Demuxer> Demuxer::openInputAs(int fd, const std::string &path,
         return nullptr;
     }
     demuxer->m_format->pb = demuxer->m_io;
+    demuxer->m_format->flags |= AVFMT_FLAG_CUSTOM_IO; // closing the context leaves m_io alone
+    if (format == nullptr && (format = demuxer->probeFormat(path, error)) == nullptr) {
+        return nullptr;
+    }
+    AVDictionary *options = nullptr;
+    demuxer->m_input.confine(*demuxer->m_format, options);
     // The path only lends its extension to format probing; the data comes from the descriptor.
-    int result = avformat_open_input(&demuxer->m_format, path.c_str(), format, nullptr);
-    if (result < 0) {
+    const int result = avformat_open_input(&demuxer->m_format, path.c_str(), format, &options);
+    av_dict_free(&options);
+    error = demuxer->m_input.refusedInputs();
+    if (result < 0 && !error.failed()) {
         error = engineError(
             invalidMovie,
             "not a movie the platform can open (avformat_open_input: " + avErrorText(result) + ")");
+    }
+    return error.failed() ? nullptr : std::move(demuxer);
+}
+
+const AVInputFormat *Demuxer::probeFormat(const std::string &path, EngineError &error) {
+    const AVInputFormat *format = nullptr;
+    const int result = av_probe_input_buffer2(m_io, &format, path.c_str(), nullptr, 0, 0);
+    if (result < 0 || format == nullptr) {
+        error =
+            engineError(invalidMovie,
+                        "not a movie the platform can open (probing: " + avErrorText(result) + ")");
         return nullptr;
     }
-    error = noError();
-    return demuxer;
+    if (!SingleFileInput::readsFormat(*format)) {
+        error = SingleFileInput::unreadFormat(*format);
+        return nullptr;
+    }
+    return format;
 }
 
 EngineError Demuxer::readStreamInfo() {
@@ -131,6 +153,9 @@ EngineError Demuxer::readStreamInfo() {
     const int result = avformat_find_stream_info(m_format, options.data());
     for (AVDictionary *&streamOptions : options) {
         av_dict_free(&streamOptions);
+    }
+    if (EngineError refused = m_input.refusedInputs(); refused.failed()) {
+        return refused;
     }
     if (result < 0) {
         return engineError(invalidMovie, "cannot read the movie's tracks "
@@ -150,6 +175,7 @@ std::unique_ptr<Demuxer> Demuxer::open(int fd, const std::string &path, EngineEr
         error = demuxer->readStreamInfo();
     }
     if (error.failed()) {
+        error = concerning(path, error);
         return nullptr;
     }
     demuxer->m_path = path;
@@ -197,6 +223,7 @@ std::unique_ptr<Demuxer> Demuxer::openTrack(int fd, const std::string &path, int
                                             EngineError &error) {
     std::unique_ptr<Demuxer> demuxer = openInput(fd, path, error);
     if (!demuxer) {
+        error = concerning(path, error);
         return nullptr;
     }
     // Formats without a header of their tracks find them only by reading on.
@@ -207,6 +234,7 @@ std::unique_ptr<Demuxer> Demuxer::openTrack(int fd, const std::string &path, int
         error = engineError(invalidMovie, "the movie's tracks changed while it was read");
     }
     if (error.failed()) {
+        error = concerning(path, error);
         return nullptr;
     }
     demuxer->keepOnly(stream);

@@ -10,13 +10,15 @@
 #include <sys/stat.h>
 
 #include "platform/engine/Ffmpeg.h"
+#include "platform/engine/SingleFileInput.h"
 
 namespace veltrano::platform::engine {
 
 class Demuxer {
 public:
     // Opens `fd` (not owned; it must stay open while the demuxer lives) and reads the stream
-    // information. A file the libraries cannot read as a movie fails with invalidMovie.
+    // information. A file the libraries cannot read as a movie fails with invalidMovie, and so
+    // does one that is no single movie file (SingleFileInput.h). Failures concern `path`.
     // The demuxer last kept for reuse is answered instead when it reads the same unchanged file
     // under the same path: it reads through a descriptor of its own.
     static std::unique_ptr<Demuxer> open(int fd, const std::string &path, EngineError &error);
@@ -66,6 +68,8 @@ private:
     static std::unique_ptr<Demuxer> openInput(int fd, const std::string &path, EngineError &error);
     static std::unique_ptr<Demuxer> openInputAs(int fd, const std::string &path,
                                                 const AVInputFormat *format, EngineError &error);
+    // The format the library's probe finds, when it is one the converter reads.
+    const AVInputFormat *probeFormat(const std::string &path, EngineError &error);
     EngineError readStreamInfo();
     static int readCallback(void *opaque, std::uint8_t *buffer, int size);
     static std::int64_t seekCallback(void *opaque, std::int64_t offset, int whence);
@@ -77,6 +81,7 @@ private:
     std::int64_t m_position = 0;
     AVIOContext *m_io = nullptr;
     AVFormatContext *m_format = nullptr;
+    SingleFileInput m_input; // outlives m_format, which refers to it
 };
 
 } // namespace veltrano::platform::engine

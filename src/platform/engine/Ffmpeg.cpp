@@ -37,15 +37,25 @@ EngineError noError() {
 }
 
 EngineError engineError(OSErr code, std::string reason) {
-    return {code, std::move(reason)};
+    return {code, std::move(reason), {}};
+}
+
+EngineError concerning(const std::string &path, EngineError error) {
+    if (error.failed()) {
+        error.path = path;
+    }
+    return error;
 }
 
 OSErr osErrFromErrno(int error, OSErr fallback) {
     switch (error) {
     case ENOSPC:
     case EDQUOT:
-    case EFBIG:
         return dskFulErr;
+    case EFBIG:
+        return fsDataTooBigErr;
+    case ELOOP:
+        return linkLoopErr;
     case EACCES:
     case EPERM:
     case EROFS:
@@ -72,7 +82,7 @@ EngineError libraryError(const char *call, int error, OSErr fallback) {
         // What the libraries answer when a codec's threads cannot be started (`ulimit -u`).
         reason += " (no more threads could be started)";
     }
-    return {code, reason};
+    return {code, reason, {}};
 }
 
 } // namespace veltrano::platform::engine

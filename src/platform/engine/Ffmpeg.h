@@ -60,12 +60,18 @@ std::string avErrorText(int error);
 struct EngineError {
     OSErr code = noErr;
     std::string reason;
+    // The file the failure is about when it is not the one the failing operation was given:
+    // the source, for a fault of it found while an export reads it. Empty otherwise.
+    std::string path;
 
     bool failed() const { return code != noErr; }
 };
 
 EngineError noError();
 EngineError engineError(OSErr code, std::string reason);
+
+// `error` (if it is one) as a fault of the file at `path`.
+EngineError concerning(const std::string &path, EngineError error);
 
 // A failed library call: "CALL failed: TEXT", with the OSErr that fits the AVERROR code (disk
 // full, permission, out of memory; `fallback` otherwise).

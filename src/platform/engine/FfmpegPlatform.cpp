@@ -8,6 +8,7 @@
 #include <utility>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/AtomContainer.h"
@@ -23,7 +24,7 @@ namespace veltrano::platform::engine {
 namespace {
 
 OSErr fail(const std::string &path, const EngineError &error) {
-    reportMovieFailure(path, error.code, error.reason);
+    reportMovieFailure(error.path.empty() ? path : error.path, error.code, error.reason);
     return error.code;
 }
 
@@ -38,6 +39,24 @@ OSErr unmadeReference() {
         reportMovieFailure("", bdNamErr, "the file reference names no file");
     }
     return bdNamErr;
+}
+
+long long fileSize(int fd) {
+    struct stat status {};
+    return fstat(fd, &status) == 0 ? static_cast<long long>(status.st_size) : -1;
+}
+
+// A recording still being written converts as far as its index went when it was opened; that is
+// not all of it, which a person must hear.
+void warnOfChangedSize(const MovieRecord &movie) {
+    const long long now = fileSize(movie.fd);
+    if (movie.size >= 0 && now >= 0 && now != movie.size) {
+        reportMovieWarning(movie.path, "the movie file changed during the conversion (" +
+                                           std::to_string(movie.size) + " bytes when opened, " +
+                                           std::to_string(now) +
+                                           " at the end): it may still be being recorded, and "
+                                           "only what it held when opened is converted");
+    }
 }
 
 short clampToShort(int value) {
@@ -162,7 +181,7 @@ OSErr FfmpegPlatform::newMovieFromFile(Movie *theMovie, short resRefNum, short *
     if (movieFd < 0) {
         return fail(path, ioErr, "cannot keep the movie file open");
     }
-    *theMovie = new MovieRecord{path, movieFd, info};
+    *theMovie = new MovieRecord{path, movieFd, info, fileSize(movieFd)};
     m_movies.insert(*theMovie);
     Demuxer::keepForReuse(std::move(demuxer));
     return noErr;
@@ -279,6 +298,7 @@ ComponentResult FfmpegPlatform::movieExportToFile(ComponentInstance ci, const FS
     if (error.failed()) {
         return fail(theFile->path, error);
     }
+    warnOfChangedSize(*theMovie);
     reportExportWritten(theFile->path);
     return noErr;
 }

@@ -53,7 +53,7 @@ const char *kindOf(mode_t mode) {
 }
 
 EngineError notAFile(mode_t mode) {
-    return engineError(notAFileErr,
+    return engineError(S_ISDIR(mode) ? OSErr{notAFileErr} : OSErr{specialFileErr},
                        std::string("the path names ") + kindOf(mode) + ", not a movie file");
 }
 

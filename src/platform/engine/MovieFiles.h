@@ -23,8 +23,8 @@ public:
     MovieFiles &operator=(const MovieFiles &) = delete;
 
     // Opens the file read-only: fnfErr when it is missing, permErr when it cannot be read,
-    // notAFileErr for anything but a regular file (a folder, FIFO, device or socket), which is
-    // never waited on.
+    // linkLoopErr when its path loops, notAFileErr for a folder and specialFileErr for a FIFO,
+    // device or socket, which is never waited on.
     EngineError open(const std::string &path, short &refNum);
     EngineError close(short refNum);
 

@@ -12,4 +12,5 @@ struct MovieRecord {
     std::string path;
     int fd = -1;
     veltrano::platform::engine::MovieInfo info;
+    long long size = -1; // the file's when the movie was made; -1 when unknown
 };

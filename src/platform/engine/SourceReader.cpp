@@ -40,7 +40,7 @@ std::unique_ptr<SourceReader> SourceReader::open(const SourceRequest &request, E
     std::unique_ptr<SourceReader> reader(new SourceReader(request));
     reader->m_demuxer = Demuxer::open(request.fd, request.path, error);
     if (!error.failed()) {
-        error = probeMovie(*reader->m_demuxer, reader->m_info);
+        error = concerning(request.path, probeMovie(*reader->m_demuxer, reader->m_info));
     }
     if (!error.failed()) {
         error = reader->openTracks();
@@ -145,10 +145,10 @@ EngineError SourceReader::readPackets(Demuxer &demuxer, int stream, const Packet
         const int result = demuxer.readPacket(*packet);
         if (result == AVERROR_EOF) {
             // A file cut short while it was read ends early; that is no whole movie.
-            return checkMovieWhole(demuxer, m_info);
+            return concerning(m_request.path, checkMovieWhole(demuxer, m_info));
         }
         if (result < 0 && result > -4096 && result != AVERROR(EAGAIN)) {
-            return libraryError("av_read_frame", result, ioErr);
+            return concerning(m_request.path, libraryError("av_read_frame", result, ioErr));
         }
         if (result < 0) {
             // A damaged tail ends the source; what came before is converted.
@@ -216,11 +216,8 @@ EngineError SourceReader::finishSound() {
     }
     // The export still succeeds, but a person must learn that part of it stands in for what
     // could not be read.
-    if (const std::int64_t samples = m_audioDecoder->damagedSamples(); samples > 0) {
-        const int rate = std::max(1, m_audioDecoder->context().sample_rate);
-        reportMovieWarning(m_request.path,
-                           "the movie is damaged: " + std::to_string(samples * 1000 / rate) +
-                               " ms of sound could not be read and are silence");
+    if (const std::string damage = m_audioDecoder->damageWarning(); !damage.empty()) {
+        reportMovieWarning(m_request.path, damage);
     }
     return noError();
 }

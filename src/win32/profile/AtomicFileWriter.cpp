@@ -3,9 +3,10 @@
 #include "win32/profile/AtomicFileWriter.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <random>
+#include <string_view>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -20,27 +21,49 @@ namespace {
 
 constexpr int kNameAttempts = 32;
 constexpr std::size_t kLongestKeptName = 200; // leaves room within NAME_MAX for the decoration
-constexpr std::size_t kSuffixLength = 8;
+constexpr std::size_t kTagLength = 8;
+constexpr std::string_view kSuffix = ".tmp";
+// Lower case only: FAT file systems do not tell case apart.
+constexpr std::string_view kAlphabet = "abcdefghijklmnopqrstuvwxyz0123456789";
 
 std::string temporaryPrefix(const std::string &name) {
     return "." + name.substr(0, kLongestKeptName) + ".";
 }
 
-// A hidden name next to the target, so a file left by a crash is recognisable and out of sight.
+// A hidden name next to the target carrying the writer's process id and a random tag
+// (".p.ini.PID-TAG.tmp"), so a file a crash left is out of sight and is told by its shape and
+// its writer from anything a person keeps there (".p.ini.20241219", ".p.ini.original").
 std::string temporaryName(const std::string &name) {
-    static constexpr std::string_view kAlphabet =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     std::random_device entropy;
-    std::string suffix(kSuffixLength, ' ');
-    for (char &c : suffix)
+    std::string tag(kTagLength, ' ');
+    for (char &c : tag)
         c = kAlphabet[entropy() % kAlphabet.size()];
-    return temporaryPrefix(name) + suffix;
+    return temporaryPrefix(name) + std::to_string(::getpid()) + "-" + tag + std::string(kSuffix);
 }
 
-bool isTemporaryName(const std::string &entry, const std::string &prefix) {
-    return entry.size() == prefix.size() + kSuffixLength && entry.starts_with(prefix) &&
-           std::all_of(entry.begin() + static_cast<std::ptrdiff_t>(prefix.size()), entry.end(),
-                       [](unsigned char c) { return std::isalnum(c) != 0; });
+bool isTag(std::string_view text) {
+    return text.size() == kTagLength && std::all_of(text.begin(), text.end(), [](char c) {
+               return kAlphabet.find(c) != std::string_view::npos;
+           });
+}
+
+// The writer's process id when `entry` is one of our temporary names for the file.
+std::optional<pid_t> temporaryWriter(std::string_view entry, const std::string &prefix) {
+    if (!entry.starts_with(prefix) || !entry.ends_with(kSuffix))
+        return std::nullopt;
+    entry = entry.substr(prefix.size(), entry.size() - prefix.size() - kSuffix.size());
+    const std::size_t dash = entry.find('-');
+    if (dash == std::string_view::npos || dash == 0 || !isTag(entry.substr(dash + 1)))
+        return std::nullopt;
+    pid_t pid = 0;
+    const auto [end, error] = std::from_chars(entry.data(), entry.data() + dash, pid);
+    if (error != std::errc() || end != entry.data() + dash || pid <= 0)
+        return std::nullopt;
+    return pid;
+}
+
+bool processIsGone(pid_t pid) {
+    return pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH;
 }
 
 // A signal between making the temporary file and renaming it would leave the file behind, so
@@ -138,9 +161,11 @@ void removeLeftoverTemporaries(int folderFd, const std::string &name) {
     }
     const std::string prefix = temporaryPrefix(name);
     while (const dirent *entry = ::readdir(folder)) {
+        const auto writer = temporaryWriter(entry->d_name, prefix);
         struct stat status {};
-        // Only our own regular files: never a folder, a link or another user's file.
-        if (isTemporaryName(entry->d_name, prefix) &&
+        // Only our own regular files whose writer is gone: never a folder, a link or another
+        // user's file.
+        if (writer && processIsGone(*writer) &&
             ::fstatat(folderFd, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
             S_ISREG(status.st_mode) && status.st_uid == ::geteuid())
             ::unlinkat(folderFd, entry->d_name, 0);

@@ -19,8 +19,9 @@ bool replaceFileAtomically(int folderFd, const std::string &name, std::string_vi
                            std::optional<mode_t> mode);
 
 // Removes the temporary files that writers killed before their rename (SIGKILL, a power loss)
-// left beside `name`. Call only under the folder's lock: every writer makes and renames its
-// temporary file under it, so any such file found then belongs to no running writer.
+// left beside `name`: only files of exactly our temporary names' shape, the running user's own,
+// whose writing process is gone. Call only under the folder's lock: every writer makes and
+// renames its temporary file under it, so no running writer's file is ever taken.
 void removeLeftoverTemporaries(int folderFd, const std::string &name);
 
 } // namespace veltrano::win32::profile

@@ -2,14 +2,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "win32/profile/ConfigDirectory.h"
 
-#include <cerrno>
 #include <cstdlib>
-#include <string_view>
 #include <vector>
 
+#include <fcntl.h>
 #include <pwd.h>
-#include <sys/stat.h>
 #include <unistd.h>
+
+#include "win32/profile/TrustedFolder.h"
 
 namespace veltrano::win32::profile {
 namespace {
@@ -32,11 +32,6 @@ std::optional<std::string> passwordDatabaseHome() {
     return std::string(found->pw_dir);
 }
 
-bool isDirectory(const std::string &path) {
-    struct stat status {};
-    return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
-}
-
 } // namespace
 
 std::optional<std::string> configDirectoryPath() {
@@ -53,22 +48,8 @@ std::optional<std::string> configDirectoryPath() {
 std::optional<std::string> windowsDirectory() {
     auto path = configDirectoryPath();
     if (path)
-        makeDirectories(*path, 0700);
+        openTrustedFolder(AT_FDCWD, *path, MissingFolders::Create);
     return path;
-}
-
-bool makeDirectories(const std::string &path, unsigned mode) {
-    if (path.empty() || isDirectory(path))
-        return !path.empty();
-    // Each prefix up to a '/' in turn, then the whole path, as mkdir -p does.
-    for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
-        const std::string prefix = path.substr(0, slash);
-        if (::mkdir(prefix.c_str(), mode) != 0 && errno != EEXIST)
-            return false;
-        if (slash == std::string::npos)
-            break;
-    }
-    return isDirectory(path);
 }
 
 } // namespace veltrano::win32::profile

@@ -12,11 +12,9 @@ namespace veltrano::win32::profile {
 // the password database's home directory + "/.config". Nothing when none of them names a folder.
 std::optional<std::string> configDirectoryPath();
 
-// The same folder, created (0700, with its parents) when missing. The name is given even when it
-// cannot be created: reads then find no file there and writes fail.
+// The same folder, created (0700, with its parents) when missing and the way to it is one that
+// no other user can steer (see openTrustedFolder). The name is given even when it cannot be
+// created: reads then find no file there and writes fail.
 std::optional<std::string> windowsDirectory();
-
-// Creates the folder and its missing parents with the given mode; true when it exists afterwards.
-bool makeDirectories(const std::string &path, unsigned mode);
 
 } // namespace veltrano::win32::profile

@@ -40,8 +40,10 @@ FileVersion versionOf(int folderFd, const char *fileName) {
 } // namespace
 
 std::optional<FolderLock> FolderLock::acquire(int folderFd, const char *fileName,
-                                              std::chrono::milliseconds patience) {
-    auto deadline = std::chrono::steady_clock::now() + patience;
+                                              std::chrono::milliseconds patience,
+                                              std::chrono::milliseconds longest) {
+    const auto start = std::chrono::steady_clock::now();
+    auto deadline = start + patience;
     FileVersion seen = versionOf(folderFd, fileName);
     while (::flock(folderFd, LOCK_EX | LOCK_NB) != 0) {
         if (cannotLockHere(errno))
@@ -49,6 +51,8 @@ std::optional<FolderLock> FolderLock::acquire(int folderFd, const char *fileName
         if (errno != EWOULDBLOCK && errno != EINTR)
             return std::nullopt;
         const auto now = std::chrono::steady_clock::now();
+        if (now >= start + longest)
+            return std::nullopt;
         if (now >= deadline) {
             const FileVersion latest = versionOf(folderFd, fileName);
             if (latest == seen)

@@ -17,13 +17,15 @@ class FolderLock {
 public:
     // Takes the exclusive lock on the open folder, waiting for other holders as long as they keep
     // replacing `fileName` in it (they are writing, only slowly: giving up would lose this write),
-    // but no more than `patience` after its last replacement: a hung process must not hang this
-    // one. Nothing when the lock could not be had in time.
+    // but no more than `patience` after its last replacement and `longest` in all: a hung process,
+    // or one that never stops writing, must not hang this one. Nothing when the lock could not be
+    // had in time; with no patience the lock is tried once.
     // Where the file system cannot lock a folder at all (NFS only locks files opened for
     // writing), the writer goes on unlocked: the rename still keeps the file whole, and never
     // saving would be worse than losing a race with another instance.
     static std::optional<FolderLock> acquire(int folderFd, const char *fileName,
-                                             std::chrono::milliseconds patience);
+                                             std::chrono::milliseconds patience,
+                                             std::chrono::milliseconds longest);
 
     FolderLock(FolderLock &&other) noexcept;
     FolderLock &operator=(FolderLock &&) = delete;

@@ -51,14 +51,14 @@ std::vector<IniLine> parseIniLines(std::string_view text) {
     std::size_t begin = text.starts_with(kUtf8Bom) ? kUtf8Bom.size() : 0;
     while (begin < text.size()) {
         IniLine line;
-        const std::size_t newline = text.find('\n', begin);
-        if (newline == std::string_view::npos) {
+        const std::size_t lineEnd = text.find_first_of("\r\n", begin);
+        if (lineEnd == std::string_view::npos) {
             line.content = {begin, text.size()};
             line.next = text.size();
         } else {
-            const bool crlf = newline > begin && text[newline - 1] == '\r';
-            line.content = {begin, crlf ? newline - 1 : newline};
-            line.next = newline + 1;
+            const bool crlf = text.substr(lineEnd, 2) == "\r\n";
+            line.content = {begin, lineEnd};
+            line.next = lineEnd + (crlf ? 2 : 1);
         }
         classify(text, line);
         lines.push_back(line);

@@ -31,7 +31,8 @@ struct IniLine {
 
 // Classifies every line of the text: a ';' line is a comment, "[name]" (up to the last ']') a
 // section header, "key=value" (at the first '=') an entry; anything else is kept as Other and
-// ignored. Takes any bytes, NUL and invalid UTF-8 included; lines end at "\n" or "\r\n".
+// ignored. Takes any bytes, NUL and invalid UTF-8 included; lines end at "\n", "\r\n" or a
+// "\r" alone, as Windows reads a file with CR-only line ends.
 std::vector<IniLine> parseIniLines(std::string_view text);
 
 // Blanks as Windows' profile functions skip them around names and values.

@@ -18,8 +18,11 @@ std::optional<std::string> profilePath(std::string_view fileName);
 std::optional<std::string> readProfileValue(const std::string &path, std::string_view section,
                                             std::string_view key);
 
-// Sets the key under the folder's lock and replaces the file atomically. False, with the file
-// untouched, when the file or its folder cannot be written or the entry could not be stored.
+// Sets the key under the folder's lock and replaces the file atomically; a value that is already
+// so is left without taking the lock. False, with the file untouched and the reason said on
+// stderr once per file and run, when the file or its folder cannot be written, the way to the
+// folder is one another user could steer (see openTrustedFolder), or the entry could not be
+// stored.
 bool writeProfileValue(const std::string &path, std::string_view section, std::string_view key,
                        std::string_view value);
 

@@ -16,4 +16,20 @@ namespace veltrano::test {
 // Unescapes \n \r \t \\ \| and \xNN.
 std::string unescape(std::string_view text);
 
+// Collects what the process writes on stderr while it lives, for a check of what was said.
+// text() reads what came so far, once.
+class StderrCapture {
+public:
+    StderrCapture();
+    ~StderrCapture();
+    StderrCapture(const StderrCapture &) = delete;
+    StderrCapture &operator=(const StderrCapture &) = delete;
+
+    std::string text() const;
+
+private:
+    int m_capture;
+    int m_saved;
+};
+
 } // namespace veltrano::test

@@ -1,10 +1,15 @@
 // SPDX-FileCopyrightText: 2026 The VELTRANO developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // How a successful write meets the file system: permissions, links, and atomic replacement.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include "support/RequiredSkip.h"
+#include "support/Users.h"
 #include "win32/profile/ProfileTestSupport.h"
 #include "win32/profile/WinProfile.h"
 
@@ -70,22 +75,69 @@ TEST(WriteBehaviour, WritesThroughASymbolicLinkAndKeepsTheLink) {
     EXPECT_EQ(folderEntries(scratch.file("dotfiles")), std::vector<std::string>{"p.ini"});
 }
 
+// The id of a process that has ended.
+pid_t goneProcess() {
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+std::string temporaryOf(const char *name, pid_t writer, const char *tag = "k3qa9zt0") {
+    return std::string(".") + name + "." + std::to_string(writer) + "-" + tag + ".tmp";
+}
+
 // A writer killed before its rename leaves its temporary file; the next write removes it, and
-// only it: look-alikes, folders and other files of the user stay.
-TEST(WriteBehaviour, RemovesTemporaryFilesThatAKilledWriterLeft) {
+// only it: a person's backups beside the file, look-alikes, a running writer's file and folders
+// stay.
+TEST(WriteBehaviour, RemovesOnlyTemporaryFilesThatAKilledWriterLeft) {
     ScratchFolder scratch;
     const std::string file = scratch.file("p.ini");
     writeBytes(file, "[A]\nX=1\n");
-    writeBytes(scratch.file(".p.ini.Xk3Qa9Zt"), "[A]\nX=");
-    for (const char *kept :
-         {".p.ini.Xk3Qa9Z", ".p.ini.Xk3Qa9Ztu", ".p.ini.Xk3-a9Zt", ".q.ini.Xk3Qa9Zt"})
-        writeBytes(scratch.file(kept), "mine");
-    ASSERT_EQ(::mkdir(scratch.file(".p.ini.Folder12").c_str(), 0700), 0);
+    const pid_t gone = goneProcess();
+    writeBytes(scratch.file(temporaryOf("p.ini", gone)), "[A]\nX=");
+    const std::vector<std::string> kept = {
+        ".p.ini.20241219",
+        ".p.ini.original",
+        ".p.ini.Xk3Qa9Zt",
+        temporaryOf("p.ini", ::getppid()),      // its writer still runs
+        temporaryOf("p.ini", gone, "k3qa9zt"),  // a tag too short
+        temporaryOf("p.ini", gone, "K3QA9ZT0"), // not our alphabet
+        temporaryOf("q.ini", gone),             // another file's
+        temporaryOf("p.ini", gone) + ".bak",    // a person's copy of one
+    };
+    for (const std::string &name : kept)
+        writeBytes(scratch.file(name), "mine");
+    const std::string folder = temporaryOf("p.ini", gone, "folder00");
+    ASSERT_EQ(::mkdir(scratch.file(folder).c_str(), 0700), 0);
 
     ASSERT_EQ(WritePrivateProfileStringA("A", "X", "2", file.c_str()), TRUE);
-    EXPECT_EQ(folderEntries(scratch.path()),
-              (std::vector<std::string>{".p.ini.Folder12", ".p.ini.Xk3-a9Zt", ".p.ini.Xk3Qa9Z",
-                                        ".p.ini.Xk3Qa9Ztu", ".q.ini.Xk3Qa9Zt", "p.ini"}));
+    std::vector<std::string> expected = kept;
+    expected.push_back(folder);
+    expected.push_back("p.ini");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(folderEntries(scratch.path()), expected);
+    for (const std::string &name : kept)
+        EXPECT_EQ(readBytes(scratch.file(name)), "mine") << name;
+}
+
+// Root passes every permission check, so the cleanup itself must leave another user's file of
+// that shape alone, whoever runs it.
+TEST(WriteBehaviour, NeverRemovesAnotherUsersTemporaryFile) {
+    const auto other = unprivilegedUser();
+    if (::geteuid() != 0 || !other || *other == ::geteuid())
+        VELTRANO_SKIP_UNLESS_REQUIRED("only root can give a file to another user");
+    ScratchFolder scratch;
+    const std::string file = scratch.file("p.ini");
+    writeBytes(file, "[A]\nX=1\n");
+    const std::string others = scratch.file(temporaryOf("p.ini", goneProcess()));
+    writeBytes(others, "theirs");
+    ASSERT_EQ(::chown(others.c_str(), *other, groupOf(*other)), 0);
+
+    ASSERT_EQ(WritePrivateProfileStringA("A", "X", "2", file.c_str()), TRUE);
+    EXPECT_EQ(readBytes(others), "theirs");
+    EXPECT_EQ(readBytes(file), "[A]\nX=2\n");
 }
 
 } // namespace

@@ -21,6 +21,7 @@ constexpr std::string_view kStored = "; keep me\n[A]\nX=1\n";
 
 struct FailingWrite {
     const char *name;
+    const char *said; // what the line on stderr gives as the reason
     // Prepares the scratch folder and returns the path to write to.
     std::function<std::string(const ScratchFolder &)> arrange;
     bool unprivileged = false;                  // root would pass every permission check
@@ -61,38 +62,44 @@ std::string othersLinkToOwnFile(const ScratchFolder &scratch) {
 }
 
 const FailingWrite kFailingWrites[] = {
-    {"ReadOnlyFile", [](const auto &s) { return storedFile(s, 0444); }, true},
-    {"ReadOnlyFileOfRoot", [](const auto &s) { return storedFile(s, 0444); }, false, nullptr, true},
-    {"SymbolicLinkToAnotherUsersFile", linkToOthersFile, false, nullptr, true},
-    {"AnotherUsersSymbolicLink", othersLinkToOwnFile, false, nullptr, true},
-    {"ReadOnlyFolder",
+    {"ReadOnlyFile", "the file is read-only", [](const auto &s) { return storedFile(s, 0444); },
+     true},
+    {"ReadOnlyFileOfRoot", "the file is read-only",
+     [](const auto &s) { return storedFile(s, 0444); }, false, nullptr, true},
+    {"SymbolicLinkToAnotherUsersFile", "the file belongs to another user", linkToOthersFile, false,
+     nullptr, true},
+    {"AnotherUsersSymbolicLink", "it is another user's symbolic link", othersLinkToOwnFile, false,
+     nullptr, true},
+    {"ReadOnlyFolder", "its folder may not be written: Permission denied",
      [](const auto &s) {
          const std::string file = storedFile(s, 0644);
          ::chmod(s.path().c_str(), 0555);
          return file;
      },
      true},
-    {"MissingFolder", [](const auto &s) { return s.file("missing/p.ini"); }},
-    {"NameLongerThanTheFileSystemTakes",
+    {"MissingFolder", "missing: No such file or directory",
+     [](const auto &s) { return s.file("missing/p.ini"); }},
+    {"NameLongerThanTheFileSystemTakes", "File name too long",
      [](const auto &s) { return s.file(std::string(NAME_MAX + 1, 'n')); }},
-    {"PathLongerThanTheSystemTakes",
+    {"PathLongerThanTheSystemTakes", "File name too long",
      [](const auto &s) { return s.path() + std::string(PATH_MAX, '/') + "p.ini"; }},
-    {"FolderOfThatName",
+    {"FolderOfThatName", "it is no regular file or cannot be read",
      [](const auto &s) {
          ::mkdir(s.file("p.ini").c_str(), 0755);
          return s.file("p.ini");
      }},
-    {"FifoOfThatName",
+    {"FifoOfThatName", "it is no regular file or cannot be read",
      [](const auto &s) {
          ::mkfifo(s.file("p.ini").c_str(), 0644);
          return s.file("p.ini");
      }},
     {"DanglingSymbolicLink",
+     "its symbolic link leads to nowhere/p.ini, where nowhere: No such file or directory",
      [](const auto &s) {
          ::symlink("nowhere/p.ini", s.file("p.ini").c_str());
          return s.file("p.ini");
      }},
-    {"DiskFull", [](const auto &s) { return storedFile(s, 0644); }, false,
+    {"DiskFull", "File too large", [](const auto &s) { return storedFile(s, 0644); }, false,
      [] {
          // A file size limit makes write() fail as a full disk does.
          ::signal(SIGXFSZ, SIG_IGN);
@@ -116,12 +123,17 @@ TEST_P(FailingWriteTest, ReturnsFalseAndChangesNothing) {
         [&] {
             if (GetParam().limitChild)
                 GetParam().limitChild();
+            StderrCapture stderrLines;
             const BOOL written = WritePrivateProfileStringA("A", "X", "123456789", path.c_str());
-            return written == FALSE ? 0 : 1;
+            const BOOL again = WritePrivateProfileStringA("A", "Y", "2", path.c_str());
+            const std::string said =
+                "profile_tests: " + path + ": not saved: " + GetParam().said + "\n";
+            return written == FALSE && again == FALSE ? (stderrLines.text() == said ? 0 : 2) : 1;
         },
         GetParam().unprivileged, scratch.path());
 
-    EXPECT_EQ(status, 0) << "the write returns FALSE";
+    EXPECT_NE(status, 1) << "the writes return FALSE";
+    EXPECT_NE(status, 2) << "one line on stderr says why: " << GetParam().said;
     EXPECT_EQ(folderEntries(scratch.path()), entriesBefore) << "no file added or removed";
     EXPECT_EQ(readBytes(path), bytesBefore);
 }
