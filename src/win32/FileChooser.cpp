@@ -39,8 +39,12 @@ FileChooser::FileChooser(QWidget *owner, const QString &defaultSuffix)
     static JapaneseTypes types;
     setIconProvider(&types);
     setDefaultSuffix(defaultSuffix);
+    // The model lists a folder in batches and fills in sizes and dates later, some of it after
+    // it says the folder is loaded: each change fits the columns again.
     if (auto *model = findChild<QFileSystemModel *>()) {
         connect(model, &QFileSystemModel::directoryLoaded, this, [this] { fitColumns(); });
+        connect(model, &QFileSystemModel::rowsInserted, this, [this] { fitColumns(); });
+        connect(model, &QFileSystemModel::dataChanged, this, [this] { fitColumns(); });
     }
 }
 

@@ -168,8 +168,10 @@ TEST_F(FileDialog, ColumnsFitTheirContentsAndTheTypesAreJapanese) {
         shown->selectNameFilter(shown->nameFilters().back());
         auto *model = shown->findChild<QFileSystemModel *>();
         const QDir dir = shown->directory();
-        if (!model->index(dir.absoluteFilePath("CLIP0001")).isValid())
-            return; // still being read
+        for (const char *name : {"CLIP0001", "clip.3gp", "DCIM"}) {
+            if (!model->index(dir.absoluteFilePath(name)).isValid())
+                return; // still being read
+        }
         timer->stop();
         timer->deleteLater();
         for (const char *name : {"CLIP0001", "clip.3gp", "DCIM"})
