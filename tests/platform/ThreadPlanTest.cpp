@@ -45,7 +45,6 @@ struct PlanCase {
     int decoderThreads;
     int encoderContexts;
     int scalerThreads;
-    int sliceThreads = 1;
     int divisor = 2; // the output's sides are this many times smaller
     SourceDecoding decoding = {};
 };
@@ -94,32 +93,30 @@ TEST(ThreadPlanTest, ThreadsFollowThePictureAndTheProcessorsAllowed) {
         // costly one gets frame threads there too.
         {2, 640, 480, 1, 1, 1},
         {2, 854, 480, 1, 1, 1},
-        {2, 640, 480, 3, 1, 1, 1, 2, kCostly},
-        {2, 854, 480, 3, 1, 1, 1, 2, kCostly},
+        {2, 640, 480, 3, 1, 1, 2, kCostly},
+        {2, 854, 480, 3, 1, 1, 2, kCostly},
         {4, 854, 480, 3, 2, 1},
-        {4, 854, 480, 3, 2, 1, 1, 2, kCostly},
+        {4, 854, 480, 3, 2, 1, 2, kCostly},
         {4, 640, 480, 3, 2, 1},
         {16, 640, 480, 9, 4, 1},
-        // Pictures too large to wait for several contexts go to one that encodes in slices, a
-        // slice thread for every two processors and at most four; 1280x720 keeps its contexts.
-        {2, 1920, 1080, 3, 1, 2, 1, 1}, // one context already
-        {3, 1920, 1080, 4, 1, 3, 2, 1},
-        {4, 1920, 1080, 5, 1, 4, 2, 1},
-        {8, 1920, 1080, 9, 1, 4, 4, 1},
-        {16, 1920, 1080, 9, 1, 4, 4, 1},
-        {16, 3840, 2160, 9, 1, 4, 4, 2},
-        {16, 1280, 720, 9, 4, 1, 1, 1},
+        // Pictures kept at their size keep their contexts: the encoder has no threads of its own.
+        {2, 1920, 1080, 3, 1, 2, 1}, // one context already
+        {3, 1920, 1080, 4, 2, 1, 1},
+        {4, 1920, 1080, 5, 2, 1, 1},
+        {8, 1920, 1080, 9, 3, 1, 1},
+        {16, 1920, 1080, 9, 4, 1, 1},
+        {16, 3840, 2160, 9, 4, 1, 2},
+        {16, 1280, 720, 9, 4, 1, 1},
         // A decoder on one thread gets the contexts and the scaling that keep up with it: at
-        // half size one context, at the same size three; too large for them to wait, one in
-        // slices again.
-        {16, 1280, 720, 1, 1, 1, 1, 2, kOneThread},
-        {3, 1280, 720, 1, 1, 1, 1, 2, kOneThread},
-        {16, 640, 480, 1, 1, 1, 1, 2, kOneThread},
-        {16, 1280, 720, 1, 3, 1, 1, 1, kOneThread},
-        {16, 640, 480, 1, 3, 1, 1, 1, kOneThread},
-        {16, 1920, 1080, 1, 1, 1, 4, 1, kOneThread},
-        {2, 1280, 720, 1, 1, 1, 1, 2, kOneThread},
-        {16, 352, 288, 1, 4, 1, 1, 1, kOneThread}, // small: planned as before
+        // half size one context, at the same size three.
+        {16, 1280, 720, 1, 1, 1, 2, kOneThread},
+        {3, 1280, 720, 1, 1, 1, 2, kOneThread},
+        {16, 640, 480, 1, 1, 1, 2, kOneThread},
+        {16, 1280, 720, 1, 3, 1, 1, kOneThread},
+        {16, 640, 480, 1, 3, 1, 1, kOneThread},
+        {16, 1920, 1080, 1, 3, 1, 1, kOneThread},
+        {2, 1280, 720, 1, 1, 1, 2, kOneThread},
+        {16, 352, 288, 1, 4, 1, 1, kOneThread}, // small: planned as before
     };
     for (const PlanCase &expected : cases) {
         const ThreadPlan plan = planOn(expected.processors, expected.width, expected.height, 0,
@@ -130,7 +127,6 @@ TEST(ThreadPlanTest, ThreadsFollowThePictureAndTheProcessorsAllowed) {
         EXPECT_EQ(plan.frameThreadedDecoding, expected.decoderThreads > 1);
         EXPECT_EQ(plan.encoderContexts, expected.encoderContexts);
         EXPECT_EQ(plan.scalerThreads, expected.scalerThreads);
-        EXPECT_EQ(plan.encoderSliceThreads, expected.sliceThreads);
     }
 }
 
@@ -161,8 +157,9 @@ TEST(ThreadPlanTest, OneContextsPicturesAreScaledBeforeIt) {
         {2, 640, 480, 4, false, false},
         {4, 640, 480, 4, true, true},
         {3, 1920, 1080, 1, false, false},
-        {4, 1920, 1080, 1, true, true}, // in slices
-        {16, 3840, 2160, 2, true, true},
+        {4, 1920, 1080, 1, false, false}, // several contexts
+        {16, 3840, 2160, 2, false, false},
+        {4, 1920, 1080, 8, true, true}, // one context for pictures too small for more
         {2, 854, 480, 2, true, false},
         {2, 854, 480, 2, false, false, kCostly},
         {2, 640, 480, 2, false, false, kCostly},

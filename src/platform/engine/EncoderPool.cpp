@@ -122,7 +122,7 @@ std::unique_ptr<EncoderPool> EncoderPool::open(const VideoSettings &format, int 
         new EncoderPool(KeyFrameGroups(format.keyFrameInterval, expectedTicks, count)));
     std::vector<std::unique_ptr<VideoEncoder>> encoders;
     for (int index = 0; index < count; ++index) {
-        encoders.push_back(VideoEncoder::open(format, error, count, plan.encoderSliceThreads));
+        encoders.push_back(VideoEncoder::open(format, error));
         if (error.failed()) {
             return nullptr;
         }

@@ -18,6 +18,7 @@
 #include "platform/engine/PictureSlots.h"
 #include "platform/engine/ScalingStage.h"
 #include "platform/engine/SourceReader.h"
+#include "platform/engine/VopTimeCodes.h"
 
 namespace veltrano::platform::engine {
 namespace {
@@ -152,7 +153,9 @@ public:
               ProgressReporter &progress, std::int64_t length)
         : m_reader(reader), m_readerScaler(video.readerScaler.get()),
           m_scalingThread(video.scalingThread), m_encoder(video.encoder.get()), m_writer(writer),
-          m_progress(progress), m_length(length), m_video(pictureShape(video)),
+          m_progress(progress), m_length(length),
+          m_timeCodes(m_encoder != nullptr ? m_encoder->context().time_base : AVRational{1, 25}),
+          m_video(pictureShape(video)),
           m_decoded(decodedShape(video).capacity, decodedShape(video).batch),
           m_sound(kSoundBlocks) {}
 
@@ -284,6 +287,9 @@ private:
             }
             packet.pts = packet.dts = span->firstTick;
             packet.duration = span->tickCount;
+            if (EngineError error = m_timeCodes.stamp(packet); error.failed()) {
+                return error;
+            }
             return m_writer.writeVideo(packet, m_encoder->context().time_base);
         };
     }
@@ -296,6 +302,9 @@ private:
     PictureSlots m_slots;
     ProgressReporter &m_progress;
     std::int64_t m_length;
+    // The stream's own time codes at each picture's first tick: the encoder counts its pictures,
+    // each context from its own first.
+    VopTimeCodes m_timeCodes;
     Lane m_video;
     SourceQueue m_decoded; // from the video's reader to the scaling thread
     std::thread m_scaling;

@@ -35,15 +35,6 @@ constexpr int kMinSharedDecoderCores = 2;
 // (some 5 MB): four keep pace with the decoder on its nine threads.
 constexpr int kCoresPerEncoder = 3;
 constexpr int kMaxEncoderContexts = 4;
-// Contexts take turns at whole groups, so they overlap only on the pictures waiting for them.
-// Where the budget for those holds fewer than this (a picture of 1920x1080 or more: 10), they
-// took their turns one after another: 1080p kept at its size took 3.7 s on 16 processors, the
-// tool 2.5. One context encoding in slices then took 1.9 s and 50 MB less with four slice
-// threads, 2.2 with three, 2.7 with eight, 2.6 with sixteen (they compete with the decoder's
-// nine); 1280x720 pictures (23 waiting) kept their contexts: slices were no faster there.
-constexpr std::int64_t kFewestPicturesForContexts = 16;
-constexpr int kCoresPerSliceThread = 2;
-constexpr int kMaxSliceThreads = 4;
 // The video's reader, the sound's, the scaler and the calling thread.
 constexpr int kStagesWithScalingThread = 4;
 // A decoder on one thread sets the export's pace. Beside it a context took 2.2 times as long to
@@ -100,13 +91,6 @@ ThreadPlan planThreads(int sourceWidth, int sourceHeight, int outputWidth, int o
         const long keepingUp =
             (kEncodingHalvesPerDecoding * outputArea + 2 * sourceArea - 1) / (2 * sourceArea);
         plan.encoderContexts = static_cast<int>(std::min<long>(plan.encoderContexts, keepingUp));
-    }
-    const std::int64_t pictureBytes = std::max<std::int64_t>(1, outputArea * 3 / 2);
-    if (plan.encoderContexts > 1 &&
-        kWaitingPictureBytes / pictureBytes < kFewestPicturesForContexts) {
-        plan.encoderContexts = 1;
-        plan.encoderSliceThreads = std::clamp(
-            (available + kCoresPerSliceThread - 1) / kCoresPerSliceThread, 1, kMaxSliceThreads);
     }
     // Pictures below 720p whose half is worth encoding on threads: with one encoder context
     // (two processors) the reader decodes while the calling thread encodes, a processor each,

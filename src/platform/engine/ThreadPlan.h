@@ -24,9 +24,6 @@ struct ThreadPlan {
     int decoderThreads = 1;
     bool frameThreadedDecoding = false;
     int encoderContexts = 1;
-    // Slices the one encoder context encodes on threads of their own, for pictures too large
-    // to wait for several contexts.
-    int encoderSliceThreads = 1;
     int scalerThreads = 1; // for each context's scaler
     // With one context the pictures are scaled between the reader and the calling thread, as
     // they are decoded: small ones on the video's reading thread (there the decoder leaves room,
