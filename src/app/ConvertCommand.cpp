@@ -41,10 +41,9 @@ void CConverterDlg::ConvertDroppedFiles(const std::vector<CString> &sources) {
     for (const CString &source : sources) {
         veltrano::platform::resetMovieReport();
         ConvertChosenSource(source);
-        const veltrano::platform::MovieReport report = veltrano::platform::currentMovieReport();
-        g_droppedOutcomes.push_back(DescribeRunOutcome(report));
-        // A signal stops the whole batch, as it stops a single conversion.
-        if (report.interruptedBy != 0)
+        g_droppedOutcomes.push_back(DescribeRunOutcome(veltrano::platform::currentMovieReport()));
+        // A signal, or the person's cancel, stops the whole batch, as it stops one conversion.
+        if (g_droppedOutcomes.back().result == FileResult::Stopped)
             break;
     }
     CDialog::OnOK();

@@ -28,7 +28,8 @@ BOOL CConverterApp::InitInstance() {
 }
 
 // The dialog has ended and the settings are written. A failure must never look like a success,
-// so a person at the screen is told in one box; the terminal has its stderr line.
+// nor a conversion with a warning like a whole one, so a person at the screen is told in one box;
+// the terminal has its stderr lines.
 int CConverterApp::ExitInstance() {
     const RunOutcome outcome = g_droppedOutcomes.empty()
                                    ? DescribeRunOutcome(veltrano::platform::currentMovieReport())
@@ -38,6 +39,7 @@ int CConverterApp::ExitInstance() {
     if (!outcome.message.empty())
         std::fprintf(stderr, "%s\n", outcome.message.c_str());
     if (!outcome.notice.empty() && GetSystemMetrics(SM_CMONITORS) > 0)
-        AfxMessageBox(outcome.notice.c_str(), MB_OK | MB_ICONSTOP);
+        AfxMessageBox(outcome.notice.c_str(),
+                      MB_OK | (outcome.noticeWarns ? MB_ICONWARNING : MB_ICONSTOP));
     return outcome.exitCode;
 }

@@ -19,7 +19,8 @@ extern CConverterDlg *g_pConverterDlg;
 void OpenExporter();
 
 // Moves the dialog's progress bar on progress messages and asks the dialog to close on
-// completion. Answers 0 always, so an export always runs to its end.
+// completion. Answers userCanceledErr, which stops the export, once the person has pressed Esc or
+// the close box; else 0.
 OSErr ExportProgressProc(Movie movie, short message, short operation, Fixed percentDone,
                          long refcon);
 

@@ -97,10 +97,12 @@ void DialogWindow::onClose() {
                 reinterpret_cast<LPARAM>(cancel ? cancel->handle() : nullptr));
 }
 
+// While a handler is busy the command waits in the queue: Esc during an export is a request the
+// program looks for there.
 void DialogWindow::sendCommand(int id) {
     Window *control = findChild(id);
-    send(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), BN_CLICKED),
-         reinterpret_cast<LPARAM>(control ? control->handle() : nullptr));
+    sendOrPostWhileBusy(handle(), WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), BN_CLICKED),
+                        reinterpret_cast<LPARAM>(control ? control->handle() : nullptr));
 }
 
 int DialogWindow::defaultButtonId() const {
@@ -143,18 +145,18 @@ bool DialogWindow::widgetEvent(QEvent *event) {
     switch (event->type()) {
     case QEvent::Close:
         event->ignore();
-        if (servingWhileBusy()) {
-            postMessage(handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
-        } else {
-            send(WM_SYSCOMMAND, SC_CLOSE, 0);
-        }
+        sendOrPostWhileBusy(handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
         return true;
     case QEvent::KeyPress:
         return onKeyPress(static_cast<QKeyEvent *>(event));
     case QEvent::ContextMenu: {
-        QPoint at = static_cast<QContextMenuEvent *>(event)->globalPos();
+        // From the keyboard (the Menu key) Windows gives no position: -1.
+        const auto *request = static_cast<QContextMenuEvent *>(event);
+        const QPoint at = request->globalPos();
         send(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(handle()),
-             MAKELPARAM(static_cast<WORD>(at.x()), static_cast<WORD>(at.y())));
+             request->reason() == QContextMenuEvent::Keyboard
+                 ? -1
+                 : MAKELPARAM(static_cast<WORD>(at.x()), static_cast<WORD>(at.y())));
         return true;
     }
     case QEvent::Paint:

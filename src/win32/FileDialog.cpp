@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileDialog>
 
+#include "win32/FileChooser.h"
 #include "win32/FileFilters.h"
 #include "win32/TextBuffer.h"
 #include "win32/Window.h"
@@ -37,7 +38,6 @@ void applyStart(QFileDialog &dialog, const OPENFILENAME &ofn) {
     if (ofn.lpstrFile && *ofn.lpstrFile) {
         dialog.selectFile(QString::fromUtf8(ofn.lpstrFile));
     }
-    dialog.setDefaultSuffix(defaultSuffix(ofn.lpstrDefExt));
     dialog.setWindowTitle(
         QString::fromUtf8(ofn.lpstrTitle ? ofn.lpstrTitle : defaultTitle(dialog.acceptMode())));
 }
@@ -47,7 +47,8 @@ BOOL runFileDialog(LPOPENFILENAME ofn, QFileDialog::AcceptMode mode) {
         return FALSE;
     }
     Window *owner = Window::fromHandle(ofn->hwndOwner);
-    QFileDialog dialog(owner ? owner->topLevel()->widget() : nullptr);
+    FileChooser dialog(owner ? owner->topLevel()->widget() : nullptr,
+                       defaultSuffix(ofn->lpstrDefExt));
     dialog.setAcceptMode(mode);
     bool mustExist = mode == QFileDialog::AcceptOpen && (ofn->Flags & OFN_FILEMUSTEXIST);
     dialog.setFileMode(mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "win32/MessageLoop.h"
 
+#include <algorithm>
 #include <deque>
 #include <optional>
 
@@ -9,6 +10,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 
+#include "win32/BusyInputGate.h"
 #include "win32/DialogWindow.h"
 #include "win32/Window.h"
 
@@ -77,6 +79,23 @@ void removePostedMessages(HWND hWnd) {
     std::erase_if(queue().messages, [hWnd](const PostedMessage &m) { return m.hWnd == hWnd; });
 }
 
+bool peekPostedMessage(MSG &found, HWND hWnd, UINT first, UINT last, bool remove) {
+    auto &messages = queue().messages;
+    const bool anyMessage = first == 0 && last == 0;
+    auto match = std::find_if(messages.begin(), messages.end(), [&](const PostedMessage &m) {
+        return (!hWnd || m.hWnd == hWnd) &&
+               (anyMessage || (m.message >= first && m.message <= last));
+    });
+    if (match == messages.end()) {
+        return false;
+    }
+    found = MSG{match->hWnd, match->message, match->wParam, match->lParam};
+    if (remove) {
+        messages.erase(match);
+    }
+    return true;
+}
+
 void postQuit(int exitCode) {
     queue().quitCode = exitCode;
     wakeUp();
@@ -116,12 +135,23 @@ void serveWindowSystemWhileBusy() {
         return;
     }
     g_serving = true;
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    {
+        const BusyInputGate gate;
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
     g_serving = false;
 }
 
 bool servingWhileBusy() {
     return g_serving;
+}
+
+void sendOrPostWhileBusy(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (g_serving) {
+        postMessage(hWnd, message, wParam, lParam);
+    } else {
+        SendMessage(hWnd, message, wParam, lParam);
+    }
 }
 
 } // namespace veltrano::win32

@@ -8,6 +8,7 @@
 #include <QMenu>
 
 #include "win32/Menu.h"
+#include "win32/MessageLoop.h"
 #include "win32/Window.h"
 
 namespace veltrano::win32 {
@@ -15,13 +16,24 @@ namespace {
 
 constexpr char kKeyCatcherName[] = "veltrano.systemMenuKeys";
 
-bool isAltSpace(const QEvent *event) {
+enum class SystemKey { None, AltSpace, ShiftF10, AltF4 };
+
+SystemKey systemKeyOf(const QEvent *event) {
     if (event->type() != QEvent::KeyPress) {
-        return false;
+        return SystemKey::None;
     }
     const auto *key = static_cast<const QKeyEvent *>(event);
-    return key->key() == Qt::Key_Space &&
-           (key->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier;
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    if (key->key() == Qt::Key_Space && modifiers == Qt::AltModifier) {
+        return SystemKey::AltSpace;
+    }
+    if (key->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier) {
+        return SystemKey::ShiftF10;
+    }
+    if (key->key() == Qt::Key_F4 && modifiers == Qt::AltModifier) {
+        return SystemKey::AltF4;
+    }
+    return SystemKey::None;
 }
 
 // The top-level window of ours that a widget lies in; none for Qt's own windows (an Open
@@ -36,22 +48,35 @@ Window *ourTopLevelOf(QObject *receiver) {
     return window && window->widget() == top && window->isTopLevel() ? window : nullptr;
 }
 
-// Key presses go to the focused control, and a push button takes Space as its own press; so
-// Alt+Space is caught before any control sees it.
+// Key presses go to the focused control, and a push button takes Space as its own press; so the
+// system menu's keys are caught before any control sees them. Window managers take Alt+Space and
+// Alt+F4 for themselves where they run; Shift+F10 opens a context menu on every desktop (the Menu
+// key does too, and the toolkit turns that into a context-menu request of its own).
 class SystemMenuKeys : public QObject {
 public:
     explicit SystemMenuKeys(QObject *parent) : QObject(parent) {
         setObjectName(QLatin1String(kKeyCatcherName));
     }
     bool eventFilter(QObject *watched, QEvent *event) override {
-        if (!isAltSpace(event)) {
-            return false;
-        }
-        Window *window = ourTopLevelOf(watched);
+        const SystemKey key = systemKeyOf(event);
+        Window *window = key == SystemKey::None ? nullptr : ourTopLevelOf(watched);
         if (!window) {
             return false;
         }
-        window->send(WM_SYSCOMMAND, SC_KEYMENU, ' ');
+        switch (key) {
+        case SystemKey::AltSpace:
+            window->send(WM_SYSCOMMAND, SC_KEYMENU, ' ');
+            break;
+        case SystemKey::ShiftF10:
+            window->send(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window->handle()), -1);
+            break;
+        case SystemKey::AltF4:
+            // During an export the request waits for the program to look for it.
+            sendOrPostWhileBusy(window->handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+            break;
+        case SystemKey::None:
+            return false;
+        }
         return true;
     }
 };

@@ -70,6 +70,8 @@ void TerminalView::showProgress(const std::string &title, int percent) {
         if (m_barGone)
             finishLine({});
         m_estimate.report(percent, m_clock());
+        if (holdsFirstPosition(percent))
+            return;
         const std::string line = terminalLine(title, percent);
         if (line == m_shownLine && m_lineOpen)
             return;
@@ -78,6 +80,7 @@ void TerminalView::showProgress(const std::string &title, int percent) {
             m_lineOpen && m_shownLine.size() > line.size() ? m_shownLine.size() - line.size() : 0;
         write("\r" + line + std::string(blanks, ' '));
         m_lineOpen = true;
+        m_barDrawn = true;
         m_shownLine = line;
         return;
     }
@@ -86,6 +89,16 @@ void TerminalView::showProgress(const std::string &title, int percent) {
         write(title + ": " + std::to_string(step) + "%\n");
         m_shownPercent = step;
     }
+}
+
+// The program puts a bar at its start before it knows that the work can begin: a file that cannot
+// be opened then ends the run with a message and no bar. So the bar is drawn once it moves.
+bool TerminalView::holdsFirstPosition(int percent) {
+    if (m_barDrawn)
+        return false;
+    if (!m_heldPercent)
+        m_heldPercent = percent;
+    return *m_heldPercent == percent;
 }
 
 std::string TerminalView::terminalLine(const std::string &title, int percent) const {
@@ -112,6 +125,8 @@ void TerminalView::finishLine(const std::string &note) {
         write("  → " + note);
     breakLine();
     m_barGone = false;
+    m_barDrawn = false;
+    m_heldPercent.reset();
     m_estimate = {};
 }
 

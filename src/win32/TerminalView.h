@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "win32/ProgressEstimate.h"
@@ -28,7 +29,8 @@ public:
     TerminalView &operator=(const TerminalView &) = delete;
 
     // percent: 0..100. On a terminal the line shows the bar, the percentage, the time spent and,
-    // once it can be judged, the time left; otherwise one line is written at each quarter reached.
+    // once it can be judged, the time left, from the bar's first move on (its first position alone
+    // draws nothing); otherwise one line is written at each quarter reached.
     void showProgress(const std::string &title, int percent);
     // The bar has gone. On a terminal its line stays open for what the work came to.
     void endProgress();
@@ -38,6 +40,7 @@ public:
     void showLine(const std::string &text);
 
 private:
+    bool holdsFirstPosition(int percent);
     std::string terminalLine(const std::string &title, int percent) const;
     void breakLine();
     // Writes and flushes; a stream that failed (a pipe whose reader is gone) gets nothing more,
@@ -51,6 +54,8 @@ private:
     bool m_lineOpen = false;
     bool m_barGone = false;
     bool m_broken = false;
+    bool m_barDrawn = false;          // since the view started or its last line was finished
+    std::optional<int> m_heldPercent; // the first position, until the bar moves
     int m_shownPercent = -1;
     std::string m_shownLine;
     ProgressEstimate m_estimate;

@@ -5,15 +5,14 @@
 #include <algorithm>
 
 #include <QContextMenuEvent>
-#include <QCursor>
 #include <QEvent>
 #include <QPainter>
-#include <QWindow>
 
 #include "win32/DeviceContext.h"
 #include "win32/FileDrop.h"
 #include "win32/HandleTable.h"
 #include "win32/Icon.h"
+#include "win32/KeyboardMove.h"
 #include "win32/Menu.h"
 #include "win32/MessageLoop.h"
 #include "win32/SystemMenu.h"
@@ -196,9 +195,8 @@ LRESULT Window::onSysCommand(WPARAM command, LPARAM lParam) {
             top->showMaximized();
         return 0;
     case SC_MOVE:
-        // Only a window manager that supports it moves the window; otherwise nothing happens.
-        if (top && top->windowHandle())
-            top->windowHandle()->startSystemMove();
+        if (top)
+            startKeyboardMove(*top);
         return 0;
     case SC_KEYMENU:
         if (top && lParam == ' ')
@@ -234,7 +232,9 @@ LRESULT Window::onContextMenu(LPARAM position) {
     }
     if (m_style & WS_SYSMENU) {
         QPoint at(static_cast<short>(LOWORD(position)), static_cast<short>(HIWORD(position)));
-        showSystemMenu(*this, position == -1 ? QCursor::pos() : at);
+        // From the keyboard the menu opens at the window, as Alt+Space opens it.
+        showSystemMenu(*this,
+                       position == -1 && m_widget ? m_widget->mapToGlobal(QPoint(0, 0)) : at);
     }
     return 0;
 }
@@ -376,12 +376,8 @@ void Window::notifyParent(WORD code) {
     if (!m_parent) {
         return;
     }
-    WPARAM command = MAKEWPARAM(static_cast<WORD>(m_id), code);
-    if (servingWhileBusy()) {
-        postMessage(m_parent->handle(), WM_COMMAND, command, reinterpret_cast<LPARAM>(m_handle));
-    } else {
-        m_parent->send(WM_COMMAND, command, reinterpret_cast<LPARAM>(m_handle));
-    }
+    sendOrPostWhileBusy(m_parent->handle(), WM_COMMAND, MAKEWPARAM(static_cast<WORD>(m_id), code),
+                        reinterpret_cast<LPARAM>(m_handle));
 }
 
 void Window::sendPaint() {

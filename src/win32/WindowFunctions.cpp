@@ -40,6 +40,14 @@ BOOL PostMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return TRUE;
 }
 
+BOOL PeekMessage(LPMSG msg, HWND hWnd, UINT msgFilterMin, UINT msgFilterMax, UINT removeMsg) {
+    if (!msg) {
+        return FALSE;
+    }
+    return veltrano::win32::peekPostedMessage(*msg, hWnd, msgFilterMin, msgFilterMax,
+                                              (removeMsg & PM_REMOVE) != 0);
+}
+
 void PostQuitMessage(int exitCode) {
     veltrano::win32::postQuit(exitCode);
 }

@@ -11,13 +11,13 @@
 #include <vector>
 
 #include <QApplication>
-#include <QFont>
 #include <QLibraryInfo>
 #include <QLoggingCategory>
 #include <QSettings>
 #include <QTranslator>
 #include <unistd.h>
 
+#include "win32/DialogFace.h"
 #include "win32/FontConfiguration.h"
 #include "win32/SystemMenu.h"
 #include "win32/TerminalView.h"
@@ -49,15 +49,6 @@ State &state() {
     return current;
 }
 
-// The dialog fonts of the templates, as the fonts installed here.
-void substituteDialogFonts() {
-    QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"));
-    QFont::insertSubstitution(QStringLiteral("MS PGothic"), QStringLiteral("IPAPGothic"));
-    QFont::insertSubstitution(QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"));
-    QFont::insertSubstitution(QStringLiteral("MS Gothic"), QStringLiteral("IPAGothic"));
-    QFont::insertSubstitution(QStringLiteral("MS Shell Dlg"), QStringLiteral("IPAPGothic"));
-}
-
 // Qt's file dialog keeps its state in the user's Qt settings. The program keeps nothing but its
 // own INI file, so Qt's settings go to a place that cannot be written.
 void keepQtSettingsNowhere() {
@@ -81,14 +72,30 @@ void loadToolkitTranslations(QCoreApplication &application) {
     }
 }
 
-// Without a display the toolkit's own texts and default font show nowhere. Its edits still lay
-// out their first text in the default font: the dialog face stands in, so no second font is
-// loaded.
-void useDialogFaceThroughout() {
-    QApplication::setFont(QFont(QFont::substitute(QStringLiteral("MS Shell Dlg"))));
+// The Qt platform being started: set while the toolkit's application is made.
+const char *g_startingPlatform = nullptr;
+
+// The toolkit ends the process with an abort (and a core dump) when no platform starts: a
+// QT_QPA_PLATFORM naming none that is installed, a display that refuses us. That is the user's
+// setting, not a crash: one line says so and the run ends as one that wrote nothing.
+[[noreturn]] void refusePlatform(const QString &message) {
+    const QString listed = QStringLiteral("Available platform plugins are: ");
+    const qsizetype at = message.indexOf(listed);
+    QString available = at < 0 ? QString() : message.mid(at + listed.size()).trimmed();
+    if (available.endsWith(u'.')) {
+        available.chop(1);
+    }
+    std::fprintf(stderr, "veltrano: the Qt platform \"%s\" cannot be started%s%s\n",
+                 g_startingPlatform,
+                 available.isEmpty() ? "" : "; available: ", qPrintable(available));
+    std::fflush(stderr);
+    std::_Exit(1);
 }
 
-void writeQtMessage(QtMsgType, const QMessageLogContext &, const QString &message) {
+void writeQtMessage(QtMsgType type, const QMessageLogContext &, const QString &message) {
+    if (type == QtFatalMsg && g_startingPlatform) {
+        refusePlatform(message);
+    }
     std::fprintf(stderr, "%s\n", qPrintable(message));
 }
 
@@ -183,7 +190,9 @@ bool startWindowSystem(const char *programName) {
     if (!QApplication::instance()) {
         loadFontConfiguration();
         prepareQtArguments(current);
+        g_startingPlatform = current.platform.empty() ? chosen : current.platform.c_str();
         current.application = new QApplication(current.argc, current.argv);
+        g_startingPlatform = nullptr;
     }
     if (auto *application = qobject_cast<QApplication *>(QCoreApplication::instance())) {
         catchSystemMenuKeys(*application);
@@ -197,10 +206,10 @@ bool startWindowSystem(const char *programName) {
     }
     QApplication::setQuitOnLastWindowClosed(false);
     keepQtSettingsNowhere();
-    substituteDialogFonts();
-    if (current.terminal) {
-        useDialogFaceThroughout();
-    } else if (current.application) {
+    // Without a display no face shows, but the edits still lay out their text: one face then
+    // means no second font is loaded.
+    useDialogFaceEverywhere();
+    if (!current.terminal && current.application) {
         loadToolkitTranslations(*current.application);
     }
     current.started = true;

@@ -63,16 +63,18 @@ TEST(DescribeRunOutcome, ANamedFileThatWasNeitherWrittenNorFailedIsStillAFailure
     const RunOutcome outcome = DescribeRunOutcome(Named("/clips/a.3gp"));
     EXPECT_EQ(outcome.exitCode, 1);
     EXPECT_EQ(outcome.message, "veltrano: /clips/a.3gp: the movie was not converted");
-    EXPECT_EQ(outcome.notice, "次のファイルは変換されませんでした。\n/clips/a.3gp\n\n"
+    EXPECT_EQ(outcome.notice, "次のファイルは変換されませんでした。\n\n/clips/a.3gp\n"
                               "変換中に問題が起きました。");
 }
 
-TEST(DescribeRunOutcome, NoticeNamesTheSourceThePlainCauseAndThePlatformsReason) {
+// The Japanese cause is the main text; the libraries' English reason stands below it as the detail.
+TEST(DescribeRunOutcome, NoticeNamesTheSourceThePlainCauseAndThePlatformsReasonAsDetail) {
     const RunOutcome outcome = DescribeRunOutcome(
         Failed("/clips/a.3gp.AVI", dskFulErr, "the disk is full (No space left on device)"));
-    EXPECT_EQ(outcome.notice, "次のファイルは変換されませんでした。\n/clips/a.3gp\n\n"
-                              "ディスクの空き容量が足りません。\n\n"
-                              "the disk is full (No space left on device)");
+    EXPECT_EQ(outcome.notice, "次のファイルは変換されませんでした。\n\n/clips/a.3gp\n"
+                              "ディスクの空き容量が足りません。\n"
+                              "詳細: the disk is full (No space left on device)");
+    EXPECT_FALSE(outcome.noticeWarns) << "a failure's box";
 }
 
 TEST(DescribeRunOutcome, NoticeGivesTheCommonCausesInPlainJapanese) {
@@ -101,7 +103,7 @@ TEST(DescribeRunOutcome, NoticeGivesTheCommonCausesInPlainJapanese) {
         const std::string notice = DescribeRunOutcome(Failed(path, c.code, "engine reason")).notice;
         EXPECT_NE(notice.find(c.cause), std::string::npos) << c.code << ": " << notice;
         EXPECT_NE(notice.find("\n/clips/a.3gp\n"), std::string::npos) << notice;
-        EXPECT_TRUE(notice.ends_with("\n\nengine reason")) << notice;
+        EXPECT_TRUE(notice.ends_with("\n詳細: engine reason")) << notice;
     }
 }
 
@@ -155,7 +157,9 @@ TEST(CombineRunOutcomes, ConvertedOnlyWhenEveryFileWasAndEachFailureKeepsItsWord
     const RunOutcome some = CombineRunOutcomes({first, notMovie, gone, last});
     EXPECT_EQ(some.exitCode, 1);
     EXPECT_EQ(some.message, notMovie.message + "\n" + gone.message);
-    EXPECT_EQ(some.notice, notMovie.notice + "\n\n" + gone.notice);
+    EXPECT_EQ(some.notice, "4個のうち2個のファイルを変換しました。\n\n"
+                           "次のファイルは変換されませんでした。\n\n" +
+                               notMovie.filePart + "\n\n" + gone.filePart);
     EXPECT_EQ(some.written, "/d.3gp.AVI") << "the last file written ends the terminal's line";
 
     EXPECT_EQ(CombineRunOutcomes({}).exitCode, 1) << "nothing converted";
@@ -174,10 +178,16 @@ TEST(CombineRunOutcomes, ManyFailuresFitOneScreen) {
     EXPECT_EQ(combined.exitCode, 1);
     EXPECT_EQ(std::count(combined.message.begin(), combined.message.end(), '\n'), 11)
         << "twelve lines";
-    std::string shown;
+    std::string shown = "13個のうち1個のファイルを変換しました。\n\n"
+                        "次のファイルは変換されませんでした。\n\n";
     for (int i = 0; i < 4; ++i)
-        shown += outcomes[i].notice + "\n\n";
+        shown += outcomes[i].filePart + "\n\n";
     EXPECT_EQ(combined.notice, shown + "ほかに8個のファイルも変換されませんでした。");
+    outcomes.pop_back();
+    EXPECT_TRUE(CombineRunOutcomes(outcomes).notice.starts_with(
+        "12個のファイルはどれも変換されませんでした。\n\n"))
+        << CombineRunOutcomes(outcomes).notice;
+    outcomes.push_back(DescribeRunOutcome(Written(Named("/d.3gp"))));
 
     outcomes.erase(outcomes.begin() + 5, outcomes.end() - 1);
     EXPECT_EQ(CombineRunOutcomes(outcomes).notice.find("ほかに"), std::string::npos)
@@ -196,6 +206,72 @@ TEST(CombineRunOutcomes, ASignalGivesItsShellStatusAndNoNotice) {
     EXPECT_EQ(combined.exitCode, 143);
     EXPECT_EQ(combined.message, notMovie.message + "\n" + interrupted.message);
     EXPECT_EQ(combined.notice, "");
+}
+
+// Esc or the close box during the export cancels it as a signal does, but the status is a plain
+// run without output: the person chose it, so no box either, for one file or for a batch.
+TEST(DescribeRunOutcome, ThePersonsCancelIsExitOneWithItsLineAndNoNotice) {
+    const RunOutcome cancelled =
+        DescribeRunOutcome(Failed("/clips/a.3gp.AVI", userCanceledErr, "the export was cancelled"));
+    EXPECT_EQ(cancelled.exitCode, 1);
+    EXPECT_EQ(cancelled.message, "veltrano: /clips/a.3gp.AVI: the export was cancelled");
+    EXPECT_EQ(cancelled.notice, "");
+    EXPECT_EQ(cancelled.result, FileResult::Stopped);
+
+    const RunOutcome notMovie = DescribeRunOutcome(Failed("/b.txt", invalidMovie, "not a movie"));
+    const RunOutcome batch = CombineRunOutcomes({notMovie, cancelled});
+    EXPECT_EQ(batch.exitCode, 1);
+    EXPECT_EQ(batch.message, notMovie.message + "\n" + cancelled.message);
+    EXPECT_EQ(batch.notice, "");
+}
+
+MovieReport WrittenWithWarnings(const std::string &path, std::vector<std::string> texts) {
+    MovieReport report = Written(Named(path));
+    for (std::string &text : texts)
+        report.warnings.push_back({path, std::move(text)});
+    return report;
+}
+
+// A conversion that went on past damage succeeded (exit 0), yet the output is not the whole
+// source: a person at the screen is told in a box of its own kind, each warning as a detail.
+TEST(DescribeRunOutcome, AConversionWithWarningsSucceedsWithAWarningNotice) {
+    const RunOutcome outcome = DescribeRunOutcome(WrittenWithWarnings(
+        "/clips/a.3gp", {"the movie is damaged: 3 pictures could not be read", "sound left out"}));
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_EQ(outcome.message, "") << "the warnings were printed when they were found";
+    EXPECT_EQ(outcome.written, "/clips/a.3gp.AVI");
+    EXPECT_TRUE(outcome.noticeWarns);
+    EXPECT_EQ(outcome.notice, "次のファイルは変換しましたが、問題がありました。\n\n"
+                              "/clips/a.3gp\n"
+                              "変換後のファイルには、元の動画と異なるところがあります。\n"
+                              "詳細: the movie is damaged: 3 pictures could not be read\n"
+                              "詳細: sound left out");
+}
+
+// Dropped together: the summary counts a file converted with a warning as converted, and the box
+// lists it under its own heading after the failures; a box of warnings alone warns.
+TEST(CombineRunOutcomes, FilesConvertedWithAWarningAreListedAsSuch) {
+    const RunOutcome whole = DescribeRunOutcome(Written(Named("/a.3gp")));
+    const RunOutcome damaged = DescribeRunOutcome(WrittenWithWarnings("/b.3gp", {"damaged"}));
+    const RunOutcome notMovie = DescribeRunOutcome(Failed("/c.txt", invalidMovie, "not a movie"));
+
+    const RunOutcome mixed = CombineRunOutcomes({whole, damaged, notMovie});
+    EXPECT_EQ(mixed.exitCode, 1);
+    EXPECT_FALSE(mixed.noticeWarns) << "a failure makes it a failure's box";
+    EXPECT_EQ(mixed.notice, "3個のうち2個のファイルを変換しました。\n\n"
+                            "次のファイルは変換されませんでした。\n\n" +
+                                notMovie.filePart +
+                                "\n\n次のファイルは変換しましたが、問題がありました。\n\n"
+                                "/b.3gp\n変換後のファイルには、元の動画と異なるところがあります。\n"
+                                "詳細: damaged");
+
+    const RunOutcome converted = CombineRunOutcomes({whole, damaged});
+    EXPECT_EQ(converted.exitCode, 0);
+    EXPECT_TRUE(converted.noticeWarns);
+    EXPECT_TRUE(converted.notice.starts_with("2個のファイルをすべて変換しました。\n\n"
+                                             "次のファイルは変換しましたが、問題がありました。"))
+        << converted.notice;
+    EXPECT_EQ(CombineRunOutcomes({whole, whole}).notice, "") << "nothing to tell";
 }
 
 } // namespace

@@ -385,11 +385,36 @@ TEST_F(EndToEnd, OnATerminalTheProgressLineEndsWithTheFileWritten) {
     const std::string missing = scratch.file("missing.3gp");
     const RunResult failed = runProgram(programPath(), {missing}, options);
     EXPECT_EQ(failed.exitCode, 1);
-    EXPECT_TRUE(failed.standardError.ends_with("\nveltrano: " + missing +
-                                               ": cannot open the file: No such file or "
-                                               "directory\n"))
-        << failed.standardError;
-    EXPECT_EQ(failed.standardError.find("→"), std::string::npos) << "no file was written";
+    EXPECT_EQ(failed.standardError,
+              "veltrano: " + missing + ": cannot open the file: No such file or directory\n")
+        << "the reason alone: no bar for a file that never opened";
+}
+
+// A Qt platform that cannot start (a typing error in QT_QPA_PLATFORM, a display that refuses
+// us) is the user's setting, not a crash: one line, exit 1, no abort and no core dump.
+TEST_F(EndToEnd, AQtPlatformThatCannotStartEndsWithOneLine) {
+    const std::string clip = makeClip(scratch.file("clip.3gp"), phoneClip());
+    ASSERT_FALSE(clip.empty());
+    struct Case {
+        const char *platform;
+        const char *display;
+    };
+    for (const Case c : {Case{"bogus", nullptr}, Case{"xcb", ":4097"}}) {
+        const std::string platform = c.platform;
+        RunOptions options = headless(scratch.settingsHome());
+        options.environment["QT_QPA_PLATFORM"] = platform;
+        if (c.display)
+            options.environment["DISPLAY"] = c.display;
+        const RunResult run = runProgram(programPath(), {clip}, options);
+        EXPECT_EQ(run.signal, 0) << platform;
+        EXPECT_EQ(run.exitCode, 1) << platform;
+        EXPECT_TRUE(run.standardError.starts_with("veltrano: the Qt platform \"" + platform +
+                                                  "\" cannot be started; available: "))
+            << run.standardError;
+        EXPECT_EQ(std::count(run.standardError.begin(), run.standardError.end(), '\n'), 1)
+            << run.standardError;
+        EXPECT_FALSE(std::filesystem::exists(clip + ".AVI")) << platform;
+    }
 }
 
 // A terminal narrower than the window's title and the times: the line wraps, the bar keeps its

@@ -16,6 +16,10 @@
 //                               pointer input from XInput 2, which ignores sent events)
 //   xtool drop ID FILE...       drags the files onto the middle of the window and drops them
 //                               (XDND), as a file manager does
+//   xtool close ID              asks the window to close, as its title bar's close box does
+//                               (WM_DELETE_WINDOW)
+//   xtool wm 0                  prints the name of the running window manager; exit 1 without
+//                               one
 //
 // Exit status 0 on success, 1 when the window is not found, 2 on bad usage or no display, 3 when
 // the window refused the drop, 4 when it did not answer the drag.
@@ -237,6 +241,42 @@ void sendClick(Display *display, Window window, int x, int y, unsigned button) {
     XSync(display, False);
 }
 
+// What a window manager sends when the close box is clicked.
+void sendClose(Display *display, Window window) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XFlush(display);
+}
+
+// The window manager announces itself on the root window (_NET_SUPPORTING_WM_CHECK).
+int windowManager(Display *display) {
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char *data = nullptr;
+    if (XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW,
+                           &type, &format, &count, &after, &data) != Success ||
+        data == nullptr || count == 0) {
+        if (data)
+            XFree(data);
+        return 1;
+    }
+    const Window supporting = *reinterpret_cast<Window *>(data);
+    XFree(data);
+    const std::string name = titleOf(display, supporting);
+    if (!requestsSucceeded(display) || name.empty())
+        return 1;
+    std::printf("%s\n", name.c_str());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -267,6 +307,8 @@ int main(int argc, char **argv) {
     }
     if (command == "shot")
         return shot(display, argv[2]);
+    if (command == "wm")
+        return windowManager(display);
     const Window window = std::strtoul(argv[2], nullptr, 0);
     if (command == "filled")
         return filled(display, window);
@@ -277,6 +319,10 @@ int main(int argc, char **argv) {
         for (int i = 4; i < argc; ++i)
             modifiers |= std::strcmp(argv[i], "alt") == 0 ? Mod1Mask : ShiftMask;
         sendKey(display, window, argv[3], modifiers);
+        return requestsSucceeded(display) ? 0 : 1;
+    }
+    if (command == "close") {
+        sendClose(display, window);
         return requestsSucceeded(display) ? 0 : 1;
     }
     if (command == "drop" && argc >= 4)

@@ -7,6 +7,7 @@
 // Screenshots go to $build/tests/e2e/screens/ for a person to look at.
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -250,6 +251,28 @@ TEST_F(OnXServer, AFileThatIsNoMovieEndsWithOneBoxSayingItWasNotConverted) {
     EXPECT_FALSE(std::filesystem::exists(notes + ".AVI"));
 }
 
+// A damaged source converts (exit 0), but a person at the screen hears that the output is not
+// the whole source: after the window has gone, a box with the caution icon names the file.
+TEST_F(OnXServer, AConversionWithAWarningEndsWithAWarningBox) {
+    clipgen::ClipSpec spec;
+    spec.seconds = 10;
+    spec.videoBitRate = 400000;
+    const std::string clip = makeClip(scratch.file("damaged.3gp"), spec);
+    ASSERT_FALSE(clip.empty());
+    damageTheMiddle(clip);
+    auto program = start({clip});
+    const std::optional<Window> box = waitForReadyWindow(kMessageBoxTitle);
+    ASSERT_TRUE(box) << "no box for the warning" << screenReport(*program);
+    EXPECT_FALSE(findWindow(kMainTitle)) << "the box comes after the dialog has ended";
+    screenshot("converted-with-a-warning");
+    ASSERT_EQ(xtoolRun({"key", box->id, "Return"}).exitCode, 0);
+    const RunResult run = program->wait(10);
+    EXPECT_EQ(run.exitCode, 0) << run.standardError;
+    EXPECT_NE(run.standardError.find(clip + ": the movie is damaged"), std::string::npos)
+        << run.standardError;
+    EXPECT_TRUE(std::filesystem::exists(clip + ".AVI"));
+}
+
 // The mapped windows with a title other than `except`, as "ID TITLE" lines.
 std::vector<std::pair<std::string, std::string>> otherWindows(const std::string &except) {
     std::vector<std::pair<std::string, std::string>> windows;
@@ -283,24 +306,35 @@ TEST_F(OnXServer, OpenButtonShowsTheOpenDialogAndCancellingItEndsTheProgram) {
         << folderListing(scratch.path());
 }
 
-TEST_F(OnXServer, SystemMenuOpensTheAboutBox) {
-    auto program = start({});
-    const std::optional<Window> window = waitForReadyWindow(kMainTitle);
-    ASSERT_TRUE(window) << screenReport(*program);
-    // A right-click in the client area opens the window's system menu, and its item's mnemonic A
-    // chooses the About item. A window that has only just appeared may miss the first click.
+// Opens the system menu with what xtool is asked to do, photographs it, and chooses the About item
+// with its mnemonic A; the About box, once it is up. A window that has only just appeared may miss
+// the first request.
+std::optional<Window> aboutBoxFromTheMenu(const Window &window,
+                                          const std::vector<std::string> &openMenu,
+                                          const std::string &shot) {
     std::optional<Window> about;
     for (int attempt = 0; attempt < 3 && !about; ++attempt) {
         if (attempt > 0)
             std::this_thread::sleep_for(500ms);
-        ASSERT_EQ(xtoolRun({"click", window->id, "20", std::to_string(window->height - 20), "3"})
-                      .exitCode,
-                  0);
+        if (xtoolRun(openMenu).exitCode != 0)
+            return std::nullopt;
         std::this_thread::sleep_for(700ms);
-        screenshot("system-menu");
-        ASSERT_EQ(xtoolRun({"key", window->id, "a"}).exitCode, 0);
+        screenshot(shot);
+        if (xtoolRun({"key", window.id, "a"}).exitCode != 0)
+            return std::nullopt;
         about = waitForWindow(kAboutTitle, 3s);
     }
+    return about;
+}
+
+TEST_F(OnXServer, SystemMenuOpensTheAboutBox) {
+    auto program = start({});
+    const std::optional<Window> window = waitForReadyWindow(kMainTitle);
+    ASSERT_TRUE(window) << screenReport(*program);
+    // A right-click in the client area opens the window's system menu.
+    const std::optional<Window> about = aboutBoxFromTheMenu(
+        *window, {"click", window->id, "20", std::to_string(window->height - 20), "3"},
+        "system-menu");
     ASSERT_TRUE(about) << "the About box did not open" << screenReport(*program);
     ASSERT_TRUE(waitUntilPainted(about->id));
     screenshot("about-box");
@@ -375,6 +409,121 @@ TEST_F(OnXServer, DroppedFilesConvertInTurnAndEveryFailureIsTold) {
     }
     EXPECT_TRUE(std::filesystem::exists(first + ".AVI"));
     EXPECT_TRUE(std::filesystem::exists(odd + ".AVI")) << "the name's bytes came through the drop";
+}
+
+// The same X server with a real window manager, openbox, which takes Alt+Space and Alt+F4 and the
+// title bar's menu for itself, as the desktops people use do.
+class OnDesktop : public OnXServer {
+protected:
+    void SetUp() override {
+        OnXServer::SetUp();
+        if (IsSkipped())
+            return;
+        const char *openbox = "/usr/bin/openbox";
+        if (!std::filesystem::exists(openbox))
+            VELTRANO_SKIP_UNLESS_REQUIRED(
+                "no window manager: install openbox (tools/install-deps)");
+        RunOptions options;
+        options.workingFolder = scratch.path();
+        options.environment = {{"XDG_CONFIG_HOME", scratch.settingsHome()}};
+        m_windowManager = std::make_unique<RunningProgram>(
+            openbox, std::vector<std::string>{"--sm-disable"}, options);
+        ASSERT_TRUE(waitFor(
+            [] {
+                return xtoolRun({"wm", "0"}).exitCode == 0;
+            },
+            20s))
+            << "openbox did not come up";
+    }
+    void TearDown() override {
+        if (m_windowManager) {
+            m_windowManager->kill(SIGTERM);
+            m_windowManager->wait(10);
+        }
+    }
+
+    std::unique_ptr<RunningProgram> m_windowManager;
+};
+
+// The program's system menu is reached from the keyboard where the window manager keeps Alt+Space:
+// Shift+F10 and the Menu key open it, its About item opens the About box, and its Move takes the
+// arrow keys.
+TEST_F(OnDesktop, ShiftF10AndTheMenuKeyOpenTheSystemMenuWhoseMoveTakesTheArrowKeys) {
+    auto program = start({});
+    const std::optional<Window> window = waitForReadyWindow(kMainTitle);
+    ASSERT_TRUE(window) << screenReport(*program);
+    EXPECT_EQ(xtoolRun({"wm", "0"}).standardOutput, "Openbox\n");
+
+    const std::optional<Window> about =
+        aboutBoxFromTheMenu(*window, {"key", window->id, "F10", "shift"}, "desktop-system-menu");
+    ASSERT_TRUE(about) << "Shift+F10 did not open the menu's About item" << screenReport(*program);
+    ASSERT_TRUE(waitUntilPainted(about->id));
+    screenshot("desktop-about-box");
+    ASSERT_EQ(xtoolRun({"key", about->id, "Return"}).exitCode, 0);
+    ASSERT_TRUE(waitForWindowGone(kAboutTitle));
+
+    const Window before = *findWindow(kMainTitle);
+    bool moved = false;
+    for (int attempt = 0; attempt < 3 && !moved; ++attempt) {
+        ASSERT_EQ(xtoolRun({"key", window->id, "Menu"}).exitCode, 0);
+        std::this_thread::sleep_for(700ms);
+        ASSERT_EQ(xtoolRun({"key", window->id, "m"}).exitCode, 0); // 移動(&M)
+        std::this_thread::sleep_for(300ms);
+        for (int i = 0; i < 4; ++i)
+            ASSERT_EQ(xtoolRun({"key", window->id, "Right"}).exitCode, 0);
+        ASSERT_EQ(xtoolRun({"key", window->id, "Return"}).exitCode, 0);
+        moved = waitFor(
+            [&] {
+                const std::optional<Window> now = findWindow(kMainTitle);
+                return now && now->x > before.x;
+            },
+            3s);
+    }
+    ASSERT_TRUE(moved) << "移動 did not move the window" << screenReport(*program);
+    const Window after = *findWindow(kMainTitle);
+    EXPECT_EQ((after.x - before.x) % 32, 0) << "four steps of 8 pixels each try";
+    EXPECT_EQ(after.y, before.y);
+    EXPECT_TRUE(program->running()) << "Return ended the move, not the dialog";
+
+    ASSERT_EQ(xtoolRun({"key", window->id, "Escape"}).exitCode, 0);
+    EXPECT_EQ(program->wait(10).exitCode, 1);
+}
+
+// Esc, or the close box as the window manager passes it on, during a long conversion cancels it
+// exactly as a signal does: the partial file goes, the older output stays, the settings are
+// written, and the run ends with exit 1 and "cancelled" on stderr, without a box.
+TEST_F(OnDesktop, EscOrTheCloseBoxDuringAConversionCancelsIt) {
+    const std::string clip = makeLongClip("long.mp4");
+    ASSERT_FALSE(clip.empty());
+    const std::string output = clip + ".AVI";
+    for (const char *request : {"Escape", "close"}) {
+        SCOPED_TRACE(request);
+        writeBytes(output, "an older conversion\n");
+        writeBytes(scratch.settingsFile(), "[EXPORT_SIZE]\nSIZE_INDEX=7\n");
+        auto program = start({clip});
+        const std::optional<Window> window = waitForWindow(kMainTitle);
+        ASSERT_TRUE(window) << screenReport(*program);
+        ASSERT_TRUE(waitFor([&] { return filledPixels(*window) > 0; }, 60s))
+            << "the bar did not move" << screenReport(*program);
+        const RunResult sent = std::string(request) == "close"
+                                   ? xtoolRun({"close", window->id})
+                                   : xtoolRun({"key", window->id, request});
+        ASSERT_EQ(sent.exitCode, 0);
+        const RunResult run = program->wait(60);
+        EXPECT_FALSE(run.timedOut) << "no box waits for a person" << screenReport(*program);
+        EXPECT_EQ(run.exitCode, 1) << run.standardError;
+        EXPECT_NE(run.standardError.find("veltrano: " + output + ": the export was cancelled"),
+                  std::string::npos)
+            << run.standardError;
+        EXPECT_EQ(readBytes(output), "an older conversion\n") << "the older output is kept";
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch.path()),
+                                std::filesystem::directory_iterator()),
+                  3)
+            << "no partial file: " << folderListing(scratch.path());
+        EXPECT_NE(readBytes(scratch.settingsFile()).value_or("").find("FRAAME_RATE"),
+                  std::string::npos)
+            << "the settings were written";
+    }
 }
 
 } // namespace

@@ -258,9 +258,15 @@ ComponentResult FakeMoviePlatform::movieExportToFile(ComponentInstance ci, const
         if (e.proc == nullptr)
             break;
         const Fixed fraction = static_cast<Fixed>(step.fraction * 65536.0);
-        progressAnswers.push_back(e.proc(theMovie, step.message, 0, fraction, e.refcon));
+        const OSErr answer = e.proc(theMovie, step.message, 0, fraction, e.refcon);
+        progressAnswers.push_back(answer);
         if (afterProgressCall)
             afterProgressCall(step);
+        // As the engine: a non-zero answer cancels the export, which writes nothing.
+        if (answer != noErr) {
+            reportFailure(theFile->path, userCanceledErr, "the export was cancelled");
+            return userCanceledErr;
+        }
     }
     if (exportResult != noErr)
         reportFailure(theFile->path, static_cast<OSErr>(exportResult), "the export failed");

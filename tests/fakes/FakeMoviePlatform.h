@@ -61,9 +61,11 @@ public:
                                           {movieProgressUpdatePercent, 1.0},
                                           {movieProgressClose, 1.0}};
     // Records what each conversion came to in the platform's report, as the engine does: the file
-    // named, a file that cannot be opened or holds no movie, the export written or failed.
+    // named, a file that cannot be opened or holds no movie, the export written, failed or
+    // cancelled.
     bool reportsOutcomes = false;
-    // Runs after each call of the progress procedure, so a test can look at the window then.
+    // Runs after each call of the progress procedure, so a test can look at the window then. A
+    // non-zero answer of the procedure cancels the export, as the engine does.
     std::function<void(const ProgressStep &)> afterProgressCall;
     // Runs as each operation is recorded, so a test can look at the world at that moment.
     std::function<void(const std::string &call)> onCall;

@@ -45,6 +45,18 @@ TEST_F(Limit, FileSizeLimitFailsTheExportWithAReason) {
     EXPECT_EQ(folderEntries(m_work), std::vector<std::string>{"clip.3gp"});
 }
 
+// FFmpeg built without libxvid: the start-up check names what is missing and the program ends
+// on the abort path, before any window or file.
+TEST_F(Limit, LibrariesWithoutTheXvidEncoderEndTheStartWithTheReason) {
+    RunOptions options = conversion(m_scratch);
+    preloadSystemShim(options, {{"VELTRANO_SHIM_NO_XVID_ENCODER", "1"}});
+    const RunResult outcome = runProgram(programPath(), {m_source}, options);
+    EXPECT_TRUE(outcome.exited && outcome.exitCode == 3) << describe(outcome);
+    EXPECT_NE(outcome.standardError.find("the Xvid MPEG-4 encoder (libxvid)"), std::string::npos)
+        << outcome.standardError;
+    EXPECT_EQ(folderEntries(m_work), std::vector<std::string>{"clip.3gp"});
+}
+
 enum class Picture { Small, Large };
 
 class ThreadLimit : public Limit, public testing::WithParamInterface<std::tuple<Picture, int>> {};

@@ -158,15 +158,6 @@ TEST_F(OddFile, ControlCharactersInThePathAreEscaped) {
     expectRefused(convert(m_scratch, source), "/two\\nlines\\x1b[2J.txt: ");
 }
 
-// Zeroes the middle third of a clip's bytes, as a bad card sector does: the demuxer still finds
-// every sample, but their data is gone.
-void damageTheMiddle(const std::string &path) {
-    std::string bytes = readBytes(path).value_or("");
-    const std::size_t third = bytes.size() / 3;
-    bytes.replace(third, third, third, '\0');
-    writeBytes(path, bytes);
-}
-
 // A damaged source converts (what could be read is worth having), but never without a word.
 TEST_F(OddFile, DamagedSourceConvertsWithAWarning) {
     for (const bool damaged : {false, true}) {

@@ -2,12 +2,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Preloaded into the program to stand in for systems the test machine is not: a file system
 // without unnamed temporary files (FUSE, vfat, NFS, SMB), one without Unix modes (vfat refuses
-// chmod) and a process that may start only a few threads (`ulimit -u`, a container's PID limit).
-// Each is off unless its variable is set.
+// chmod), a process that may start only a few threads (`ulimit -u`, a container's PID limit) and
+// FFmpeg libraries built without the Xvid encoder. Each is off unless its variable is set.
 #include <atomic>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdlib>
+#include <cstring>
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -23,6 +24,11 @@ bool noUnnamedFiles() {
 
 bool noModes() {
     static const bool set = std::getenv("VELTRANO_SHIM_NO_MODES") != nullptr;
+    return set;
+}
+
+bool noXvidEncoder() {
+    static const bool set = std::getenv("VELTRANO_SHIM_NO_XVID_ENCODER") != nullptr;
     return set;
 }
 
@@ -78,6 +84,16 @@ int pthread_create(pthread_t *thread, const pthread_attr_t *attributes, void *(*
     if (left.load() >= 0 && left.fetch_sub(1) <= 0)
         return EAGAIN;
     return real(thread, attributes, body, argument);
+}
+
+// libavcodec's lookup by name; the library's own declaration is not needed to stand in for it.
+const void *avcodec_find_encoder_by_name(const char *name) {
+    using Find = const void *(*)(const char *);
+    if (noXvidEncoder() && name != nullptr && std::strcmp(name, "libxvid") == 0) {
+        return nullptr;
+    }
+    static const Find real = next<Find>("avcodec_find_encoder_by_name");
+    return real(name);
 }
 
 } // extern "C"

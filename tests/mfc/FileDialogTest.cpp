@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 
 #include <QApplication>
@@ -12,9 +13,11 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 #include "FrameworkTestSupport.h"
@@ -83,7 +86,6 @@ void whenFileDialogAppears(Seen &seen, const QString &path) {
             return;
         }
         timer->stop();
-        fprintf(stderr, "finish %d %s\n", int(seen.listsNameWithoutDot), qPrintable(path));
         timer->deleteLater();
         if (path.isEmpty()) {
             dialog->reject();
@@ -125,6 +127,78 @@ TEST_F(FileDialog, ShowsTheFiltersInTheirOrderAndGivesTheChosenPath) {
     EXPECT_EQ(seen.folder, QString::fromStdString(folder));
     EXPECT_TRUE(seen.listsNameWithoutDot) << "every file, dot or not";
     EXPECT_EQ(std::string(dialog.GetPathName()), chosen.toStdString());
+}
+
+// The default extension completes only a name that does not exist as typed: a camera's CLIP0001
+// opens as CLIP0001, not as a missing CLIP0001.mov.
+TEST_F(FileDialog, ATypedNameThatExistsIsTakenAsTyped) {
+    writeBytes(m_scratch.file("take.mov"), "movie");
+    struct Case {
+        const char *typed;
+        const char *chosen;
+    };
+    for (const Case c : {Case{"CLIP0001", "CLIP0001"}, Case{"clip.3gp", "clip.3gp"},
+                         Case{"take", "take.mov"}, Case{"new", "new.mov"}}) {
+        CFileDialog dialog(TRUE, "*.mov", "", OFN_HIDEREADONLY, kFilter, nullptr);
+        const std::string folder = m_folder.string();
+        dialog.m_ofn.lpstrInitialDir = folder.c_str();
+        Seen seen;
+        whenFileDialogAppears(seen, QString::fromUtf8(c.typed));
+        ASSERT_EQ(dialog.DoModal(), IDOK) << c.typed;
+        EXPECT_EQ(std::string(dialog.GetPathName()), (m_folder / c.chosen).string()) << c.typed;
+    }
+}
+
+// Each column fits what it shows and the name takes the rest; the type column is in Japanese, as
+// Explorer's; the dialog's texts are in the face of the program's other windows.
+TEST_F(FileDialog, ColumnsFitTheirContentsAndTheTypesAreJapanese) {
+    fs::create_directory(m_folder / "DCIM");
+    CFileDialog dialog(TRUE, "*.mov", "", OFN_HIDEREADONLY, kFilter, nullptr);
+    const std::string folder = m_folder.string();
+    dialog.m_ofn.lpstrInitialDir = folder.c_str();
+    std::map<std::string, QString> types;
+    QString face;
+    std::vector<int> shortfalls; // of each column, what it lacks for its contents
+    int unused = -1;
+    auto *timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [&, timer] {
+        auto *shown = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!shown)
+            return;
+        shown->selectNameFilter(shown->nameFilters().back());
+        auto *model = shown->findChild<QFileSystemModel *>();
+        const QDir dir = shown->directory();
+        for (const char *name : {"CLIP0001", "clip.3gp", "DCIM"}) {
+            if (!model->index(dir.absoluteFilePath(name)).isValid())
+                return; // still being read
+        }
+        timer->stop();
+        timer->deleteLater();
+        for (const char *name : {"CLIP0001", "clip.3gp", "DCIM"})
+            types[name] = model->index(dir.absoluteFilePath(name), 2).data().toString();
+        auto *list = shown->findChild<QTreeView *>("treeView");
+        QApplication::processEvents();
+        for (int column = 1; column < 4; ++column)
+            shortfalls.push_back(static_cast<QAbstractItemView *>(list)->sizeHintForColumn(column) -
+                                 list->columnWidth(column));
+        int used = 0;
+        for (int column = 0; column < 4; ++column)
+            used += list->columnWidth(column);
+        unused = list->viewport()->width() - used;
+        face = QFontInfo(list->font()).family();
+        shown->reject();
+    });
+    timer->start(5);
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(types["CLIP0001"], QString("ファイル"));
+    EXPECT_EQ(types["clip.3gp"], QString("3GP ファイル"));
+    EXPECT_EQ(types["DCIM"], QString("ファイル フォルダー"));
+    for (int shortfall : shortfalls)
+        EXPECT_LE(shortfall, 0) << "a column is cut short";
+    EXPECT_EQ(shortfalls.size(), 3u);
+    EXPECT_LE(std::abs(unused), 1) << "the list's width is used";
+    EXPECT_TRUE(face == "IPAPGothic" || face == QString::fromUtf8("IPA Pゴシック"))
+        << face.toStdString();
 }
 
 TEST_F(FileDialog, AnEmptyInitialFolderIsTheCurrentOneAndCancelGivesIdCancel) {

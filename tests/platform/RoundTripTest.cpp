@@ -74,7 +74,7 @@ void expectFaithfulCopy(const std::string &source, const std::string &output, Si
             EXPECT_EQ(out.video.rateDen, in.video.rateDen);
             EXPECT_EQ(out.video.frames, in.video.frames);
         }
-        EXPECT_LE(std::max(out.video.rateNum, out.video.rateDen), 65535);
+        EXPECT_LE(std::max(out.video.rateNum, out.video.rateDen), 65000);
         const double frame = 1.0 / out.video.frameRate;
         EXPECT_NEAR(out.video.seconds, in.video.seconds, frame + 1e-6);
     }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/Files.h"
+
 namespace veltrano::test {
 
 std::string makeClip(const std::string &path, const clipgen::ClipSpec &spec) {
@@ -51,6 +53,13 @@ int drawnFrameNumber(const Picture &picture, int clipWidth, int clipHeight) {
         number = number * 10 + static_cast<int>(digit - std::begin(kSegments));
     }
     return number;
+}
+
+void damageTheMiddle(const std::string &path) {
+    std::string bytes = readBytes(path).value_or("");
+    const std::size_t third = bytes.size() / 3;
+    bytes.replace(third, third, third, '\0');
+    writeBytes(path, bytes);
 }
 
 } // namespace veltrano::test

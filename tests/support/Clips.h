@@ -21,4 +21,8 @@ std::string makeClip(const std::string &path, const clipgen::ClipSpec &spec);
 // `clipWidth` x `clipHeight` (the picture may be scaled, not turned), or -1 when it cannot be read.
 int drawnFrameNumber(const Picture &picture, int clipWidth, int clipHeight);
 
+// Zeroes the middle third of a clip's bytes, as a bad card sector does: the demuxer still finds
+// every sample, but their data is gone.
+void damageTheMiddle(const std::string &path);
+
 } // namespace veltrano::test

@@ -121,6 +121,9 @@ TEST(DialogTemplate, AboutBoxHasItsStylesPlaceFontAndVersionLine) {
     EXPECT_EQ(controlsOf(*dialog)[1],
               (Control{IDC_STATIC, "STATIC", "VELTRANO for Win Version 0.2.0", 40, 10, 119, 8,
                        kShown | SS_LEFT | SS_NOPREFIX | WS_GROUP}));
+    // The project and its licence, nothing that points nowhere.
+    EXPECT_STREQ(dialog->controls[2].text, "VELTRANO プロジェクト");
+    EXPECT_STREQ(dialog->controls[4].text, "ライセンス: GPL-3.0-or-later");
     const ControlTemplate &ok = dialog->controls[3];
     EXPECT_EQ(ok.id, IDOK);
     EXPECT_EQ(ok.style, kShown | BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP);

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QUrl>
 #include <QWidget>
@@ -172,6 +174,39 @@ TEST_F(DroppedFiles, ASignalDuringOneStopsTheFilesAfterIt) {
     EXPECT_EQ(platform.callsNamed({"MovieExportToFile"}).size(), 1u) << "b.mp4 is not converted";
     ASSERT_EQ(g_droppedOutcomes.size(), 2u);
     EXPECT_EQ(g_droppedOutcomes.back().exitCode, 128 + SIGTERM);
+}
+
+// Esc or the close box while a file converts: the window layer keeps the request for the program,
+// which cancels the export as a signal would; the files after it are not converted, and the run
+// ends as one without output that the person chose, with no box.
+TEST_F(DroppedFiles, EscOrTheCloseBoxDuringOneCancelsItAndTheFilesAfterIt) {
+    platform.reportsOutcomes = true;
+    for (const QEvent::Type request : {QEvent::KeyPress, QEvent::Close}) {
+        SCOPED_TRACE(request == QEvent::KeyPress ? "Esc" : "close box");
+        g_droppedOutcomes.clear();
+        platform.calls.clear();
+        platform.progressAnswers.clear();
+        platform.afterProgressCall = [request](const ProgressStep &step) {
+            if (step.message != movieProgressOpen)
+                return;
+            QEvent *event = request == QEvent::KeyPress
+                                ? static_cast<QEvent *>(new QKeyEvent(
+                                      QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier))
+                                : new QCloseEvent;
+            QApplication::postEvent(mainWindow(), event); // taken when the bar next repaints
+        };
+        const INT_PTR result = RunConverter("", [&](ScriptedConverterDlg &) {
+            dropFiles({"/clips/a.3gp", "/clips/b.mp4"});
+        });
+        EXPECT_EQ(result, IDOK) << "ended as after the convert command";
+        EXPECT_EQ(platform.callsNamed({"MovieExportToFile"}).size(), 1u) << "b.mp4 waits no more";
+        EXPECT_EQ(platform.progressAnswers.back(), userCanceledErr);
+        ASSERT_EQ(g_droppedOutcomes.size(), 1u);
+        const RunOutcome outcome = CombineRunOutcomes(g_droppedOutcomes);
+        EXPECT_EQ(outcome.exitCode, 1);
+        EXPECT_EQ(outcome.message, "veltrano: /clips/a.3gp.AVI: the export was cancelled");
+        EXPECT_EQ(outcome.notice, "") << "the person chose it: no box";
+    }
 }
 
 TEST_F(DroppedFiles, AWindowStartedWithAMovieTakesNoDrop) {

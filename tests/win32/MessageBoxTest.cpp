@@ -44,5 +44,14 @@ TEST(MessageBoxOnScreen, ShowsItsTextPlainWithTheStopIconAndAnswersOk) {
     EXPECT_EQ(answer, IDOK);
 }
 
+// A run that converted with a warning is told with the caution icon.
+TEST(MessageBoxOnScreen, TheWarningIconIsTheCautionOne) {
+    int answer = 0;
+    const SeenBox seen = showAndAnswer("次のファイルは変換しましたが、問題がありました。",
+                                       MB_OK | MB_ICONWARNING, answer);
+    EXPECT_EQ(seen.icon, QMessageBox::Warning);
+    EXPECT_EQ(answer, IDOK);
+}
+
 } // namespace
 } // namespace veltrano::test

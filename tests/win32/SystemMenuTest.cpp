@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The VELTRANO developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The system menu: its standard items, what the program appends, how a person opens it (Alt+Space,
-// a right-click in the client area) and the WM_SYSCOMMAND that choosing an item sends.
+// Shift+F10, the Menu key, a right-click in the client area), the WM_SYSCOMMAND that choosing an
+// item sends, and its Move and Close from the keyboard.
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "WindowTestSupport.h"
+#include "win32/KeyboardMove.h"
 #include "win32/Window.h"
 
 namespace veltrano::test {
@@ -114,6 +116,62 @@ TEST_F(SystemMenu, ARightClickInTheClientAreaOpensIt) {
                             button->mapToGlobal(QPoint(3, 3)));
     QApplication::sendEvent(button, &click); // over a control: the control passes it on
     EXPECT_EQ(recorded(), (Log{Recorded{WM_SYSCOMMAND, SC_CLOSE, 0}}));
+}
+
+// Window managers take Alt+Space for their own menu; the keys that open a context menu on every
+// desktop open the window's own: Shift+F10, and the Menu key, which the toolkit's platforms turn
+// into a context-menu request from the keyboard. Either opens it at the window, not the pointer.
+TEST_F(SystemMenu, ShiftF10AndTheMenuKeyOpenItAtTheWindow) {
+    QWidget *button = win32::Window::fromHandle(GetDlgItem(m_dialog, IDOK))->widget();
+    for (const bool menuKey : {false, true}) {
+        SCOPED_TRACE(menuKey ? "Menu key" : "Shift+F10");
+        recorded().clear();
+        QPoint shownAt;
+        whenModalAppears([&shownAt] {
+            QWidget *popup = QApplication::activePopupWidget();
+            ASSERT_NE(qobject_cast<QMenu *>(popup), nullptr);
+            shownAt = popup->pos();
+            QTest::keyClick(popup, Qt::Key_A);
+        });
+        if (menuKey) {
+            QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(3, 3), QPoint(900, 700));
+            QApplication::sendEvent(button, &request);
+        } else {
+            QTest::keyClick(button, Qt::Key_F10, Qt::ShiftModifier);
+        }
+        EXPECT_EQ(recorded(), (Log{Recorded{WM_SYSCOMMAND, 0x0010, 0}}));
+        EXPECT_EQ(shownAt, widget()->mapToGlobal(QPoint(0, 0)));
+    }
+}
+
+// Without a window manager nobody else closes the window on Alt+F4; it is the close item's key.
+TEST_F(SystemMenu, AltF4ClosesAsTheCloseItem) {
+    QWidget *button = win32::Window::fromHandle(GetDlgItem(m_dialog, IDOK))->widget();
+    QTest::keyClick(button, Qt::Key_F4, Qt::AltModifier);
+    EXPECT_EQ(recorded(), (Log{Recorded{WM_SYSCOMMAND, SC_CLOSE, 0}}));
+}
+
+// Move from the system menu, as Windows does it from the keyboard: the arrow keys move the
+// window, Enter keeps the place, Esc puts it back; the controls get none of those keys.
+TEST_F(SystemMenu, MoveTakesTheArrowKeysUntilEnterOrEsc) {
+    const QPoint start = widget()->pos();
+    const int step = win32::kKeyboardMoveStep;
+    SendMessage(m_dialog, WM_SYSCOMMAND, SC_MOVE, 0);
+    for (Qt::Key key : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Down, Qt::Key_Return})
+        QTest::keyClick(widget(), key);
+    EXPECT_EQ(widget()->pos(), start + QPoint(2 * step, step));
+
+    SendMessage(m_dialog, WM_SYSCOMMAND, SC_MOVE, 0);
+    QTest::keyClick(widget(), Qt::Key_Left);
+    EXPECT_EQ(widget()->pos(), start + QPoint(step, step));
+    QTest::keyClick(widget(), Qt::Key_Escape);
+    EXPECT_EQ(widget()->pos(), start + QPoint(2 * step, step)) << "back where the move began";
+    EXPECT_EQ(recorded(),
+              (Log{Recorded{WM_SYSCOMMAND, SC_MOVE, 0}, Recorded{WM_SYSCOMMAND, SC_MOVE, 0}}))
+        << "neither Enter nor Esc reached the dialog";
+
+    QTest::keyClick(widget(), Qt::Key_Right);
+    EXPECT_EQ(widget()->pos(), start + QPoint(2 * step, step)) << "the move has ended";
 }
 
 TEST_F(SystemMenu, MinimisingMakesTheWindowIconic) {

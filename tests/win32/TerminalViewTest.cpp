@@ -80,8 +80,8 @@ TEST(TerminalView, OnATerminalOneLineShowsBarTimeSpentTimeLeftAndAtTheEndTheFile
     FakeClock time;
     {
         win32::TerminalView view(out.stream(), true, time.clock());
+        view.showProgress("変換", 5); // the start: drawn once the bar moves
         view.showProgress("変換", 5);
-        view.showProgress("変換", 5); // unchanged: nothing more
         time.advance(1);
         view.showProgress("変換", 6); // too soon to judge the pace
         time.advance(20);
@@ -91,8 +91,7 @@ TEST(TerminalView, OnATerminalOneLineShowsBarTimeSpentTimeLeftAndAtTheEndTheFile
         view.endProgress();
         view.finishLine("/clips/a.3gp.AVI");
     }
-    EXPECT_EQ(out.text(), "\r変換 [#.............................]   5%  経過 0:00"
-                          "\r変換 [#.............................]   6%  経過 0:01"
+    EXPECT_EQ(out.text(), "\r変換 [#.............................]   6%  経過 0:01"
                           "\r変換 [##............................]   8%  経過 0:21  残り 15:20"
                           "\r変換 [##############################] 100%  経過 0:41  残り 0:00"
                           " " // a blank over the longer line before
@@ -113,7 +112,6 @@ TEST(TerminalView, TheLineFitsTheTerminalsWidth) {
         view.showProgress("３GPP & MPEG4をAVIに変換", 50);
     }
     EXPECT_EQ(out.text(),
-              "\r３GPP & MPEG4をAVIに変換 [#.............................]   5%  経過 0:00"
               "\r３GPP & MPEG4をAVIに変換 [#.............................]   6%  経過 0:01"
               "\r３GPP & MPEG4をAVIに変換 [############.............]  50%  経過 0:21  残り 0:23"
               "\n"); // 79 columns: 24 for the title, 25 for the bar
@@ -132,6 +130,7 @@ TEST(TerminalView, TheBarNarrowsWithTheTerminalToItsFloor) {
         FakeClock time;
         {
             win32::TerminalView view(out.stream(), true, time.clock(), [&] { return c.columns; });
+            view.showProgress("３GPP & MPEG4をAVIに変換", 5); // drawn once the bar moves
             view.showProgress("３GPP & MPEG4をAVIに変換", 50);
         }
         const std::string line = out.text();
@@ -148,11 +147,28 @@ TEST(TerminalView, ALineLeftOpenEndsOnceWithoutANote) {
     FakeClock time;
     {
         win32::TerminalView view(out.stream(), true, time.clock());
+        view.showProgress("変換", 39);
         view.showProgress("変換", 40);
         view.endProgress();
         view.finishLine({}); // a failed export names no file
     }
     EXPECT_EQ(out.text(), "\r変換 [############..................]  40%  経過 0:00\n");
+}
+
+// A file that cannot be opened: the program has put the bar at its start, then the run ends
+// with its message, and no bar was ever drawn; the same for the next file of several.
+TEST(TerminalView, ABarThatNeverMovedIsNotDrawn) {
+    Captured out;
+    {
+        win32::TerminalView view(out.stream(), true);
+        for (int file = 0; file < 2; ++file) {
+            view.showProgress("変換", 5);
+            view.endProgress();
+            view.finishLine({});
+        }
+        view.showLine("veltrano: /clips/notes.3gp: not a movie the platform can open");
+    }
+    EXPECT_EQ(out.text(), "veltrano: /clips/notes.3gp: not a movie the platform can open\n");
 }
 
 TEST(TerminalView, ElsewhereOnlyEachQuarterIsAPlainLine) {
@@ -173,6 +189,7 @@ TEST(TerminalView, AMessageEndsTheProgressLineFirstAndTheBarGoesOnBelow) {
     FakeClock time;
     {
         win32::TerminalView view(out.stream(), true, time.clock());
+        view.showProgress("変換", 49);
         view.showProgress("変換", 50);
         time.advance(2);
         view.showMessage("veltrano", "整数を入力してください。");

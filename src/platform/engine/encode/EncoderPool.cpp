@@ -16,6 +16,10 @@ extern "C" {
 namespace veltrano::platform::engine {
 namespace {
 
+// The most the scaled pictures waiting for their encoder contexts may take: two thirds of a
+// group of 960x540 (a whole group was no faster, and held more).
+constexpr std::int64_t kWaitingPictureBytes = 32L << 20;
+
 EngineError handOn(std::vector<PacketPtr> packets, const VideoEncoder::PacketSink &sink) {
     for (PacketPtr &packet : packets) {
         if (EngineError error = sink(*packet); error.failed()) {
@@ -131,7 +135,7 @@ std::unique_ptr<EncoderPool> EncoderPool::open(const VideoSettings &format, int 
         new EncoderPool(KeyFrameGroups(format.keyFrameInterval, expectedTicks, count)));
     std::vector<std::unique_ptr<VideoEncoder>> encoders;
     for (int index = 0; index < count; ++index) {
-        encoders.push_back(VideoEncoder::open(format, error, count, threads.sliceThreads));
+        encoders.push_back(VideoEncoder::open(format, error));
         if (error.failed()) {
             return nullptr;
         }

@@ -3,7 +3,6 @@
 #include "platform/engine/run/ExportJob.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <optional>
 #include <thread>
@@ -13,6 +12,7 @@
 #include "platform/MovieReport.h"
 #include "platform/engine/Pipeline.h"
 #include "platform/engine/encode/EncoderPool.h"
+#include "platform/engine/encode/VopTimeCodes.h"
 #include "platform/engine/output/AviWriter.h"
 #include "platform/engine/output/OutputFile.h"
 #include "platform/engine/picture/PictureConverter.h"
@@ -117,12 +117,6 @@ EngineError videoSettings(const ExportRequest &request, VideoSettings &settings)
     return chooseVideoSettings(width, height, info.timing, settings);
 }
 
-// The pictures the export's video is expected to show (each fills one tick or more).
-std::int64_t outputFrames(const TimeRange &range, const VideoTiming &timing) {
-    const double seconds = static_cast<double>(range.length) / AV_TIME_BASE;
-    return static_cast<std::int64_t>(std::ceil(seconds * timing.pictureRate));
-}
-
 // The export's plan, from the movie's record, the output and the processors.
 ThreadPlan exportPlan(const MovieInfo &movie, const VideoSettings &video, std::int64_t frames) {
     return planThreads(movie.codedWidth, movie.codedHeight, video.width, video.height, frames,
@@ -159,6 +153,7 @@ public:
         : m_reader(reader), m_earlyScaler(video.earlyScaler.get()),
           m_scalingThread(video.plan.scaling == ScalingPlace::scalingThread),
           m_encoder(video.encoder.get()), m_writer(writer), m_progress(progress), m_length(length),
+          m_timeCodes(m_encoder != nullptr ? m_encoder->context().time_base : AVRational{1, 25}),
           m_video(pictureShape(video)),
           m_decoded(decodedShape(video).capacity, decodedShape(video).batch),
           m_sound(kSoundBlocks) {}
@@ -305,6 +300,9 @@ private:
             }
             packet.pts = packet.dts = span->firstTick;
             packet.duration = span->tickCount;
+            if (EngineError error = m_timeCodes.stamp(packet); error.failed()) {
+                return error;
+            }
             return m_writer.writeVideo(packet, m_encoder->context().time_base);
         };
     }
@@ -317,6 +315,9 @@ private:
     PictureSlots m_slots;
     ProgressReporter &m_progress;
     std::int64_t m_length;
+    // The stream's own time codes at each picture's first tick: the encoder counts its pictures,
+    // each context from its own first.
+    VopTimeCodes m_timeCodes;
     IncomingTrack m_video;
     SourceQueue m_decoded; // from the video's reader to the scaling thread
     std::thread m_scaling;
@@ -368,7 +369,7 @@ EngineError exportMovie(const ExportRequest &request, std::unique_ptr<Demuxer> p
         return error;
     }
     const MovieInfo &movie = request.movie.info;
-    const std::int64_t frames = outputFrames(range, movie.timing);
+    const std::int64_t frames = expectedPictures(range.length, movie.timing);
     VideoStages stages;
     if (movie.videoStream >= 0) {
         stages.plan = exportPlan(movie, video, frames);

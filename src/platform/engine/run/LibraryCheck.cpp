@@ -3,6 +3,7 @@
 #include "platform/engine/run/LibraryCheck.h"
 
 #include "platform/engine/Ffmpeg.h"
+#include "platform/engine/encode/VideoEncoder.h"
 
 namespace veltrano::platform::engine {
 namespace {
@@ -48,8 +49,8 @@ std::string missingLibraryPart() {
             return need.name;
         }
     }
-    if (avcodec_find_encoder(AV_CODEC_ID_MPEG4) == nullptr) {
-        return "the MPEG-4 encoder";
+    if (avcodec_find_encoder_by_name(kVideoEncoderName) == nullptr) {
+        return "the Xvid MPEG-4 encoder (libxvid)";
     }
     if (!hasParser(AV_CODEC_ID_AMR_NB) || !hasParser(AV_CODEC_ID_AMR_WB)) {
         return "the AMR parser";

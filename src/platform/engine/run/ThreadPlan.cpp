@@ -32,11 +32,6 @@ constexpr int kMinSharedDecoderCores = 2;
 // contexts get a third of the processors and one more to ride out their turns at the groups.
 constexpr int kCoresPerEncoder = 3;
 constexpr int kMaxEncoderContexts = 4;
-// Contexts take turns at whole groups, so they overlap only on the pictures waiting for them:
-// where the budget holds fewer than this, one context encoding in slices is faster.
-constexpr std::int64_t kFewestPicturesForContexts = 16;
-constexpr int kCoresPerSliceThread = 2;
-constexpr int kMaxSliceThreads = 4;
 // The video's reader, the sound's, the scaler and the calling thread.
 constexpr int kStagesWithScalingThread = 4;
 // A decoder on one thread sets the export's pace: there are as many contexts as keep up with
@@ -106,12 +101,6 @@ ThreadPlan planThreads(int sourceWidth, int sourceHeight, int outputWidth, int o
         const long keepingUp = (ratio.numerator * outputArea + ratio.denominator * sourceArea - 1) /
                                (ratio.denominator * sourceArea);
         encoder.contexts = static_cast<int>(std::min<long>(encoder.contexts, keepingUp));
-    }
-    const std::int64_t pictureBytes = std::max<std::int64_t>(1, outputArea * 3 / 2);
-    if (encoder.contexts > 1 && kWaitingPictureBytes / pictureBytes < kFewestPicturesForContexts) {
-        encoder.contexts = 1;
-        encoder.sliceThreads = std::clamp(
-            (available + kCoresPerSliceThread - 1) / kCoresPerSliceThread, 1, kMaxSliceThreads);
     }
     // Pictures below 720p of a codec cheap to decode, whose half is worth encoding on threads:
     // with one context the reader decodes while the calling thread encodes, a processor each,

@@ -15,8 +15,10 @@ namespace veltrano::platform::engine {
 namespace {
 
 // MPEG-4 Part 2 holds the time base's denominator (the rate's numerator) in 16 bits; keeping
-// the other term as small keeps the AVI header's rate and scale exact.
-constexpr int kMaxRateTerm = 65535;
+// the other term as small keeps the AVI header's rate and scale exact. The Xvid encoder takes
+// terms up to 65000 and replaces larger ones by a rate of its own (72000/2417 became 29.7915
+// frames a second instead of 29.7890), which would put the pictures out of step with the sound.
+constexpr int kMaxRateTerm = 65000;
 constexpr double kMinFrameRate = 1.0;
 constexpr double kMaxFrameRate = 240.0;
 // Faster sources (slow-motion phone clips) are written at the grid's fastest rate; rates beyond
@@ -50,7 +52,7 @@ constexpr std::int64_t kFurthestTime = std::int64_t{1} << 20; // seconds
 constexpr double kBitsPerPixel = 0.2;
 constexpr std::int64_t kMinBitRate = 64000;
 constexpr double kKeyFrameSeconds = 2.0;
-// The encoder lowers a longer interval to this itself, with a warning.
+// A player seeks from the last key frame: never more than this many frames back.
 constexpr int kMaxKeyFrameInterval = 600;
 
 // Sample rates a stock Windows player takes for PCM.
@@ -267,6 +269,11 @@ bool usableTimes(const PictureTimes &pictures) {
 }
 
 } // namespace
+
+std::int64_t expectedPictures(std::int64_t length, const VideoTiming &timing) {
+    const double seconds = static_cast<double>(length) / AV_TIME_BASE;
+    return static_cast<std::int64_t>(std::ceil(seconds * timing.pictureRate));
+}
 
 VideoTiming chooseVideoTiming(const SourceTiming &timing, const PictureTimes &pictures) {
     const RelativeTimes relative =

@@ -57,6 +57,10 @@ struct VideoTiming {
 // outputFrameRate says.
 VideoTiming chooseVideoTiming(const SourceTiming &timing, const PictureTimes &pictures);
 
+// The pictures an export of `length` microseconds on the grid of `timing` is expected to show
+// (each fills one tick or more).
+std::int64_t expectedPictures(std::int64_t length, const VideoTiming &timing);
+
 // The grid's rate from a track's averages alone: the source's average (else its frame count over
 // its duration, else its nominal rate), snapped to a common rate when it lies very close to one,
 // else the nearest fraction whose terms fit the encoder's 16-bit time base; at most 240 frames a

@@ -27,6 +27,7 @@ using veltrano::platform::engine::noError;
 using veltrano::platform::engine::PicturePool;
 using veltrano::platform::engine::referenceFrame;
 using veltrano::platform::engine::rotatePicture;
+using veltrano::platform::engine::VideoEncoder;
 using veltrano::platform::engine::VideoSettings;
 
 constexpr int kWidth = 64;
@@ -64,10 +65,9 @@ FramePtr testPicture(int index, int cut, bool grain = false, int scale = 1) {
     return picture;
 }
 
-EncoderThreads contextsPlan(int contexts, int sliceThreads = 1) {
+EncoderThreads contextsPlan(int contexts) {
     EncoderThreads threads;
     threads.contexts = contexts;
-    threads.sliceThreads = sliceThreads;
     return threads;
 }
 
@@ -87,7 +87,6 @@ struct PoolCase {
     int scale = 1;           // the decoded pictures' size over the output's
     int rotation = 0;        // the clockwise turn that makes the pictures upright
     int expectedFrames = -1; // the length the pool is told (-1: the clip's own; 0: not known)
-    int sliceThreads = 1;    // of the one context (one slice a macroblock row of 64x48)
 
     std::int64_t expected() const { return expectedFrames < 0 ? frames : expectedFrames; }
 };
@@ -100,9 +99,8 @@ std::vector<Packet> encodeClip(const PoolCase &clip, std::vector<FramePtr> &pict
         std::swap(format.width, format.height);
     }
     EngineError error;
-    auto pool =
-        EncoderPool::open(format, clip.rotation, contextsPlan(clip.contexts, clip.sliceThreads),
-                          clip.expected(), error);
+    auto pool = EncoderPool::open(format, clip.rotation, contextsPlan(clip.contexts),
+                                  clip.expected(), error);
     PicturePool turned(format.width, format.height);
     EXPECT_FALSE(error.failed()) << error.reason;
     std::vector<Packet> packets;
@@ -195,14 +193,16 @@ TEST_P(EncoderPoolTest, EveryPictureDecodesFromTheStreamAsWritten) {
     const std::vector<double> errors = decodedErrors(encodeClip(clip, pictures), pictures);
     ASSERT_EQ(errors.size(), static_cast<std::size_t>(clip.frames));
     for (std::size_t index = 0; index < errors.size(); ++index) {
-        EXPECT_LT(errors[index], 4.0) << "frame " << index;
+        // A context's first pictures are coarse (its rate control starts cold) but far from
+        // garbage.
+        EXPECT_LT(errors[index], 6.0) << "frame " << index;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Contexts, EncoderPoolTest,
     testing::Values(PoolCase{"OneContext", 1, 35, 35}, PoolCase{"ThreeContexts", 3, 35, 35},
-                    PoolCase{"OneContextInSlices", 1, 35, 14, false, 1, 1, 0, -1, 3},
+                    PoolCase{"SceneChangeInOneContext", 1, 35, 14},
                     PoolCase{"MoreContextsThanGroups", 6, 25, 25},
                     PoolCase{"SceneChangeInsideAGroup", 3, 35, 14},
                     // the picture for ticks 9 to 11 crosses the group start at 10
@@ -220,10 +220,13 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(poolCase.param.name);
     });
 
+// Too few bits for the grain at the finest quantiser and enough at the coarsest, so the rate
+// control decides the size (at twice the rate the finest costs less than it allows).
+constexpr std::int64_t kGrainBitRate = 60000;
+
 double streamBytes(const PoolCase &clip) {
-    // Too few bits for the grain at the finest quantiser, so the rate control decides the size.
     VideoSettings format = kFormat;
-    format.bitRate = 120000;
+    format.bitRate = kGrainBitRate;
     std::vector<FramePtr> pictures;
     double total = 0;
     for (const Packet &packet : encodeClip(clip, pictures, format)) {
@@ -233,27 +236,62 @@ double streamBytes(const PoolCase &clip) {
 }
 
 TEST(EncoderPoolRateTest, TheStreamKeepsItsBitRateWhateverTheContexts) {
-    // Each context's rate control sees the time of the others' groups pass too, and may drift
-    // from the bit rate only by its share of one stream's tolerance: with a whole one each, three
-    // contexts spent 8.5 % more than one. Grain in every frame makes the bit rate the limit.
-    const double single = streamBytes({"one", 1, 300, 0, true});
-    const double pooled = streamBytes({"three", 3, 300, 0, true});
-    EXPECT_NEAR(pooled / single, 1.0, 0.05) << pooled << " bytes against " << single;
+    // Each context's rate control sees only its own pictures, one after another, and spends the
+    // bit rate on them as if they were the whole stream. Grain in every frame makes the bit rate
+    // the limit.
+    constexpr int kFrames = 300;
+    const double budget = static_cast<double>(kGrainBitRate) / 8 / 5 * kFrames;
+    for (const int contexts : {1, 3}) {
+        const double bytes = streamBytes({"grain", contexts, kFrames, 0, true});
+        EXPECT_NEAR(bytes / budget, 1.0, 0.05) << contexts << " contexts: " << bytes << " bytes";
+    }
 }
 
-TEST(EncoderPoolRateTest, NoContextStarvesThePicturesAfterItsColdStart) {
-    // Each context starts its first predicted pictures at a quantiser taken from its first key
-    // frame, not a fixed one: a middling fixed one made them four times worse than the rest here,
-    // where the bit rate affords the finest.
+// The frames a container repeats reach the encoder as gaps between the ticks of its pictures:
+// it spends the bit rate's share of one frame on each picture it is given, so the bytes follow
+// the pictures shown, not the frames.
+TEST(EncoderPoolRateTest, EachPictureGetsOneFramesShareWhateverTheTicksBetween) {
+    constexpr int kPictures = 300;
     VideoSettings format = kFormat;
-    format.bitRate = 120000;
+    format.bitRate = kGrainBitRate;
+    const double budget = static_cast<double>(kGrainBitRate) / 8 / 5 * kPictures;
+    for (const int ticksApart : {1, 3}) {
+        EngineError error;
+        auto encoder = VideoEncoder::open(format, error);
+        ASSERT_FALSE(error.failed()) << error.reason;
+        double bytes = 0;
+        const VideoEncoder::PacketSink count = [&](AVPacket &packet) {
+            bytes += packet.size;
+            return noError();
+        };
+        for (int index = 0; index < kPictures; ++index) {
+            const auto key = index % kGroupLength == 0 ? VideoEncoder::KeyFrame::forced
+                                                       : VideoEncoder::KeyFrame::whereChosen;
+            ASSERT_FALSE(
+                encoder->encode(testPicture(index, 0, true).get(), index * ticksApart, key, count)
+                    .failed());
+        }
+        ASSERT_FALSE(
+            encoder->encode(nullptr, 0, VideoEncoder::KeyFrame::whereChosen, count).failed());
+        EXPECT_NEAR(bytes / budget, 1.0, 0.05) << ticksApart << " ticks apart";
+    }
+}
+
+double worstError(int contexts) {
+    VideoSettings format = kFormat;
+    format.bitRate = kGrainBitRate;
     std::vector<FramePtr> pictures;
-    std::vector<double> errors =
-        decodedErrors(encodeClip({"three", 3, 300, 0, true}, pictures, format), pictures);
-    ASSERT_EQ(errors.size(), pictures.size());
-    const double worst = *std::max_element(errors.begin(), errors.end());
-    std::nth_element(errors.begin(), errors.begin() + 150, errors.end());
-    EXPECT_LT(worst, 1.5 * errors[150]) << "median error " << errors[150];
+    const std::vector<double> errors =
+        decodedErrors(encodeClip({"grain", contexts, 300, 0, true}, pictures, format), pictures);
+    EXPECT_EQ(errors.size(), pictures.size());
+    return errors.empty() ? 0.0 : *std::max_element(errors.begin(), errors.end());
+}
+
+TEST(EncoderPoolRateTest, NoContextStartsWorseThanOneStreamDoes) {
+    // Each context's rate control starts knowing nothing of the pictures, as one stream's does:
+    // its first predicted pictures come out coarser than the rest (here 5.8 against a median of
+    // 3.5), once a context, and never worse than that.
+    EXPECT_LT(worstError(3), 1.1 * worstError(1));
 }
 
 TEST(EncoderPoolFailureTest, AFailingSinkStopsTheEncodingWithItsError) {

@@ -47,7 +47,6 @@ struct PlanCase {
     int decoderThreads;
     int encoderContexts;
     int scalerThreads;
-    int sliceThreads = 1;
     int divisor = 2; // the output's sides are this many times smaller
     SourceDecoding decoding = {};
 };
@@ -96,32 +95,30 @@ TEST(ThreadPlanTest, ThreadsFollowThePictureAndTheProcessorsAllowed) {
         // costly one gets frame threads there too.
         {2, 640, 480, 1, 1, 1},
         {2, 854, 480, 1, 1, 1},
-        {2, 640, 480, 3, 1, 1, 1, 2, kCostly},
-        {2, 854, 480, 3, 1, 1, 1, 2, kCostly},
+        {2, 640, 480, 3, 1, 1, 2, kCostly},
+        {2, 854, 480, 3, 1, 1, 2, kCostly},
         {4, 854, 480, 3, 2, 1},
-        {4, 854, 480, 3, 2, 1, 1, 2, kCostly},
+        {4, 854, 480, 3, 2, 1, 2, kCostly},
         {4, 640, 480, 3, 2, 1},
         {16, 640, 480, 9, 4, 1},
-        // Pictures too large to wait for several contexts go to one that encodes in slices, a
-        // slice thread for every two processors and at most four; 1280x720 keeps its contexts.
-        {2, 1920, 1080, 3, 1, 2, 1, 1}, // one context already
-        {3, 1920, 1080, 4, 1, 3, 2, 1},
-        {4, 1920, 1080, 5, 1, 4, 2, 1},
-        {8, 1920, 1080, 9, 1, 4, 4, 1},
-        {16, 1920, 1080, 9, 1, 4, 4, 1},
-        {16, 3840, 2160, 9, 1, 4, 4, 2},
-        {16, 1280, 720, 9, 4, 1, 1, 1},
+        // Pictures kept at their size keep their contexts: the encoder has no threads of its own.
+        {2, 1920, 1080, 3, 1, 2, 1}, // one context already
+        {3, 1920, 1080, 4, 2, 1, 1},
+        {4, 1920, 1080, 5, 2, 1, 1},
+        {8, 1920, 1080, 9, 3, 1, 1},
+        {16, 1920, 1080, 9, 4, 1, 1},
+        {16, 3840, 2160, 9, 4, 1, 2},
+        {16, 1280, 720, 9, 4, 1, 1},
         // A decoder on one thread gets the contexts and the scaling that keep up with it: at
-        // half size one context, at the same size three; too large for them to wait, one in
-        // slices again.
-        {16, 1280, 720, 1, 1, 1, 1, 2, kOneThread},
-        {3, 1280, 720, 1, 1, 1, 1, 2, kOneThread},
-        {16, 640, 480, 1, 1, 1, 1, 2, kOneThread},
-        {16, 1280, 720, 1, 3, 1, 1, 1, kOneThread},
-        {16, 640, 480, 1, 3, 1, 1, 1, kOneThread},
-        {16, 1920, 1080, 1, 1, 1, 4, 1, kOneThread},
-        {2, 1280, 720, 1, 1, 1, 1, 2, kOneThread},
-        {16, 352, 288, 1, 4, 1, 1, 1, kOneThread}, // small: planned as before
+        // half size one context, at the same size three.
+        {16, 1280, 720, 1, 1, 1, 2, kOneThread},
+        {3, 1280, 720, 1, 1, 1, 2, kOneThread},
+        {16, 640, 480, 1, 1, 1, 2, kOneThread},
+        {16, 1280, 720, 1, 3, 1, 1, kOneThread},
+        {16, 640, 480, 1, 3, 1, 1, kOneThread},
+        {16, 1920, 1080, 1, 3, 1, 1, kOneThread},
+        {2, 1280, 720, 1, 1, 1, 2, kOneThread},
+        {16, 352, 288, 1, 4, 1, 1, kOneThread}, // small: planned as before
     };
     for (const PlanCase &expected : cases) {
         const ThreadPlan plan = planOn(expected.processors, expected.width, expected.height, 0,
@@ -132,15 +129,14 @@ TEST(ThreadPlanTest, ThreadsFollowThePictureAndTheProcessorsAllowed) {
         EXPECT_EQ(plan.decoder.frameThreaded, expected.decoderThreads > 1);
         EXPECT_EQ(plan.encoder.contexts, expected.encoderContexts);
         EXPECT_EQ(plan.encoder.scalerThreads, expected.scalerThreads);
-        EXPECT_EQ(plan.encoder.sliceThreads, expected.sliceThreads);
     }
 }
 
 // With one encoder context the pictures are scaled before it: small ones beside their decoding,
 // on the reader's thread or on one of their own; a frame-threaded decoder's on one of their own,
 // so the calling thread only encodes. That needs processors for the four stages; without them
-// the calling thread scales the large ones itself. Several contexts' workers scale their own, as
-// they do those of a costly codec below 720p, which are frame-threaded. Large decoded pictures
+// the calling thread scales the large ones itself, and those of a costly codec below 720p,
+// which are frame-threaded. Several contexts' workers scale their own. Large decoded pictures
 // (those of a decoder that is the long stage) wait few at a time.
 TEST(ThreadPlanTest, ThePicturesAreScaledWhereThePlanPlacesIt) {
     struct ScalingCase {
@@ -169,9 +165,10 @@ TEST(ThreadPlanTest, ThePicturesAreScaledWhereThePlanPlacesIt) {
         {16, 1920, 1080, 2, kWorkers, kLarge},
         {2, 640, 480, 4, kCaller, kLarge},
         {4, 640, 480, 4, kOwnThread, kLarge},
-        {3, 1920, 1080, 1, kCaller, kLarge},
-        {4, 1920, 1080, 1, kOwnThread, kLarge}, // in slices
-        {16, 3840, 2160, 2, kOwnThread, kLarge},
+        {3, 1920, 1080, 1, kWorkers, kLarge},
+        {4, 1920, 1080, 1, kWorkers, kLarge},
+        {16, 3840, 2160, 2, kWorkers, kLarge},
+        {4, 1920, 1080, 8, kOwnThread, kLarge}, // one context for pictures too small for more
         {2, 854, 480, 2, kReader, kUsual},
         {2, 854, 480, 2, kCaller, kLarge, kCostly},
         {2, 640, 480, 2, kCaller, kLarge, kCostly},

@@ -79,9 +79,9 @@ TEST_P(OutputFrameRateTest, FitsTheEncoderAndFollowsTheSource) {
     const RateCase &c = GetParam();
     const AVRational rate = outputFrameRate(c.timing);
     EXPECT_GE(rate.num, 1);
-    EXPECT_LE(rate.num, 65535);
+    EXPECT_LE(rate.num, 65000); // what the Xvid encoder stores as it is
     EXPECT_GE(rate.den, 1);
-    EXPECT_LE(rate.den, 65535);
+    EXPECT_LE(rate.den, 65000);
     if (c.exact.den != 0) {
         EXPECT_EQ(rate.num, c.exact.num);
         EXPECT_EQ(rate.den, c.exact.den);
@@ -456,7 +456,7 @@ TEST(EncoderTakesTheRuleTest, ARefusedRateIsNamedInTheReason) {
     EXPECT_EQ(VideoEncoder::open(settings, error), nullptr);
     EXPECT_EQ(error.code, paramErr);
     EXPECT_EQ(error.reason, "the MPEG-4 encoder refused a 176 x 144 picture at 614657/20728 "
-                            "frames a second (avcodec_open2 failed: Invalid argument)");
+                            "frames a second (it changed the rate to its own)");
 }
 
 } // namespace
