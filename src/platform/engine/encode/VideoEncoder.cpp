@@ -16,16 +16,10 @@ std::uint32_t fourCC(OSType code) {
     return MKTAG(code >> 24, (code >> 16) & 0xFF, (code >> 8) & 0xFF, code & 0xFF);
 }
 
-// What buys picture for the bytes at little cost, measured with this encoder at the export's
-// bit rate against the encoder's defaults (SSIM at about equal bytes; 640x360 from grainy 720p,
-// 160x120 from a pan, 88x72 from a phone clip): the widest motion search (quality 6 of 0-6)
-// 0.9795/0.9758/0.9887 against 0.9795/0.9752/0.9887 for the same time. Left out: trellis
-// quantisation (+0.0005 at 640x360 only, a third more of the encoder's time), rate-distortion
-// macroblock decisions (+0.0003 at 88x72 only, +17-42 % time; the full search doubled it),
-// variance AQ (it spends up to a quarter below the bit rate, for less picture), luminance AQ
-// and MPEG quantisation (worse on two of three), the better AC prediction (no gain). Four
-// motion vectors a macroblock are left out too: FFmpeg's decoder and Xvid's then disagree on the
-// pictures that use them (worst 16x16 block 34 dB on a 960x540 pan, against 72 without).
+// The widest motion search buys picture for the bytes at little cost. The encoder's other tools
+// (trellis quantisation, rate-distortion decisions, adaptive quantisation, MPEG quantisation,
+// the better AC prediction) cost time or bit rate for little or no gain at the export's rates,
+// and four motion vectors a macroblock make FFmpeg's decoder and Xvid's disagree.
 void chooseTools(AVCodecContext &context) {
     av_opt_set_int(context.priv_data, "me_quality", 6, 0);
 }

@@ -37,9 +37,8 @@ std::unique_ptr<VideoDecoder> VideoDecoder::open(const AVStream &stream, Decoder
             threads.frameThreaded ? FF_THREAD_FRAME | FF_THREAD_SLICE : FF_THREAD_SLICE;
         if (reduction == OutputReduction::halfOrMore) {
             // Pictures no other picture is predicted from are not deblocked (H.264): what the
-            // filter smooths, the scaling to half size smooths as well. 4.6 % fewer instructions
-            // for a 1080p clip, and the same SSIM after encoding (1080p at 8 Mbit/s and 720p at
-            // 0.7 Mbit/s, each with B-frames).
+            // filter smooths, the scaling to half size smooths as well, for the same picture
+            // after encoding.
             context->skip_loop_filter = AVDISCARD_NONREF;
         }
         result = avcodec_open2(context.get(), codec, nullptr);
