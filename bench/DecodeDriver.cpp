@@ -12,8 +12,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "platform/engine/MovieProbe.h"
-#include "platform/engine/SourceReader.h"
+#include "platform/engine/run/ThreadPlan.h"
+#include "platform/engine/source/MovieProbe.h"
+#include "platform/engine/source/SourceReader.h"
 
 namespace {
 
@@ -48,15 +49,14 @@ int decode(int argc, char **argv) {
     if (!demuxer || (error = probeMovie(*demuxer, info)).failed()) {
         return fail(argv[1], error);
     }
-    Demuxer::keepForReuse(std::move(demuxer));
-    const SourceRequest request{fd,
-                                argv[1],
-                                evenSide(info.displayWidth / divisor),
-                                evenSide(info.displayHeight / divisor),
-                                info.timing,
-                                0,
-                                info.duration};
-    auto reader = SourceReader::open(request, error);
+    const int width = evenSide(info.displayWidth / divisor);
+    const int height = evenSide(info.displayHeight / divisor);
+    const ThreadPlan plan =
+        planThreads(info.codedWidth, info.codedHeight, width, height,
+                    expectedPictures(info.duration, info.timing), sourceDecoding(info.videoCodec));
+    const SourceRequest request{fd,           argv[1],     width, height,
+                                plan.decoder, info.timing, 0,     info.duration};
+    auto reader = SourceReader::open(request, std::move(demuxer), error);
     if (error.failed()) {
         return fail(argv[1], error);
     }
@@ -65,7 +65,7 @@ int decode(int argc, char **argv) {
     std::thread video;
     std::thread audio;
     if (reader->hasVideo()) {
-        video = std::thread([&] { reader->runVideo(pictures, nullptr); });
+        video = std::thread([&] { reader->runVideo(pictures, {}); });
     }
     if (reader->hasAudio()) {
         audio = std::thread([&] { reader->runSound(sound); });

@@ -6,7 +6,7 @@
 #include "platform/FixedPoint.h"
 #include "platform/MoviePlatform.h"
 #include "platform/QuickTime.h"
-#include "platform/engine/FfmpegPlatform.h"
+#include "platform/engine/run/FfmpegPlatform.h"
 
 namespace veltrano::platform {
 namespace {

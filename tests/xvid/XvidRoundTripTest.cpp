@@ -13,9 +13,9 @@
 
 #include "platform/MovieReport.h"
 #include "platform/PlatformTestSupport.h"
-#include "platform/engine/EncoderPool.h"
-#include "platform/engine/VideoEncoder.h"
-#include "platform/engine/VopTimeCodes.h"
+#include "platform/engine/encode/EncoderPool.h"
+#include "platform/engine/encode/VideoEncoder.h"
+#include "platform/engine/encode/VopTimeCodes.h"
 #include "xvid/XvidReadBack.h"
 
 namespace {
@@ -169,10 +169,10 @@ TEST_P(XvidContextsTest, GroupsOfEveryContextDecodeTheSameInXvidAsInFfmpeg) {
     ASSERT_FALSE(
         chooseVideoSettings(c.size.width, c.size.height, {{15, 1}, 0, 15.0}, format).failed());
     format.keyFrameInterval = 10; // several groups a context
-    ThreadPlan plan;
-    plan.encoderContexts = c.contexts;
+    EncoderThreads threads;
+    threads.contexts = c.contexts;
     EngineError error;
-    auto pool = EncoderPool::open(format, 0, plan, kFrames, error);
+    auto pool = EncoderPool::open(format, 0, threads, kFrames, error);
     ASSERT_FALSE(error.failed()) << error.reason;
     // Stamped as the export stamps them, at their place in the output.
     VopTimeCodes timeCodes(format.timeBase);

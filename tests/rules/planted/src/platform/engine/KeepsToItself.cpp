@@ -4,4 +4,4 @@
 #include <libavformat/avformat.h>
 
 #include "platform/QuickTime.h"
-#include "platform/engine/Demuxer.h"
+#include "platform/engine/source/Demuxer.h"
